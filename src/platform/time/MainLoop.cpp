@@ -1,0 +1,76 @@
+#include "MainLoop.h"
+#include "IPhysicsStep.h"
+#include "Time.h"
+#include "platform/input/Input.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
+#include <algorithm>
+
+MainLoop& MainLoop::Get() {
+    static MainLoop loop;
+    return loop;
+}
+
+void MainLoop::AddFrameService(std::function<void(float)> service) { _services.push_back(std::move(service)); }
+
+void MainLoop::ClearServices() {
+    _services.clear();
+    _render = nullptr;
+    _sampleInput = nullptr;
+    _physics = nullptr;
+}
+
+void MainLoop::ResetClock() {
+    _accumulator = 0.0;
+    Time::Reset();
+}
+
+void MainLoop::Frame(float realDt) {
+    World& world = World::Get();
+    RoutineScheduler& routines = RoutineScheduler::Get();
+
+    // 1. Clocks.
+    const float unscaled = std::clamp(realDt, 0.0f, Time::_maximumDeltaTime);
+    const float scaled = unscaled * Time::_timeScale;
+    Time::_unscaledDeltaTime = unscaled;
+    Time::_deltaTime = scaled;
+    Time::_unscaledTime += unscaled;
+    Time::_time += scaled;
+    ++Time::_frameCount;
+    SceneManager::RunStartOfFrame();
+
+    // 2. Physics steps on scaled time.
+    _accumulator += scaled;
+    const double step = Time::_fixedDeltaTime;
+    while (_accumulator >= step - 1e-7) {
+        _accumulator -= step;
+        Time::_inFixedStep = true;
+        Time::_fixedTime += step;
+        world.RunStarts();
+        world.RunFixedUpdate();
+        Tweens::Update(UpdateType::Fixed, static_cast<float>(step), static_cast<float>(step));
+        if (_physics != nullptr) _physics->Simulate(static_cast<float>(step));
+        routines.RunFixedStep();
+        Time::_inFixedStep = false;
+    }
+
+    // 3. Input, services, the frame's own work.
+    if (_sampleInput) _sampleInput();
+    Input::BeginFrame();
+    for (size_t i = 0; i < _services.size(); ++i) _services[i](unscaled);
+    world.RunStarts();
+    world.RunUpdate();
+    routines.RunFrame(Time::_time, Time::_unscaledTime);
+    Tweens::Update(UpdateType::Normal, scaled, unscaled);
+    world.RunLateUpdate();
+
+    // 4. Drawing.
+    if (_render) _render();
+
+    // 5. End of the frame.
+    routines.RunEndOfFrame();
+    world.RunDeferredDestroys(scaled);
+    SceneManager::RunEndOfFrame();
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+class IPhysicsStep;
+
+// The one place that decides the order of a frame:
+//   1. clocks advance (unscaled Δt capped at 1/3 s; scaled = unscaled × time scale); asynchronous scene
+//      loads asked for last frame complete;
+//   2. physics steps of 0.02 s of scaled time, as many as the scaled time allows, each: Start of new
+//      components, FixedUpdate, physics-step tweens, simulation with its contacts, routines waiting for
+//      the physics step;
+//   3. input is sampled and outside services tick; Start; Update; routines (next frame, seconds);
+//      frame tweens (scaled and unscaled); LateUpdate;
+//   4. drawing (window front end only);
+//   5. routines waiting for the end of the frame; deferred destroys; scene loads asked for this frame.
+class MainLoop {
+public:
+    static MainLoop& Get();
+
+    void SetPhysics(IPhysicsStep* physics) { _physics = physics; }
+    IPhysicsStep* physics() const { return _physics; }
+    // Called every frame before Update with the unscaled Δt (outside services, input sources).
+    void AddFrameService(std::function<void(float unscaledDt)> service);
+    void SetRenderer(std::function<void()> render) { _render = std::move(render); }
+    void SetInputSampler(std::function<void()> sample) { _sampleInput = std::move(sample); }
+
+    // Runs one frame of `realDt` seconds of real time.
+    void Frame(float realDt);
+    // Clears clocks and the step accumulator; keeps the services (tests call it between cases).
+    void ResetClock();
+    void ClearServices();
+
+private:
+    IPhysicsStep* _physics = nullptr;
+    std::vector<std::function<void(float)>> _services;
+    std::function<void()> _render;
+    std::function<void()> _sampleInput;
+    double _accumulator = 0.0;
+};
