@@ -1,6 +1,100 @@
+#include "Game.h"
+#include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <cstdio>
+#include <filesystem>
 
-int main(int, char*[]) {
-    std::puts("skein: starting");
+namespace {
+std::string DefaultDataDir() {
+    if (char* pref = SDL_GetPrefPath("Skein", "Skein")) {
+        std::string dir = pref;
+        SDL_free(pref);
+        return dir;
+    }
+    return "skein-data";
+}
+
+std::string DefaultConfigDir() {
+    // Run from a build tree: the sources' assets; installed: next to the working folder.
+    const std::filesystem::path source = std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "config";
+    if (std::filesystem::exists(source)) return source.string();
+    return "assets/config";
+}
+
+// Headless: a fixed 1/60 s per frame. Without a stop flag the run ends a few frames after the main menu.
+int RunHeadless(Game& game) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int64_t kGiveUpFrames = 60 * 60;  // a minute of game time without reaching the menu
+    const Options& o = game.options();
+    game.LoadFirstScene();
+    int64_t frame = 0;
+    int64_t menuFrames = -1;
+    for (;;) {
+        if (o.frames && frame >= *o.frames) break;
+        if (o.seconds && frame * static_cast<double>(kFrame) >= *o.seconds - 1e-9) break;
+        game.Frame(kFrame);
+        ++frame;
+        if (menuFrames < 0 && game.ReachedMainMenu()) {
+            menuFrames = 0;
+            game.PrintLine("main menu reached after " + std::to_string(frame) + " frames");
+        } else if (menuFrames >= 0) {
+            ++menuFrames;
+        }
+        if (!o.frames && !o.seconds) {
+            if (menuFrames >= 10) break;
+            if (frame >= kGiveUpFrames) {
+                std::fprintf(stderr, "skein: the main menu was not reached in %lld frames\n", static_cast<long long>(frame));
+                game.Shutdown();
+                return 1;
+            }
+        }
+    }
+    game.Shutdown();
     return 0;
+}
+
+const CLI::Validator kPositive(
+    [](std::string& text) -> std::string {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && v > 0) return {};
+        } catch (const std::exception&) {
+        }
+        return "must be a number above 0, not '" + text + "'";
+    },
+    "POSITIVE");
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Options options;
+    CLI::App app{"Skein: a runner made of yarn"};
+    app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time");
+    double seconds = 0;
+    int64_t frames = 0;
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds")->check(kPositive);
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")->check(kPositive);
+    app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log");
+    app.add_option("--config", options.configDir, "Folder of the configuration files (assets/config)")->check(CLI::ExistingDirectory);
+    app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "skein: %s\nRun 'skein --help' for the options.\n", e.what());
+        return 2;
+    }
+    if (*secondsOpt) options.seconds = seconds;
+    if (*framesOpt) options.frames = frames;
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.configDir.empty()) options.configDir = DefaultConfigDir();
+
+    Game game(options);
+    if (!game.Boot()) {
+        std::fprintf(stderr, "skein: %s\n", game.error().c_str());
+        return 2;
+    }
+    // The window front end arrives later; until then every run is the headless demo.
+    return RunHeadless(game);
 }

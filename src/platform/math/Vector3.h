@@ -20,6 +20,12 @@ struct Vector3 : glm::vec3 {
     static constexpr Vector3 right() { return {1, 0, 0}; }
     static constexpr Vector3 left() { return {-1, 0, 0}; }
 
+    // Compound assignment spelled out: glm's own templates would take a Vector3 for a scalar.
+    Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vector3& operator*=(float k) { x *= k; y *= k; z *= k; return *this; }
+    Vector3& operator/=(float k) { x /= k; y /= k; z /= k; return *this; }
+
     float magnitude() const { return glm::length(static_cast<const glm::vec3&>(*this)); }
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     // Zero stays zero rather than becoming NaN.
@@ -51,6 +57,10 @@ struct Vector2 : glm::vec2 {
     static constexpr Vector2 one() { return {1, 1}; }
     static constexpr Vector2 up() { return {0, 1}; }
     static constexpr Vector2 right() { return {1, 0}; }
+
+    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
+    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator*=(float k) { x *= k; y *= k; return *this; }
 
     float magnitude() const { return glm::length(static_cast<const glm::vec2&>(*this)); }
     Vector2 normalized() const {

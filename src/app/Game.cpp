@@ -1,0 +1,89 @@
+#include "Game.h"
+#include "content/GameScenes.h"
+#include "content/StartupConfig.h"
+#include "platform/math/Random.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/Services.h"
+#include "platform/sdk/ServicesConfig.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/time/MainLoop.h"
+#include "ui/ScreenType.h"
+#include "ui/UIManager.h"
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+Game::Game(Options options) : _options(std::move(options)) {}
+
+Game::~Game() {
+    PlayerPrefs::Use(nullptr);
+    Services::Reset();
+}
+
+void Game::PrintLine(const std::string& line) const {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+bool Game::Boot() {
+    Random::InitState(_options.seed);
+    std::error_code ec;
+    fs::create_directories(_options.dataDir, ec);
+
+    auto store = std::make_unique<SqliteStore>();
+    if (store->Open(fs::path(_options.dataDir) / "progress.db")) {
+        if (auto notice = store->TakeStartupNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
+        _store = std::move(store);
+    } else {
+        std::fprintf(stderr, "skein: %s; progress will not be kept this time\n", store->lastError().c_str());
+        _store = std::make_unique<MemoryStore>();
+    }
+    PlayerPrefs::Use(_store.get());
+
+    StartupConfig startup;
+    ServicesConfig services;
+    try {
+        startup = StartupConfig::LoadFromFolder(_options.configDir);
+        services = ServicesConfig::LoadFromFolder(_options.configDir);
+    } catch (const std::exception& e) {
+        _error = e.what();
+        return false;
+    }
+
+    _log = std::make_unique<EventLog>(fs::path(_options.dataDir) / "events.jsonl");
+    Services::SetLog(_log.get());
+    Services::InstallLocals(services);
+    if (_options.headless) {
+        _log->SetListener([this](const LoggedEvent& e, std::string_view) {
+            std::string line = "event " + e.service + " " + e.event;
+            for (const auto& [k, v] : e.attributes) line += " " + k + "=" + v;
+            PrintLine(line);
+        });
+    }
+    MainLoop::Get().AddFrameService([](float dt) { Services::Tick(dt); });
+
+    GameScenes::Register(startup);
+    SceneManager::AddSceneLoadedListener([this](const Scene& scene, LoadSceneMode mode) {
+        PrintLine("scene " + std::to_string(scene.buildIndex) + " " + scene.name + " loaded (" +
+                  (mode == LoadSceneMode::Single ? "single" : "additive") + ")");
+    });
+    return true;
+}
+
+void Game::LoadFirstScene() { SceneManager::LoadSceneNow(GameScenes::kFirst); }
+
+void Game::Frame(float realDt) { MainLoop::Get().Frame(realDt); }
+
+bool Game::ReachedMainMenu() const {
+    const int scene = SceneManager::GetActiveScene().buildIndex;
+    return (scene == GameScenes::kMainA || scene == GameScenes::kMainB) && UIManager::agent != nullptr &&
+           UIManager::agent->currentScreen == ScreenType::MainMenu;
+}
+
+void Game::Shutdown() {
+    if (!PlayerPrefs::Save()) std::fprintf(stderr, "skein: saved progress could not be written\n");
+}

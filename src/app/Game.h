@@ -1,0 +1,35 @@
+#pragma once
+#include "Options.h"
+#include <memory>
+#include <string>
+
+class EventLog;
+class IStore;
+
+// The running game: its saved progress, outside services and scenes, driven by a front end.
+class Game {
+public:
+    explicit Game(Options options);
+    ~Game();
+
+    // Opens the store and the event log, installs the services and registers the scenes. Returns false
+    // with `error()` set when the configuration cannot be used.
+    bool Boot();
+    void LoadFirstScene();
+    void Frame(float realDt);
+    // Commits saved progress; called on a clean exit.
+    void Shutdown();
+
+    // True once the main game scene shows its main menu.
+    bool ReachedMainMenu() const;
+
+    const std::string& error() const { return _error; }
+    const Options& options() const { return _options; }
+    void PrintLine(const std::string& line) const;
+
+private:
+    Options _options;
+    std::unique_ptr<IStore> _store;
+    std::unique_ptr<EventLog> _log;
+    std::string _error;
+};

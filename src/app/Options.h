@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;  // stop after this much game time (real time headless)
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::string dataDir;            // saved progress and the event log
+    std::string configDir;          // assets/config
+    uint64_t seed = 1;
+};

@@ -1,0 +1,12 @@
+#include "StringCharacterAI.h"
+#include "flow/GameManager.h"
+
+void StringCharacterAI::_Update() {
+    if (!gameObject().activeInHierarchy() || !isPlaying) return;
+    ++frameSteps;
+}
+
+void StringCharacterAI::_FixedUpdate() {
+    if (!gameObject().activeInHierarchy()) return;
+    if (GameManager::agent != nullptr && GameManager::agent->isGameOver) return;
+}

@@ -1,0 +1,5 @@
+#include "StringMotocycle.h"
+
+void StringMotocycle::_Update() {
+    if (!gameObject().activeInHierarchy()) return;
+}

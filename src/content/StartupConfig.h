@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+// Scene values of the start-up path, read from assets/config/startup.json.
+struct StartupConfig {
+    bool isAbTest = true;        // first scene: read the variant number from "NewAdditions"
+    int defaultValue = 1;        // its default
+    int loadingSceneId = 3;      // build index the first scene loads when the publisher SDK is ready
+    bool combineAllVariants = false;
+    bool analyticsAbTest = true;  // the loading scene lets the A/B group choose the game scene
+    int analyticsDefaultSceneId = 1;
+    std::string testProjectId = "skein-test";
+
+    static StartupConfig FromJsonText(const std::string& text, const std::string& sourceName = "startup.json");
+    static StartupConfig LoadFromFolder(const std::filesystem::path& folder);
+};
+
+struct ConfigError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include "Ease.h"
+#include "TweenHandle.h"
+#include "TweenTrack.h"
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The service's pooled state of one tween, delayed call or sequence. Only TweenService and the handles
+// touch it. A record is never freed while a callback may be running: kills only mark it, and the service
+// gives slots back to the pool at the start and end of an update, outside every callback.
+
+inline constexpr uint32_t kNoTweenSlot = 0xFFFFFFFFu;
+
+// Where a record lives. Whoever holds it there gives its slot back: the update list it is in, the pending
+// list (made, not yet updated), or the sequence that owns it.
+enum class TweenPlacement : uint8_t { Free, Pending, Normal, Fixed, Child };
+
+enum class TweenKind : uint8_t { Value, Call, Sequence };
+
+// A tween or callback placed in a sequence.
+struct SequenceEntry {
+    float at = 0.0f;    // seconds from the start of the sequence
+    float span = 0.0f;  // seconds the tween takes there: its delay plus all its loops; 0 for a callback
+    uint32_t slot = kNoTweenSlot;  // the tween's record, kNoTweenSlot for a callback
+    uint32_t generation = 0;
+    std::function<void()> callback;
+    float local = 0.0f;    // seconds of the tween played in the current loop of the sequence
+    bool done = false;     // passed in this loop: callback fired or tween at its end
+    bool touched = false;  // moved since the last rewind, so a rewind must put its start value back
+
+    bool IsTween() const { return slot != kNoTweenSlot; }
+};
+
+struct TweenRecord {
+    // Timing, read every update.
+    float position = 0.0f;      // seconds into the current loop
+    float duration = 0.0f;      // seconds of one loop
+    float delay = 0.0f;         // seconds before the start
+    float delayElapsed = 0.0f;  // seconds of the delay gone by
+    int loops = 1;              // plays in all; -1 for ever
+    int completedLoops = 0;
+    Ease ease = Ease::Linear;
+    LoopType loopType = LoopType::Restart;
+    UpdateType updateType = UpdateType::Normal;
+    TweenPlacement placement = TweenPlacement::Free;
+    TweenKind kind = TweenKind::Value;
+    bool ignoreTimeScale = false;
+    bool paused = false;
+    bool killed = false;     // gone for callers; the slot is given back later
+    bool delayDone = false;  // the delay has ended (again after a sequence rewinds the tween)
+    bool captured = false;   // the start value has been read and OnStart fired; happens once
+    bool finished = false;   // a tween in a sequence that reached its end in the current sequence loop
+    bool relative = false;
+    bool linked = false;
+    bool hasId = false;
+    bool advancing = false;        // on the call stack, so Complete() must wait for it to return
+    bool pendingComplete = false;  // Complete() asked for while advancing
+
+    uint32_t slot = 0;
+    uint32_t generation = 1;         // handles carry it; moves on when the record dies
+    uint32_t parent = kNoTweenSlot;  // the sequence that owns it
+    uint64_t order = 0;              // creation order: update lists are sorted by it
+    int id = 0;
+    const void* target = nullptr;
+    ObjectHandle link;
+
+    TweenTrack track;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // Sequences only. Entries stay sorted by position; their storage is kept when the record is reused.
+    std::vector<SequenceEntry> entries;
+    float drivenTo = 0.0f;   // seconds into the loop the entries were last driven to
+    float lastStart = 0.0f;  // position of the tween added last, where Join puts the next one
+
+    // Back to a fresh record, keeping its slot, its generation and the entries' storage.
+    void Clear() {
+        std::vector<SequenceEntry> keep = std::move(entries);
+        keep.clear();
+        const uint32_t s = slot;
+        const uint32_t g = generation;
+        *this = TweenRecord();
+        slot = s;
+        generation = g;
+        entries = std::move(keep);
+    }
+};

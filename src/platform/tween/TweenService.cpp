@@ -1,0 +1,681 @@
+#include "TweenService.h"
+#include "TweenRecord.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// "Play to the end": what Complete() and a sequence that has passed a tween advance it by.
+constexpr float kToEnd = std::numeric_limits<float>::infinity();
+
+int ListIndex(UpdateType type) { return type == UpdateType::Fixed ? 1 : 0; }
+TweenPlacement PlacementOf(UpdateType type) {
+    return type == UpdateType::Fixed ? TweenPlacement::Fixed : TweenPlacement::Normal;
+}
+int ListIndex(TweenPlacement placement) { return placement == TweenPlacement::Fixed ? 1 : 0; }
+bool IsListed(TweenPlacement placement) {
+    return placement == TweenPlacement::Normal || placement == TweenPlacement::Fixed;
+}
+
+void NextGeneration(TweenRecord& r) { r.generation = r.generation + 1 == 0 ? 1 : r.generation + 1; }
+
+// Seconds a tween takes inside a sequence: delay plus every loop (one loop if it would loop for ever).
+float SpanOf(const TweenRecord& r) { return r.delay + r.duration * static_cast<float>(std::max(1, r.loops)); }
+
+}  // namespace
+
+TweenService::TweenService() = default;
+
+template <class H>
+H TweenService::HandleOf(const TweenRecord& r) {
+    return H(this, r.slot, r.generation);
+}
+TweenService::~TweenService() = default;
+
+// ---- making tweens
+
+template <class T, class Stored>
+Tween TweenService::CreateValue(std::function<T()> getter, std::function<void(T)> setter, Stored start,
+                                Stored end, float duration) {
+    TweenRecord& r = Acquire(TweenKind::Value);
+    r.duration = std::max(0.0f, duration);
+    ValueTrack<T>& track = r.track.emplace<ValueTrack<T>>();
+    track.getter = std::move(getter);
+    track.setter = std::move(setter);
+    track.start = start;
+    track.end = end;
+    return HandleOf<Tween>(r);
+}
+
+Tween TweenService::Create(std::function<float()> getter, std::function<void(float)> setter, float end,
+                           float duration) {
+    return CreateValue<float, float>(std::move(getter), std::move(setter), 0.0f, end, duration);
+}
+Tween TweenService::Create(std::function<int()> getter, std::function<void(int)> setter, int end,
+                           float duration) {
+    return CreateValue<int, float>(std::move(getter), std::move(setter), 0.0f, static_cast<float>(end), duration);
+}
+Tween TweenService::Create(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                           float duration) {
+    return CreateValue<Vector2, Vector2>(std::move(getter), std::move(setter), Vector2(), end, duration);
+}
+Tween TweenService::Create(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                           float duration) {
+    return CreateValue<Vector3, Vector3>(std::move(getter), std::move(setter), Vector3(), end, duration);
+}
+Tween TweenService::Create(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                           float duration) {
+    return CreateValue<Color, Color>(std::move(getter), std::move(setter), Color(), end, duration);
+}
+Tween TweenService::Create(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                           Quaternion end, float duration) {
+    return CreateValue<Quaternion, Quaternion>(std::move(getter), std::move(setter), Quaternion(), end, duration);
+}
+
+Tween TweenService::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
+    return CreateValue<float, float>(nullptr, std::move(onUpdate), from, to, duration);
+}
+Tween TweenService::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
+    return CreateValue<Vector2, Vector2>(nullptr, std::move(onUpdate), from, to, duration);
+}
+Tween TweenService::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
+    return CreateValue<Vector3, Vector3>(nullptr, std::move(onUpdate), from, to, duration);
+}
+Tween TweenService::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
+    return CreateValue<Color, Color>(nullptr, std::move(onUpdate), from, to, duration);
+}
+Tween TweenService::Value(Quaternion from, Quaternion to, float duration,
+                          std::function<void(Quaternion)> onUpdate) {
+    return CreateValue<Quaternion, Quaternion>(nullptr, std::move(onUpdate), from, to, duration);
+}
+
+Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                          Vector3 strength, int vibrato, bool fadeOut) {
+    TweenRecord& r = Acquire(TweenKind::Value);
+    r.duration = std::max(0.0f, duration);
+    ShakeTrack& track = r.track.emplace<ShakeTrack>();
+    track.getter = std::move(getter);
+    track.setter = std::move(setter);
+    track.strength = strength;
+    track.segments = std::max(2, Mathf::RoundToInt(static_cast<float>(vibrato) * r.duration));
+    track.seed = _nextShakeSeed++;
+    track.fadeOut = fadeOut;
+    return HandleOf<Tween>(r);
+}
+
+Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                          float strength, int vibrato, bool fadeOut) {
+    return Shake(std::move(getter), std::move(setter), duration, Vector3(strength, strength, strength), vibrato,
+                 fadeOut);
+}
+
+Tween TweenService::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+    TweenRecord& r = Acquire(TweenKind::Call);
+    r.delay = std::max(0.0f, delay);
+    r.ignoreTimeScale = ignoreTimeScale;
+    r.track.emplace<CallTrack>().callback = std::move(callback);
+    return HandleOf<Tween>(r);
+}
+
+::Sequence TweenService::Sequence() { return HandleOf<::Sequence>(Acquire(TweenKind::Sequence)); }
+
+// ---- pool
+
+TweenRecord& TweenService::Rec(uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+
+TweenRecord& TweenService::Acquire(TweenKind kind) {
+    if (_free.empty()) Grow();
+    const uint32_t slot = _free.back();
+    _free.pop_back();
+    TweenRecord& r = Rec(slot);
+    r.kind = kind;
+    r.placement = TweenPlacement::Pending;
+    r.order = _nextOrder++;
+    _pending.push_back(slot);
+    return r;
+}
+
+// Capacity of every list grows with the pool, so updates never reallocate them.
+void TweenService::Grow() {
+    const uint32_t base = static_cast<uint32_t>(_chunks.size()) * kChunkSize;
+    _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    const size_t capacity = base + kChunkSize;
+    _free.reserve(capacity);
+    _lists[0].reserve(capacity);
+    _lists[1].reserve(capacity);
+    _pending.reserve(capacity);
+    for (uint32_t i = kChunkSize; i-- > 0;) {
+        Rec(base + i).slot = base + i;
+        _free.push_back(base + i);
+    }
+}
+
+// Only from Compact, MergePending and Reset: outside every callback.
+void TweenService::Release(uint32_t slot) {
+    TweenRecord& r = Rec(slot);
+    for (const SequenceEntry& e : r.entries) {
+        if (e.IsTween()) Release(e.slot);  // a sequence's tweens belong to it
+    }
+    if (!r.killed) NextGeneration(r);
+    r.Clear();
+    r.placement = TweenPlacement::Free;
+    _free.push_back(slot);
+}
+
+TweenRecord* TweenService::Find(uint32_t slot, uint32_t generation) const {
+    if (slot >= _chunks.size() * kChunkSize) return nullptr;
+    TweenRecord& r = Rec(slot);
+    if (r.generation != generation || r.placement == TweenPlacement::Free || Halted(r)) return nullptr;
+    return &r;
+}
+
+// Killed itself, or inside a sequence that was killed.
+bool TweenService::Halted(const TweenRecord& r) const {
+    if (r.killed) return true;
+    for (uint32_t p = r.parent; p != kNoTweenSlot;) {
+        const TweenRecord& owner = Rec(p);
+        if (owner.killed) return true;
+        p = owner.parent;
+    }
+    return false;
+}
+
+size_t TweenService::PoolSize() const { return _chunks.size() * kChunkSize; }
+
+int TweenService::ActiveCount() const {
+    int n = 0;
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        const TweenRecord& r = Rec(slot);
+        if (r.placement != TweenPlacement::Free && r.placement != TweenPlacement::Child && !r.killed) ++n;
+    }
+    return n;
+}
+
+// ---- update lists
+
+// Drops killed and moved records, keeping the rest in creation order; the killed ones go back to the pool.
+void TweenService::Compact(int list) {
+    const TweenPlacement here = list == 1 ? TweenPlacement::Fixed : TweenPlacement::Normal;
+    std::vector<uint32_t>& slots = _lists[list];
+    size_t kept = 0;
+    for (const uint32_t slot : slots) {
+        TweenRecord& r = Rec(slot);
+        if (r.placement != here) continue;  // moved away; its new holder owns it
+        if (r.killed) {
+            Release(slot);
+            continue;
+        }
+        slots[kept++] = slot;
+    }
+    slots.resize(kept);
+    _dirty[list] = false;
+}
+
+void TweenService::MergePending(UpdateType type) {
+    std::vector<uint32_t>& list = _lists[ListIndex(type)];
+    size_t kept = 0;
+    for (const uint32_t slot : _pending) {
+        TweenRecord& r = Rec(slot);
+        if (r.placement != TweenPlacement::Pending) continue;  // joined a sequence, or listed already
+        if (r.killed) {
+            Release(slot);
+            continue;
+        }
+        if (r.updateType != type) {
+            _pending[kept++] = slot;
+            continue;
+        }
+        InsertInOrder(list, slot);
+        r.placement = PlacementOf(type);
+    }
+    _pending.resize(kept);
+}
+
+// New records go at the back; a record moved between update types goes back to its creation place.
+void TweenService::InsertInOrder(std::vector<uint32_t>& list, uint32_t slot) {
+    const uint64_t order = Rec(slot).order;
+    if (list.empty() || Rec(list.back()).order < order) {
+        list.push_back(slot);
+        return;
+    }
+    const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                     [this](uint64_t o, uint32_t s) { return o < Rec(s).order; });
+    list.insert(at, slot);
+}
+
+void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
+    if (r.updateType == type) return;
+    r.updateType = type;
+    if (!IsListed(r.placement)) return;  // pending ones are sorted in by their next merge; children follow their sequence
+    _dirty[ListIndex(r.placement)] = true;
+    r.placement = TweenPlacement::Pending;
+    _pending.push_back(r.slot);
+}
+
+void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
+    if (_updating) return;
+    _updating = true;
+    const int index = ListIndex(type);
+    // Compact first so a record moved out and back never sits in the list twice.
+    if (_dirty[index]) Compact(index);
+    MergePending(type);
+    const TweenPlacement here = PlacementOf(type);
+    const std::vector<uint32_t>& list = _lists[index];
+    // Records made during the pass are pending, and kills only mark, so the list holds still.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenRecord& r = Rec(list[i]);
+        if (r.killed || r.placement != here) continue;
+        Step(r, r.ignoreTimeScale ? unscaledDt : scaledDt);
+    }
+    if (_dirty[index]) Compact(index);
+    _updating = false;
+}
+
+void TweenService::Reset() {
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        TweenRecord& r = Rec(slot);
+        if (r.placement == TweenPlacement::Free || r.placement == TweenPlacement::Child) continue;
+        if (!r.killed) {
+            r.killed = true;
+            NextGeneration(r);
+        }
+        Release(slot);
+    }
+    _lists[0].clear();
+    _lists[1].clear();
+    _pending.clear();
+    _dirty[0] = _dirty[1] = false;
+    _free.clear();
+    for (uint32_t slot = static_cast<uint32_t>(PoolSize()); slot-- > 0;) _free.push_back(slot);
+    _nextShakeSeed = 1;
+}
+
+// ---- playing
+
+void TweenService::Step(TweenRecord& r, float dt) {
+    if (r.linked && !r.link.alive()) {
+        KillRecord(r, false);
+        return;
+    }
+    if (r.paused) return;
+    RunAdvance(r, dt);
+}
+
+// Advance for a tween that is not inside a sequence; a Complete() asked for from its own callbacks runs
+// once the advance has unwound.
+void TweenService::RunAdvance(TweenRecord& r, float dt) {
+    r.advancing = true;
+    Advance(r, dt);
+    while (r.pendingComplete && !r.killed && r.loops >= 0) {
+        r.pendingComplete = false;
+        Advance(r, kToEnd);
+    }
+    r.pendingComplete = false;
+    r.advancing = false;
+}
+
+// Moves a tween dt seconds on: delay, start, loops, completion, with their callbacks. Returns early
+// whenever a callback has killed the tween (or its sequence).
+void TweenService::Advance(TweenRecord& r, float dt) {
+    if (r.finished) return;
+    if (!r.delayDone) {
+        r.delayElapsed += dt;
+        if (r.delayElapsed < r.delay) return;
+        dt = r.delayElapsed - r.delay;  // what is left of this update plays in the first loop
+        r.delayElapsed = r.delay;
+        r.delayDone = true;
+        if (!r.captured) {
+            r.captured = true;
+            Capture(r);
+            if (!Fire(r, r.onStart)) return;
+        }
+    }
+    const float d = r.duration;
+    r.position += dt;
+    if (r.loops < 0 && d > 0.0f && r.position - d == r.position) {
+        r.position = std::fmod(r.position, d);  // a step so long that whole loops vanish in rounding
+    }
+    for (;;) {
+        const bool backward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
+        if (d > 0.0f && r.position < d) {
+            if (!Show(r, r.position, backward, true)) return;
+            break;
+        }
+        if (!Show(r, d, backward, true)) return;  // the exact end of this loop
+        ++r.completedLoops;
+        r.position = d > 0.0f ? r.position - d : 0.0f;
+        if (r.loops >= 0 && r.completedLoops >= std::max(1, r.loops)) {
+            r.position = 0.0f;
+            if (!Fire(r, r.onUpdate) || !Fire(r, r.onStepComplete) || !Fire(r, r.onComplete)) return;
+            Finish(r);
+            return;
+        }
+        if (!Fire(r, r.onStepComplete)) return;
+        const bool nextBackward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
+        if (r.kind == TweenKind::Sequence && !nextBackward && !BeginForwardLoop(r)) return;
+        if (d <= 0.0f && r.loops < 0) break;  // empty loops for ever: one per update
+    }
+    Fire(r, r.onUpdate);
+}
+
+// Puts the tween where it is at position seconds into its current loop (played backwards on a Yoyo's
+// odd loops). fire: whether a sequence fires the callbacks it passes. False if a callback killed it.
+bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire) {
+    const float d = r.duration;
+    switch (r.kind) {
+    case TweenKind::Value: {
+        float t = d > 0.0f ? position / d : 1.0f;
+        if (backward) t = 1.0f - t;
+        const float eased = EaseEvaluate(r.ease, t);
+        const int loop = r.loopType == LoopType::Incremental ? r.completedLoops : 0;
+        std::visit(
+            [&](const auto& track) {
+                using Track = std::decay_t<decltype(track)>;
+                if constexpr (std::is_same_v<Track, ShakeTrack>) {
+                    track.Apply(eased);
+                } else if constexpr (!std::is_same_v<Track, std::monostate> && !std::is_same_v<Track, CallTrack>) {
+                    track.Apply(eased, loop);
+                }
+            },
+            r.track);
+        return !Halted(r);
+    }
+    case TweenKind::Call: {
+        const CallTrack* call = std::get_if<CallTrack>(&r.track);
+        if (fire && position >= d && call && call->callback) {
+            call->callback();
+            return !Halted(r);
+        }
+        return true;
+    }
+    case TweenKind::Sequence: return Drive(r, backward ? d - position : position, fire);
+    }
+    return true;
+}
+
+void TweenService::Capture(TweenRecord& r) {
+    std::visit(
+        [&](auto& track) {
+            using Track = std::decay_t<decltype(track)>;
+            if constexpr (std::is_same_v<Track, ShakeTrack>) {
+                track.Capture();
+            } else if constexpr (!std::is_same_v<Track, std::monostate> && !std::is_same_v<Track, CallTrack>) {
+                track.Capture(r.relative);
+            }
+        },
+        r.track);
+}
+
+bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
+    if (callback) callback();
+    return !Halted(r);
+}
+
+// The last loop has ended: a tween on its own goes away, one inside a sequence waits for the next loop.
+void TweenService::Finish(TweenRecord& r) {
+    if (r.placement == TweenPlacement::Child) {
+        r.finished = true;
+        return;
+    }
+    KillRecord(r, true);
+}
+
+// ---- sequences
+
+TweenRecord* TweenService::ChildOf(const SequenceEntry& e) const {
+    TweenRecord& c = Rec(e.slot);
+    return c.generation == e.generation && !c.killed ? &c : nullptr;
+}
+
+bool TweenService::Drive(TweenRecord& s, float to, bool fire) {
+    const float from = s.drivenTo;
+    s.drivenTo = to;
+    return to >= from ? DriveForward(s, to, fire) : DriveBackward(s, to);
+}
+
+// Entries in time order up to `to`: callbacks fire (when fire), tweens advance with their own callbacks.
+// Without fire (a sequence inside one playing backwards) tweens are placed without callbacks.
+bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        SequenceEntry& e = s.entries[i];
+        if (e.at > to) break;
+        if (e.done) continue;
+        if (!e.IsTween()) {
+            e.done = true;
+            if (fire && e.callback) {
+                e.callback();
+                if (Halted(s)) return false;
+            }
+            continue;
+        }
+        TweenRecord* c = ChildOf(e);
+        if (!c) {
+            e.done = true;
+            continue;
+        }
+        if (c->linked && !c->link.alive()) {
+            KillRecord(*c, false);
+            e.done = true;
+            continue;
+        }
+        const bool atEnd = to - e.at >= e.span;
+        const float local = atEnd ? e.span : to - e.at;
+        e.touched = true;
+        if (fire) {
+            // Past its slot the tween plays to its end, whatever rounding left of its time.
+            Advance(*c, atEnd ? kToEnd : std::max(0.0f, local - e.local));
+        } else if (!Goto(*c, local)) {
+            return false;
+        }
+        e.local = local;
+        if (Halted(s)) return false;
+        if (atEnd) e.done = true;
+    }
+    return true;
+}
+
+// Entries in reverse time order back to `to`, without callbacks: tweens not reached any more get their
+// start value back.
+bool TweenService::DriveBackward(TweenRecord& s, float to) {
+    for (size_t i = s.entries.size(); i-- > 0;) {
+        SequenceEntry& e = s.entries[i];
+        if (!e.IsTween() || !e.touched) continue;
+        TweenRecord* c = ChildOf(e);
+        if (!c) continue;
+        if (c->linked && !c->link.alive()) {
+            KillRecord(*c, false);
+            continue;
+        }
+        if (to <= e.at) {
+            e.local = 0.0f;
+            e.done = false;
+            e.touched = false;
+            Rewind(*c);
+        } else if (to - e.at < e.local) {
+            e.local = to - e.at;
+            e.done = false;
+            Goto(*c, e.local);
+        }
+        if (Halted(s)) return false;
+    }
+    return true;
+}
+
+// Back to the start of a forward loop: every tween touched gets its start value back (latest first, so
+// the earliest tween on a value has the last word) and every entry can play again.
+bool TweenService::BeginForwardLoop(TweenRecord& s) {
+    for (size_t i = s.entries.size(); i-- > 0;) {
+        SequenceEntry& e = s.entries[i];
+        const bool touched = e.touched;
+        e.done = false;
+        e.touched = false;
+        e.local = 0.0f;
+        if (!touched || !e.IsTween()) continue;
+        if (TweenRecord* c = ChildOf(e)) {
+            Rewind(*c);
+            if (Halted(s)) return false;
+        }
+    }
+    s.drivenTo = 0.0f;
+    return true;
+}
+
+// A tween inside a sequence back to before its delay, showing its start value (if it ever started).
+bool TweenService::Rewind(TweenRecord& c) {
+    c.finished = false;
+    c.delayDone = false;
+    c.delayElapsed = 0.0f;
+    c.completedLoops = 0;
+    c.position = 0.0f;
+    if (!c.captured) return true;
+    if (c.kind == TweenKind::Sequence) return BeginForwardLoop(c);
+    return Show(c, 0.0f, false, false);
+}
+
+// A tween inside a sequence placed at local seconds from its slot's start, without callbacks. It must
+// have started before (the sequence only jumps back over tweens it has played).
+bool TweenService::Goto(TweenRecord& c, float local) {
+    if (!c.captured) return true;
+    c.finished = false;
+    if (local < c.delay) {
+        c.delayElapsed = std::max(0.0f, local);
+        c.delayDone = false;
+        c.completedLoops = 0;
+        c.position = 0.0f;
+        return Show(c, 0.0f, false, false);
+    }
+    c.delayElapsed = c.delay;
+    c.delayDone = true;
+    const int loops = std::max(1, c.loops);
+    const float d = c.duration;
+    const bool atEnd = local >= SpanOf(c) || d <= 0.0f;
+    const float t = local - c.delay;
+    // Incremental tweens are placed by their loop index, so the loop shown is the one counted.
+    const int loop = atEnd ? loops - 1 : std::min(static_cast<int>(t / d), loops - 1);
+    const float position = atEnd ? d : std::min(t - static_cast<float>(loop) * d, d);
+    c.completedLoops = loop;
+    c.position = position;
+    const bool ok = Show(c, position, c.loopType == LoopType::Yoyo && (loop & 1) != 0, false);
+    if (atEnd) {
+        c.finished = true;
+        c.completedLoops = loops;
+        c.position = 0.0f;
+    }
+    return ok;
+}
+
+bool TweenService::Placeable(const TweenRecord& s) const {
+    return s.kind == TweenKind::Sequence && !s.captured && !s.delayDone;
+}
+
+// Takes a tween into a sequence at `at` seconds. It must be new (never started) and in no sequence, and
+// must not contain the sequence itself.
+bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
+    if (!Placeable(s) || &s == &c || c.placement == TweenPlacement::Child || c.captured) return false;
+    for (uint32_t p = s.parent; p != kNoTweenSlot; p = Rec(p).parent) {
+        if (p == c.slot) return false;
+    }
+    if (IsListed(c.placement)) _dirty[ListIndex(c.placement)] = true;
+    c.placement = TweenPlacement::Child;
+    c.parent = s.slot;
+    c.delayElapsed = 0.0f;
+    if (c.loops < 0) c.loops = 1;
+    SequenceEntry entry;
+    entry.at = std::max(0.0f, at);
+    entry.span = SpanOf(c);
+    entry.slot = c.slot;
+    entry.generation = c.generation;
+    const auto place = std::upper_bound(s.entries.begin(), s.entries.end(), entry.at,
+                                        [](float t, const SequenceEntry& e) { return t < e.at; });
+    s.entries.insert(place, std::move(entry));
+    s.lastStart = std::max(0.0f, at);
+    s.duration = std::max(s.duration, s.lastStart + SpanOf(c));
+    return true;
+}
+
+// ---- ending
+
+void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
+    if (r.killed) return;
+    r.killed = true;
+    NextGeneration(r);
+    if (IsListed(r.placement)) _dirty[ListIndex(r.placement)] = true;
+    if (fireOnKill && r.onKill) r.onKill();
+}
+
+void TweenService::KillRecord(TweenRecord& r, bool complete, bool fireOnKill) {
+    if (complete && r.loops >= 0 && r.placement != TweenPlacement::Child) {
+        CompleteRecord(r);
+        if (r.advancing) return;  // completes, then dies, when its advance unwinds
+    }
+    KillRecord(r, fireOnKill);
+}
+
+void TweenService::CompleteRecord(TweenRecord& r) {
+    if (r.killed || r.placement == TweenPlacement::Child || r.loops < 0) return;
+    if (r.advancing) {
+        r.pendingComplete = true;
+        return;
+    }
+    RunAdvance(r, kToEnd);
+}
+
+// ---- cancelling by key
+
+int TweenService::Kill(int id, bool complete) {
+    const uint64_t before = _nextOrder;
+    int n = 0;
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        TweenRecord& r = Rec(slot);
+        if (r.placement == TweenPlacement::Free || !r.hasId || r.id != id || r.order >= before || Halted(r)) continue;
+        KillRecord(r, complete, true);
+        ++n;
+    }
+    return n;
+}
+
+int TweenService::KillTarget(const void* target, bool complete) {
+    if (!target) return 0;
+    const uint64_t before = _nextOrder;
+    int n = 0;
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        TweenRecord& r = Rec(slot);
+        if (r.placement == TweenPlacement::Free || r.target != target || r.order >= before || Halted(r)) continue;
+        KillRecord(r, complete, true);
+        ++n;
+    }
+    return n;
+}
+
+int TweenService::KillAll(bool complete) {
+    const uint64_t before = _nextOrder;
+    int n = 0;
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        TweenRecord& r = Rec(slot);
+        if (r.placement == TweenPlacement::Free || r.placement == TweenPlacement::Child || r.killed ||
+            r.order >= before)
+            continue;
+        KillRecord(r, complete, true);
+        ++n;
+    }
+    return n;
+}
+
+bool TweenService::IsTweening(int id) const {
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        const TweenRecord& r = Rec(slot);
+        if (r.placement != TweenPlacement::Free && r.hasId && r.id == id && !Halted(r)) return true;
+    }
+    return false;
+}
+
+bool TweenService::IsTweening(const void* target) const {
+    if (!target) return false;
+    for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
+        const TweenRecord& r = Rec(slot);
+        if (r.placement != TweenPlacement::Free && r.target == target && !Halted(r)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,168 @@
+#pragma once
+#include "Sequence.h"
+#include "Tween.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+struct SequenceEntry;
+enum class TweenKind : uint8_t;
+
+// The value types a getter may return, mapped to the type the tween runs on (glm results and doubles
+// convert). A getter of any other type does not compile.
+template <class T> struct TweenValueTraits {};
+template <> struct TweenValueTraits<float> { using type = float; };
+template <> struct TweenValueTraits<double> { using type = float; };
+template <> struct TweenValueTraits<int> { using type = int; };
+template <> struct TweenValueTraits<Vector2> { using type = Vector2; };
+template <> struct TweenValueTraits<glm::vec2> { using type = Vector2; };
+template <> struct TweenValueTraits<Vector3> { using type = Vector3; };
+template <> struct TweenValueTraits<glm::vec3> { using type = Vector3; };
+template <> struct TweenValueTraits<Color> { using type = Color; };
+template <> struct TweenValueTraits<Quaternion> { using type = Quaternion; };
+template <> struct TweenValueTraits<glm::quat> { using type = Quaternion; };
+
+template <class Getter>
+using TweenValueOf = typename TweenValueTraits<std::remove_cvref_t<std::invoke_result_t<Getter&>>>::type;
+
+// Runs tweens, delayed calls and sequences. The game uses the one behind the Tweens facade; tests make
+// their own. The engine's loop calls Update(Normal, …) once per frame after the components' Update and
+// Update(Fixed, …) once per physics step; nothing here reads a clock.
+//
+// Order and safety:
+// - One update advances its tweens in creation order, so of two tweens on one value the newer one's
+//   write lands last. Tweens made during an update first advance in the next update of their type.
+// - Killing, completing or making tweens from any callback (setters included) is safe: a killed tween is
+//   only marked, no other tween is skipped or advanced twice, and records go back to the pool outside the
+//   pass. The exceptions: Reset() and destroying the service, and replacing a callback from inside itself.
+// - Records are pooled; an update allocates nothing once the pool and lists have grown to the game's peak.
+class TweenService {
+public:
+    TweenService();
+    ~TweenService();
+    TweenService(const TweenService&) = delete;
+    TweenService& operator=(const TweenService&) = delete;
+
+    // Drives setter from getter's value when the tween starts (after its delay) to endValue over
+    // duration seconds. The value type is the getter's: float, int (written rounded), Vector2, Vector3,
+    // Color or Quaternion (slerped). A duration of 0 lands on endValue in its first update.
+    template <class Getter, class Setter>
+    Tween To(Getter getter, Setter setter, TweenValueOf<Getter> endValue, float duration) {
+        using V = TweenValueOf<Getter>;
+        return Create(std::function<V()>(std::move(getter)), std::function<void(V)>(std::move(setter)),
+                      static_cast<V>(endValue), duration);
+    }
+
+    // From an explicit start value: onUpdate receives each new value.
+    Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
+    Tween Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate);
+    Tween Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate);
+    Tween Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate);
+    Tween Value(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> onUpdate);
+
+    // Shakes the value about its start (read when the shake starts) for duration seconds: vibrato moves
+    // per second, each axis within ±strength, ending exactly on the start value.
+    Tween Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                Vector3 strength, int vibrato = 10, bool fadeOut = true);
+    Tween Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                float strength, int vibrato = 10, bool fadeOut = true);
+
+    // Calls callback once delay seconds have passed (unscaled ones with ignoreTimeScale).
+    Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = false);
+
+    ::Sequence Sequence();
+
+    // Kill every tween with this id (without completing unless asked), including ones still in their
+    // delay and ones inside sequences. Returns how many were killed. Tweens made by the kills' callbacks
+    // are left alone.
+    int Kill(int id, bool complete = false);
+    int KillTarget(const void* target, bool complete = false);  // null matches nothing
+    int KillAll(bool complete = false);
+    bool IsTweening(int id) const;  // an active tween has this id (paused and delayed ones count)
+    bool IsTweening(const void* target) const;
+
+    // Advances the tweens of one update type: scaled ones by scaledDt, unscaled ones by unscaledDt
+    // (seconds). A call from inside a tween callback is ignored.
+    void Update(UpdateType type, float scaledDt, float unscaledDt);
+
+    // Removes every tween without callbacks; handles to them test false. For tests and scene resets;
+    // never from a callback.
+    void Reset();
+
+    int ActiveCount() const;  // tweens and sequences not inside a sequence, delayed ones included
+    size_t PoolSize() const;  // records allocated so far, live or free
+
+private:
+    template <class> friend class TweenHandle;
+    friend class Sequence;
+
+    Tween Create(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    Tween Create(std::function<int()> getter, std::function<void(int)> setter, int end, float duration);
+    Tween Create(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                 float duration);
+    Tween Create(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                 float duration);
+    Tween Create(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    Tween Create(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
+                 float duration);
+    template <class T, class Stored>
+    Tween CreateValue(std::function<T()> getter, std::function<void(T)> setter, Stored start, Stored end,
+                      float duration);
+
+    // Pool.
+    TweenRecord& Rec(uint32_t slot) const;
+    TweenRecord& Acquire(TweenKind kind);
+    void Grow();
+    void Release(uint32_t slot);
+    TweenRecord* Find(uint32_t slot, uint32_t generation) const;
+    bool Halted(const TweenRecord& r) const;
+    template <class H> H HandleOf(const TweenRecord& r);
+
+    // Lists.
+    void Compact(int list);
+    void MergePending(UpdateType type);
+    void InsertInOrder(std::vector<uint32_t>& list, uint32_t slot);
+    void MoveToUpdateType(TweenRecord& r, UpdateType type);
+
+    // Playing.
+    void Step(TweenRecord& r, float dt);
+    void RunAdvance(TweenRecord& r, float dt);
+    void Advance(TweenRecord& r, float dt);
+    bool Show(TweenRecord& r, float position, bool backward, bool fire);
+    void Capture(TweenRecord& r);
+    bool Fire(TweenRecord& r, const std::function<void()>& callback);
+    void Finish(TweenRecord& r);
+
+    // Sequences.
+    bool Drive(TweenRecord& s, float to, bool fire);
+    bool DriveForward(TweenRecord& s, float to, bool fire);
+    bool DriveBackward(TweenRecord& s, float to);
+    bool BeginForwardLoop(TweenRecord& s);
+    bool Rewind(TweenRecord& c);
+    bool Goto(TweenRecord& c, float local);
+    TweenRecord* ChildOf(const SequenceEntry& e) const;
+    bool Adopt(TweenRecord& s, TweenRecord& c, float at);
+    bool Placeable(const TweenRecord& s) const;
+
+    // Ending.
+    void KillRecord(TweenRecord& r, bool fireOnKill);
+    void KillRecord(TweenRecord& r, bool complete, bool fireOnKill);
+    void CompleteRecord(TweenRecord& r);
+
+    static constexpr uint32_t kChunkBits = 8;  // 256 records per chunk: chunks never move, records stay put
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+
+    std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
+    std::vector<uint32_t> _free;        // slots to reuse, lowest on top
+    std::vector<uint32_t> _lists[2];    // Normal, Fixed: slots in creation order
+    std::vector<uint32_t> _pending;     // made or moved since the last update of their type
+    bool _dirty[2] = {false, false};    // a list holds killed or moved records
+    bool _updating = false;
+    uint64_t _nextOrder = 1;
+    uint32_t _nextShakeSeed = 1;
+};

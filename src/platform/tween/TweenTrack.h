@@ -1,0 +1,129 @@
+#pragma once
+#include "platform/math/Color.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <variant>
+
+// How a tween reads, interpolates and writes its value. A track lives inside a pooled tween record and is
+// replaced when the record is reused; applying it allocates nothing.
+
+// Ints are interpolated as floats and written rounded to the nearest integer, halves to even.
+template <class T> struct TweenStorage { using type = T; };
+template <> struct TweenStorage<int> { using type = float; };
+
+template <class T>
+struct ValueTrack {
+    using Stored = typename TweenStorage<T>::type;
+
+    std::function<T()> getter;  // empty for value tweens, whose start is given
+    std::function<void(T)> setter;
+    Stored start{};
+    Stored end{};
+    Stored change{};      // end - start, what an Incremental loop adds
+    Vector3 spinAxis{};   // rotations: start-to-end turn as axis and radians, for Incremental loops
+    float spinRadians = 0.0f;
+
+    // Reads the start value (unless given) when the tween starts; relative ends are offsets from it.
+    void Capture(bool relative) {
+        if (getter) start = static_cast<Stored>(getter());
+        if constexpr (std::is_same_v<T, Quaternion>) {
+            if (relative) end = start * end;
+            glm::quat turn = glm::inverse(static_cast<const glm::quat&>(start)) * static_cast<const glm::quat&>(end);
+            if (turn.w < 0.0f) turn = -turn;  // the short way round, as slerp goes
+            const float s = std::sqrt(std::max(0.0f, 1.0f - turn.w * turn.w));
+            spinRadians = 2.0f * std::acos(Mathf::Clamp(turn.w, -1.0f, 1.0f));
+            spinAxis = s > 1e-6f ? Vector3(turn.x / s, turn.y / s, turn.z / s) : Vector3::up();
+        } else {
+            if (relative) end = Stored(start + end);
+            change = Stored(end - start);
+        }
+    }
+
+    // eased: eased progress in the current loop; loop: how many whole changes an Incremental tween has
+    // added (0 otherwise). The ends are exact: eased 0 gives start, eased 1 gives end.
+    Stored At(float eased, int loop) const {
+        if constexpr (std::is_same_v<T, Quaternion>) {
+            if (loop == 0) {
+                if (eased == 0.0f) return start;
+                if (eased == 1.0f) return end;
+                return glm::slerp(static_cast<const glm::quat&>(start), static_cast<const glm::quat&>(end), eased);
+            }
+            return start * Quaternion(glm::angleAxis(spinRadians * (static_cast<float>(loop) + eased),
+                                                     static_cast<const glm::vec3&>(spinAxis)));
+        } else {
+            Stored v = eased == 0.0f ? start : (eased == 1.0f ? end : Stored(start + (end - start) * eased));
+            if (loop != 0) v = Stored(v + change * static_cast<float>(loop));
+            return v;
+        }
+    }
+
+    void Apply(float eased, int loop) const {
+        if constexpr (std::is_same_v<T, int>) {
+            setter(Mathf::RoundToInt(At(eased, loop)));
+        } else {
+            setter(At(eased, loop));
+        }
+    }
+};
+
+// A shake about the start value: the value moves back and forth between random offsets, each axis within
+// ±strength, and ends exactly on the start value. The offsets are a function of the tween's seed and
+// progress, so a shake allocates nothing and replays identically.
+struct ShakeTrack {
+    std::function<Vector3()> getter;
+    std::function<void(Vector3)> setter;
+    Vector3 start{};
+    Vector3 strength{};  // largest offset per axis, in the value's units
+    int segments = 2;    // moves over the whole shake: vibrato × duration, at least 2
+    uint32_t seed = 1;
+    bool fadeOut = true;  // offsets shrink linearly to nothing by the end
+
+    void Capture() {
+        if (getter) start = getter();
+    }
+    void Apply(float eased) const { setter(Vector3(start + Offset(eased))); }
+
+    Vector3 Offset(float t) const {
+        t = Mathf::Clamp01(t);
+        const float pos = t * static_cast<float>(segments);
+        const int i = std::min(static_cast<int>(pos), segments - 1);
+        return Vector3::LerpUnclamped(Point(i), Point(i + 1), pos - static_cast<float>(i));
+    }
+
+private:
+    // Offset at the end of move i; the first and the last are zero.
+    Vector3 Point(int i) const {
+        if (i <= 0 || i >= segments) return Vector3::zero();
+        const float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(segments) : 1.0f;
+        Vector3 p;
+        for (int axis = 0; axis < 3; ++axis) {
+            const uint32_t h = Hash(seed, static_cast<uint32_t>(i), static_cast<uint32_t>(axis));
+            const float size = 0.5f + 0.5f * static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+            const bool positive = ((static_cast<uint32_t>(i) + (seed >> axis)) & 1u) != 0;  // alternate sides
+            p[axis] = strength[axis] * fade * size * (positive ? 1.0f : -1.0f);
+        }
+        return p;
+    }
+    static uint32_t Hash(uint32_t a, uint32_t b, uint32_t c) {
+        uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 1u) * 0xC2B2AE3Du;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        h *= 0x297A2D39u;
+        h ^= h >> 15;
+        return h;
+    }
+};
+
+// A delayed call's function, fired when its (empty) loop ends.
+struct CallTrack {
+    std::function<void()> callback;
+};
+
+using TweenTrack = std::variant<std::monostate, ValueTrack<float>, ValueTrack<int>, ValueTrack<Vector2>,
+                                ValueTrack<Vector3>, ValueTrack<Color>, ValueTrack<Quaternion>, ShakeTrack,
+                                CallTrack>;

@@ -1,0 +1,45 @@
+#include "Tweens.h"
+
+TweenService& Tweens::Service() {
+    static TweenService service;
+    return service;
+}
+
+Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
+    return Service().Value(from, to, duration, std::move(onUpdate));
+}
+Tween Tweens::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
+    return Service().Value(from, to, duration, std::move(onUpdate));
+}
+Tween Tweens::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
+    return Service().Value(from, to, duration, std::move(onUpdate));
+}
+Tween Tweens::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
+    return Service().Value(from, to, duration, std::move(onUpdate));
+}
+Tween Tweens::Value(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> onUpdate) {
+    return Service().Value(from, to, duration, std::move(onUpdate));
+}
+Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                    Vector3 strength, int vibrato, bool fadeOut) {
+    return Service().Shake(std::move(getter), std::move(setter), duration, strength, vibrato, fadeOut);
+}
+Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                    float strength, int vibrato, bool fadeOut) {
+    return Service().Shake(std::move(getter), std::move(setter), duration, strength, vibrato, fadeOut);
+}
+Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+    return Service().DelayedCall(delay, std::move(callback), ignoreTimeScale);
+}
+::Sequence Tweens::Sequence() { return Service().Sequence(); }
+
+int Tweens::Kill(int id, bool complete) { return Service().Kill(id, complete); }
+int Tweens::KillTarget(const void* target, bool complete) { return Service().KillTarget(target, complete); }
+int Tweens::KillAll(bool complete) { return Service().KillAll(complete); }
+bool Tweens::IsTweening(int id) { return Service().IsTweening(id); }
+bool Tweens::IsTweening(const void* target) { return Service().IsTweening(target); }
+
+void Tweens::Update(UpdateType type, float scaledDt, float unscaledDt) {
+    Service().Update(type, scaledDt, unscaledDt);
+}
+void Tweens::Reset() { Service().Reset(); }

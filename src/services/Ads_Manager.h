@@ -1,0 +1,31 @@
+#pragma once
+#include "REWARD_TYPE.h"
+#include "platform/scene/Behaviour.h"
+#include <functional>
+
+// The game's ad facade, one per process: the first instance survives scene loads and later ones
+// destroy themselves. It also carries the variant number that switches the game's optional additions.
+class Ads_Manager final : public Behaviour {
+public:
+    static inline Ads_Manager* agent = nullptr;
+
+    int config = 1;                   // the variant number (1 = nothing optional)
+    bool combineAllVariants = false;  // scene setting: every optional addition on
+    REWARD_TYPE type = REWARD_TYPE::none;
+    bool shouldHideBanner = false;
+
+    // True when variant n is on, directly or through combineAllVariants.
+    bool IsVariant(int n) const { return combineAllVariants || config == n; }
+    // Variant check that also works without a facade (the main scene started on its own).
+    static bool VariantOn(int n) { return agent != nullptr && agent->IsVariant(n); }
+
+    void InitializeADS();
+    void ShowInterstitial() {}
+    bool ShowInterstitial(int) { return true; }
+    // Asks the service SDK for the type's placement; `callback` runs once, only for a watched video.
+    void ShowRewardedVideo(REWARD_TYPE rewardType, std::function<void()> callback);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,5 @@
+#include "CameraMovement.h"
+
+void CameraMovement::_FixedUpdate() {
+    if (!enabled()) return;
+}

@@ -1,0 +1,116 @@
+#include "UIManager.h"
+#include "flow/SaveKeys.h"
+#include "platform/math/Format.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
+#include "services/AdsName.h"
+#include "services/Ads_Manager.h"
+#include "services/OriginAdsRect.h"
+#include <algorithm>
+
+namespace {
+void SetCanvas(GameObject* canvas, bool on) {
+    if (canvas == nullptr) return;
+    canvas->SetActive(on);
+    if (Transform* content = canvas->transform().GetChild(0)) content->gameObject().SetActive(on);
+}
+}  // namespace
+
+void UIManager::Awake() {
+    if (agent != nullptr && agent != this) Object::Destroy(agent);
+    agent = this;
+}
+
+void UIManager::OnDestroy() {
+    if (agent == this) agent = nullptr;
+}
+
+void UIManager::Start() {
+    diamoundText = Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0));
+}
+
+void UIManager::SetScreen(ScreenType screen) {
+    const auto index = [](ScreenType s) { return static_cast<size_t>(s); };
+    if (index(currentScreen) < canvasScreens.size()) SetCanvas(canvasScreens[index(currentScreen)], false);
+    if (index(screen) < canvasScreens.size()) SetCanvas(canvasScreens[index(screen)], true);
+    currentScreen = screen;
+}
+
+void UIManager::UpdateScoreText(int score) { scoreText = Format::Int(score); }
+
+void UIManager::SetHighScore(int highScore) { menuHighScore = Format::Int(highScore); }
+
+void UIManager::UpdateGemText(int gems) {
+    PlayerPrefs::SetInt(SaveKeys::GEMS, gems);
+    diamoundText = Format::Int(gems);
+}
+
+void UIManager::AddGems(int amount) { UpdateGemText(PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + amount); }
+
+void UIManager::DisplayScoreSequence(int score, int gemReward) {
+    const int finalScore = score + gemReward + 10;
+    endScore = Format::Int(score);
+    multiplier = Format::Sub("+{0}", gemReward);
+    totalGemsAmount = std::max(collectedGems + gemReward, 10);
+    totalGems = Format::Sub("+{0}<size=34><sprite=0>", totalGemsAmount);
+    collectx2text = Format::Sub("+{0}", totalGemsAmount * 2);
+    // The multiplier settles for 0.5 s, then the score counts up over 1 s; the high score is judged at the end.
+    Tweens::DelayedCall(0.5f, [this, score, gemReward, finalScore, self = Ref<UIManager>(this)] {
+        if (!self) return;
+        Tweens::Value(static_cast<float>(score), static_cast<float>(score + gemReward), 1.0f,
+                      [this, self](float v) {
+                          if (self) endScore = Format::Number(v, "0");
+                      })
+            .SetLink(handle())
+            .OnComplete([this, self, finalScore] {
+                if (!self) return;
+                if (PlayerPrefs::GetInt(SaveKeys::HS, 0) < finalScore) {
+                    highScoreShown = true;
+                    PlayerPrefs::SetInt(SaveKeys::HS, finalScore);
+                }
+            });
+    }).SetLink(handle());
+}
+
+bool UIManager::canOpenChestRoom() const { return PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) > 2; }
+
+void UIManager::EnableChestRoom() {
+    if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->HideAds(AdsName::load_msg);
+    SetScreen(ScreenType::ChestRoom);
+    if (chestBG != nullptr) chestBG->SetActive(true);
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 0);
+}
+
+void UIManager::CloseChestRoom() {
+    SetScreen(ScreenType::Win);
+    if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+    if (chestBG != nullptr) chestBG->SetActive(false);
+}
+
+void UIManager::ShowUnlockedVehScreen() {
+    if (Ads_Manager::agent == nullptr) return;
+    if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+    if (!Ads_Manager::agent->IsVariant(3)) {
+        CloseVehScreen();
+        return;
+    }
+    if (chestBG != nullptr) chestBG->SetActive(true);
+    SetScreen(ScreenType::NewVeh);
+}
+
+void UIManager::CloseVehScreen() {
+    if (chestBG != nullptr) chestBG->SetActive(false);
+    if (shouldShowHatOffer) {
+        ShowHatOffer();
+    } else {
+        SetScreen(ScreenType::Win);
+    }
+}
+
+void UIManager::ShowHatOffer() {
+    SetScreen(ScreenType::HatOffer);
+    if (hatOfferENV != nullptr) hatOfferENV->SetActive(true);
+    if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+}
+
+void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }

@@ -1,0 +1,58 @@
+#pragma once
+#include "ScreenType.h"
+#include "platform/scene/Behaviour.h"
+#include <string>
+#include <vector>
+
+// Owns the screens and the HUD of the main game scene. Texts are kept as the strings each label
+// shows; the window draws them.
+class UIManager final : public Behaviour {
+public:
+    static inline UIManager* agent = nullptr;
+
+    // Scene settings.
+    std::vector<GameObject*> canvasScreens;  // one per ScreenType; the first child holds the screen's content
+    GameObject* chestBG = nullptr;
+    GameObject* hatOfferENV = nullptr;
+
+    ScreenType currentScreen = ScreenType::MainMenu;
+    std::string scoreText;
+    std::string menuHighScore;
+    std::string diamoundText;
+    std::string endScore;
+    std::string multiplier;
+    std::string totalGems;
+    std::string collectx2text;
+    bool highScoreShown = false;
+
+    int collectedGems = 0;
+    int totalGemsAmount = 0;
+    bool shouldShowHatOffer = false;
+    int currentHatID = 0;
+
+    // Turns off the shown screen and its content, turns on the new one; the same screen again is
+    // turned off and on.
+    void SetScreen(ScreenType screen);
+    void SetScreen(int screen) { SetScreen(static_cast<ScreenType>(screen)); }
+
+    void UpdateScoreText(int score);
+    void SetHighScore(int highScore);
+    void UpdateGemText(int gems);  // stores the balance and shows it
+    void AddGems(int amount);      // stores balance + amount and shows it
+
+    // The end screen's score, gem total and high score.
+    void DisplayScoreSequence(int score, int gemReward);
+
+    bool canOpenChestRoom() const;  // three keys held
+    void EnableChestRoom();
+    void CloseChestRoom();
+    void ShowUnlockedVehScreen();
+    void CloseVehScreen();
+    void ShowHatOffer();
+    void DisplayChallangeEnd();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+};

@@ -1,0 +1,161 @@
+#include "flow/GameManager.h"
+#include "flow/SaveKeys.h"
+#include "flow/LevelManager.h"
+#include "services/Ads_Manager.h"
+#include "support/GameHarness.h"
+#include "ui/UIManager.h"
+
+namespace {
+class GameManagerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        BootToMainMenu();
+        ASSERT_NE(GameManager::agent, nullptr);
+        log.ClearRecent();
+    }
+    static GameManager& gm() { return *GameManager::agent; }
+    static UIManager& ui() { return *UIManager::agent; }
+};
+}  // namespace
+
+TEST_F(GameManagerTest, LossShowsTheLoseScreenHalfASecondLaterAndReportsAtOnce) {
+    store.SetInt(SaveKeys::LEVEL, 4);
+    gm().Lost();
+    EXPECT_TRUE(gm().isGameOver);
+    EXPECT_EQ(GameManager::tj_resultFinish, "0");
+    Frames(1);
+    auto failed = Events("level_failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].attributes.at(0).second, "5") << "one-based level";
+    Seconds(0.45f);
+    EXPECT_EQ(ui().currentScreen, ScreenType::MainMenu);
+    Seconds(0.1f);
+    EXPECT_EQ(ui().currentScreen, ScreenType::Lose);
+    EXPECT_TRUE(serviceSdkImpl->IsNativeAdShowing("load_msg"));
+}
+
+TEST_F(GameManagerTest, RestartDuringTheLoseDelayCancelsTheLoseScreen) {
+    gm().Lost();
+    Seconds(0.2f);
+    gm().Restart();
+    Frames(1);
+    ASSERT_NE(UIManager::agent, nullptr);
+    Seconds(1.0f);
+    EXPECT_EQ(ui().currentScreen, ScreenType::MainMenu);
+}
+
+TEST_F(GameManagerTest, WinAdvancesTheLevelBeforeTheEndScreen) {
+    store.SetInt(SaveKeys::LEVEL, 3);
+    gm().AddScore(40);
+    gm().Win(0.0f);
+    EXPECT_EQ(store.GetInt(SaveKeys::LEVEL), 4);
+    EXPECT_EQ(GameManager::tj_resultFinish, "1");
+    EXPECT_EQ(ui().totalGemsAmount, 25);
+    Seconds(0.55f);
+    EXPECT_EQ(ui().currentScreen, ScreenType::Win);
+    Seconds(1.2f);
+    EXPECT_EQ(store.GetInt(SaveKeys::HS), 40 + 25 + 10) << "the high score is the final score";
+    auto completed = Events("level_completed");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].attributes.at(0).second, "4");
+}
+
+TEST_F(GameManagerTest, WinContinuationChoosesTheNextScreen) {
+    struct Case {
+        int level;
+        bool hatOffer;
+        int keys;
+        int variant;
+        ScreenType expected;
+    };
+    const Case cases[] = {
+        {1, false, 3, 1, ScreenType::Win},         // second level: the vehicle step (variant 3 off) passes on to Win
+        {1, false, 3, 3, ScreenType::NewVeh},      // variant 3: the unlocked-vehicle screen, even with three keys
+        {1, true, 0, 1, ScreenType::HatOffer},     // vehicle step passes on to the due hat offer
+        {5, true, 3, 1, ScreenType::HatOffer},     // a due hat offer comes before the chest room
+        {5, false, 3, 1, ScreenType::ChestRoom},   // three keys open the chest room
+        {5, false, 2, 1, ScreenType::Win},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Ads_Manager::agent->config = c.variant;
+        store.SetInt(SaveKeys::LEVEL, c.level);
+        store.SetInt(SaveKeys::KEYS_COUNT, c.keys);
+        ui().shouldShowHatOffer = c.hatOffer;
+        gm().Win(0.0f);
+        Seconds(0.6f);
+        EXPECT_EQ(ui().currentScreen, c.expected) << "level " << c.level << " hat " << c.hatOffer << " keys " << c.keys;
+        if (c.expected == ScreenType::ChestRoom) EXPECT_EQ(store.GetInt(SaveKeys::KEYS_COUNT), 0);
+    }
+}
+
+TEST_F(GameManagerTest, GemRewardsOfEachWayToWin) {
+    struct Case {
+        const char* name;
+        bool raceChallenge;
+        int expectedGems;
+    };
+    for (const Case& c : {Case{"race won outside the challenge", false, 300}, Case{"race challenge", true, -1}}) {
+        TearDown();
+        SetUp();
+        LevelManager::isRaceChallange = c.raceChallenge;
+        gm().RaceFinish();
+        if (c.expectedGems < 0) {
+            EXPECT_EQ(ui().currentScreen, ScreenType::RaceChallange) << c.name;
+            EXPECT_EQ(store.GetInt(SaveKeys::LEVEL), 0) << c.name;
+        } else {
+            EXPECT_EQ(ui().totalGemsAmount, c.expectedGems) << c.name;
+        }
+        LevelManager::isRaceChallange = false;
+    }
+    TearDown();
+    SetUp();
+    gm().Win(0.0f, 200);
+    EXPECT_EQ(ui().totalGemsAmount, 200);
+}
+
+TEST_F(GameManagerTest, SpendGemsNeverGoesBelowZero) {
+    struct Case {
+        int balance, amount;
+        bool ok;
+        int after;
+    };
+    for (Case c : {Case{100, 30, true, 70}, Case{30, 30, true, 0}, Case{29, 30, false, 29}, Case{0, 0, true, 0}}) {
+        store.SetInt(SaveKeys::GEMS, c.balance);
+        EXPECT_EQ(gm().SpendGems(c.amount), c.ok) << c.balance << " - " << c.amount;
+        EXPECT_EQ(store.GetInt(SaveKeys::GEMS), c.after);
+        EXPECT_EQ(gm().Gems(), c.after);
+    }
+    EXPECT_EQ(ui().diamoundText, "0");
+}
+
+TEST_F(GameManagerTest, RestartReportsTheLevelAndReloadsTheScene) {
+    store.SetInt(SaveKeys::LEVEL, 7);
+    Ref<GameManager> before(GameManager::agent);
+    gm().Lost();
+    gm().Restart();
+    Frames(2);
+    auto inGame = Events("self_inGame");
+    ASSERT_EQ(inGame.size(), 1u);
+    const EventAttributes& a = inGame[0].attributes;
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[0], (std::pair<std::string, std::string>{"level", "6"})) << "one less than the level just lost";
+    EXPECT_EQ(a[1].first, "time");
+    EXPECT_EQ(a[2], (std::pair<std::string, std::string>{"doubleGold", "0"}));
+    EXPECT_EQ(a[3], (std::pair<std::string, std::string>{"result", "0"}));
+    EXPECT_EQ(a[4], (std::pair<std::string, std::string>{"skip", "0"}));
+    EXPECT_FALSE(before);
+    ASSERT_NE(GameManager::agent, nullptr);
+    EXPECT_FALSE(GameManager::agent->isGameOver) << "a fresh scene";
+    EXPECT_EQ(GameManager::tj_resultFinish, "0");
+    EXPECT_FALSE(serviceSdkImpl->IsNativeAdShowing("load_msg"));
+}
+
+TEST_F(GameManagerTest, MainMenuShowsTheStoredHighScore) {
+    store.SetInt(SaveKeys::HS, 321);
+    gm().Restart();
+    Frames(2);
+    EXPECT_EQ(ui().menuHighScore, "321");
+}
