@@ -87,7 +87,9 @@ TEST_F(GameManagerTest, WinContinuationChoosesTheNextScreen) {
         gm().Win(0.0f);
         Seconds(0.6f);
         EXPECT_EQ(ui().currentScreen, c.expected) << "level " << c.level << " hat " << c.hatOffer << " keys " << c.keys;
-        if (c.expected == ScreenType::ChestRoom) EXPECT_EQ(store.GetInt(SaveKeys::KEYS_COUNT), 0);
+        if (c.expected == ScreenType::ChestRoom) {
+            EXPECT_EQ(store.GetInt(SaveKeys::KEYS_COUNT), 0);
+        }
     }
 }
 

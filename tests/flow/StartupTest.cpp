@@ -121,7 +121,11 @@ TEST_F(StartupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
         }
         EXPECT_EQ(analyticsSdk->CustomDimension01(), c.dimension) << c.name;
         ASSERT_NE(GameAnalitycsManager::agent, nullptr);
-        if (c.cycles >= 0) EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles) << c.name;
-        if (c.never) EXPECT_EQ(GameAnalitycsManager::agent->debugStatus, "LOADING...") << c.name;
+        if (c.cycles >= 0) {
+            EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles) << c.name;
+        }
+        if (c.never) {
+            EXPECT_EQ(GameAnalitycsManager::agent->debugStatus, "LOADING...") << c.name;
+        }
     }
 }

@@ -29,3 +29,5 @@ public:
     // A sequence can go wherever a tween can, another sequence included.
     operator Tween() const { return {_service, _slot, _generation}; }  // NOLINT: implicit on purpose
 };
+
+extern template class TweenHandle<Sequence>;  // instantiated in TweenHandle.cpp

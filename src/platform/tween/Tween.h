@@ -9,7 +9,9 @@ public:
     using TweenHandle::TweenHandle;
 
     Tween SetEase(Ease ease) const;  // Linear unless set
-    // The end value becomes start + end (for rotations, start followed by end). Read when the tween
-    // starts, so set it before then.
+    // The end value becomes start + end; for rotations, start × end (end turns on from start, about
+    // start's own axes). Applied when the tween starts, so set it before then.
     Tween SetRelative(bool relative = true) const;
 };
+
+extern template class TweenHandle<Tween>;  // instantiated in TweenHandle.cpp

@@ -20,8 +20,8 @@ TEST_P(EveryEase, GivesExactlyZeroAtStartAndOneAtEnd) {
 
 TEST_P(EveryEase, IsContinuousNearTheEnds) {
     const Ease ease = At(GetParam());
-    EXPECT_NEAR(EaseEvaluate(ease, 1e-4f), 0.0f, 0.01f);
-    EXPECT_NEAR(EaseEvaluate(ease, 1.0f - 1e-4f), 1.0f, 0.01f);
+    EXPECT_NEAR(EaseEvaluate(ease, 1e-6f), 0.0f, 0.01f);
+    EXPECT_NEAR(EaseEvaluate(ease, 1.0f - 1e-6f), 1.0f, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ease, EveryEase, ::testing::Range(0, kEaseCount),

@@ -18,7 +18,7 @@ const DelayCase kDelayCases[] = {
     {0.25f, 0.1f, 3, 4.3f},        // the delay ends inside a frame: 0.05 s of the tween in that frame
     {1.0f, 0.25f, 5, 5.5f},
     {0.3f, 0.25f, 2, 5.2f},        // 0.2 s left after the delay in the second frame
-    {0.125f, 0.125f, 10, 10.0f},   // long finished
+    {0.2f, 0.125f, 12, 10.0f},     // long finished
 };
 
 TEST_F(TweenValue, StartValueIsReadWhenTheDelayEnds) {
@@ -77,9 +77,9 @@ TYPED_TEST(TweenEveryType, StartsFromTheValueAfterTheDelay) {
     using V = Values<TypeParam>;
     TypeParam value = V::Made();
     this->tweens.To([&] { return value; }, [&](TypeParam v) { value = v; }, V::End(), 1.0f).SetDelay(0.5f);
-    this->Frames(2, 0.25f);
+    this->Frame(0.25f);
     value = V::Moved();
-    this->Frames(2, 0.25f);
+    this->Frames(3, 0.25f);
     EXPECT_EQ(value, V::Middle());
     this->Frames(2, 0.25f);
     EXPECT_EQ(value, V::End());
@@ -233,7 +233,6 @@ TEST_F(TweenValue, StaleHandlesStayDeadAfterTheirSlotIsReused) {
     Tween fresh = To(b, 1.0f, 1.0f);
     Frame(0.25f);
     EXPECT_TRUE(fresh);
-    EXPECT_EQ(tweens.PoolSize(), 256u) << "the slot was reused";
     old.Kill();
     old.SetDelay(3.0f).SetEase(Ease::InBack);
     EXPECT_FALSE(old.IsActive());

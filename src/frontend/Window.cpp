@@ -1,0 +1,164 @@
+#include "Window.h"
+#include "platform/input/Input.h"
+
+namespace {
+KeyCode KeyFor(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    default: return KeyCode::None;
+    }
+}
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowSettings& settings) {
+    Close();
+    _error.clear();
+    _quitRequested = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        _error = std::string("SDL video could not start: ") + SDL_GetError();
+        return false;
+    }
+    _videoStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, flags);
+    if (_window == nullptr) {
+        _error = std::string("the window could not be created: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (_context == nullptr) {
+        _error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    RefreshDrawableSize();
+    return true;
+}
+
+void Window::Close() {
+    if (_context != nullptr) {
+        SDL_GL_DeleteContext(_context);
+        _context = nullptr;
+    }
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoStarted = false;
+    }
+    _mouseDown = _fingerDown = false;
+}
+
+bool Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !_quitRequested;
+}
+
+void Window::Swap() {
+    if (_window != nullptr) SDL_GL_SwapWindow(_window);
+}
+
+int Window::displayRefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = _window != nullptr ? SDL_GetWindowDisplayIndex(_window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+const char* Window::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? name : "none";
+}
+
+void Window::RefreshDrawableSize() {
+    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    Input::SetScreenSize(Vector2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight)));
+}
+
+Vector2 Window::WindowToPixels(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    const float sx = w > 0 ? static_cast<float>(_drawableWidth) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(_drawableHeight) / static_cast<float>(h) : 1.0f;
+    return {x * sx, static_cast<float>(_drawableHeight) - y * sy};
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: _quitRequested = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            RefreshDrawableSize();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (_mouseDown || _fingerDown)) {
+            // A drag that leaves with the focus would otherwise stay held forever.
+            _mouseDown = _fingerDown = false;
+            Input::FeedPointer(false, Input::mousePosition());
+        }
+        break;
+    // Mouse events that SDL makes up from touches are skipped: the finger events below feed those.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown) break;
+        _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        Input::FeedPointer(_mouseDown, WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
+        Input::FeedPointer(_mouseDown, WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (_mouseDown) break;
+        if (e.type == SDL_FINGERDOWN && !_fingerDown) {
+            _finger = e.tfinger.fingerId;
+            _fingerDown = true;
+        } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
+            break;  // only the first finger down steers
+        }
+        if (e.type == SDL_FINGERUP) _fingerDown = false;
+        // Finger positions are fractions of the window, origin top-left.
+        const Vector2 p(e.tfinger.x * static_cast<float>(_drawableWidth), (1.0f - e.tfinger.y) * static_cast<float>(_drawableHeight));
+        Input::FeedPointer(_fingerDown, p);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat != 0) break;
+        const KeyCode k = KeyFor(e.key.keysym.sym);
+        if (k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
+        break;
+    }
+    default: break;
+    }
+}
