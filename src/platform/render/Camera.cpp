@@ -34,7 +34,7 @@ float Camera::ScreenAspect() {
 }
 
 Vector3 Camera::WorldToCamera(const Vector3& world) const {
-    return Quaternion::Inverse(transform().rotation()) * (world - transform().position());
+    return Quaternion::Inverse(transform().rotation()) * Vector3(world - transform().position());
 }
 
 Vector3 Camera::CameraToWorld(const Vector3& local) const {

@@ -1,5 +1,4 @@
 #include "ParticleEmitter.h"
-#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/time/Time.h"
 #include <cmath>

@@ -6,15 +6,21 @@
 namespace {
 bool counting = false;
 long allocations = 0;
+
+// Out of line, so the compiler pairs the replaced new and delete with each other, not with malloc/free.
+[[gnu::noinline]] void* Take(std::size_t size) {
+    if (counting) ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+[[gnu::noinline]] void Give(void* p) { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = Take(size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 

@@ -1,0 +1,124 @@
+#pragma once
+#include "SplinePoint.h"
+#include "SplineSample.h"
+#include "platform/scene/Behaviour.h"
+#include <functional>
+#include <vector>
+
+// Calls made after each rebuild of a path, in the order they were added. Each listener belongs to a
+// component and is dropped once that component is destroyed, so a listener never outlives its owner.
+class SplineRebuildEvent {
+public:
+    void Add(const Component* owner, std::function<void()> call);
+    void Remove(const Component* owner);
+    void Invoke();
+    int count() const { return static_cast<int>(_listeners.size()); }
+
+private:
+    struct Listener {
+        ObjectHandle owner;
+        std::function<void()> call;
+    };
+    std::vector<Listener> _listeners;
+};
+
+// A spline path through control points. The points are stored in the path's `space`; a rebuild turns
+// them into world-space samples and a table of distances, and every query reads that last rebuild:
+// changing points does not move the path until Rebuild (deferred to the frame update) or
+// RebuildImmediate. A path also rebuilds when it wakes with points set by its builder, and, in local
+// space, when its transform moves.
+//
+// Percent is by arc length: percent p is the place p × length from the start along the path, so
+// CalculateLength(a, b) = (b − a) × length and Travel moves by exact distances. The samples are taken at
+// `sampleRate` even steps of the curve parameter per segment (denser where control points are denser);
+// each sample carries its own percent. Evaluate places a point exactly on the curve.
+//
+// Curve types: Catmull-Rom passes through every point (uniform, open ends extended by reflection);
+// B-spline is the smooth approximating curve that passes through the end points only; Bezier joins the
+// points by cubic segments shaped by the points' tangents; Linear joins them by straight lines. Size,
+// colour and normal are interpolated linearly between the two points of each segment.
+class SplineComputer final : public Behaviour {
+public:
+    enum class Type { CatmullRom, BSpline, Bezier, Linear };
+    enum class Space { World, Local };
+
+    // Read at each rebuild.
+    Type type = Type::CatmullRom;
+    int sampleRate = 10;        // samples per segment, at least 1
+    Space space = Space::World; // Local: points are relative to this object's transform
+    bool closed = false;        // the last point joins back to the first
+
+    // Called after every rebuild (generators and followers also notice rebuilds through version()).
+    SplineRebuildEvent onRebuild;
+
+    int pointCount() const { return static_cast<int>(_points.size()); }
+    const std::vector<SplinePoint>& points() const { return _points; }  // as stored, in `space`
+    // Points given and read in world space by default; Local means in the path's own space.
+    SplinePoint GetPoint(int index, Space in = Space::World) const;
+    Vector3 GetPointPosition(int index, Space in = Space::World) const;
+    Color GetPointColor(int index) const;
+    float GetPointSize(int index) const;
+    void SetPoints(const std::vector<SplinePoint>& points, Space in = Space::World);
+    // Writing at an index at or past the end grows the list (new points are defaults).
+    void SetPoint(int index, const SplinePoint& point, Space in = Space::World);
+    void SetPointPosition(int index, const Vector3& position, Space in = Space::World);
+    void SetPointNormal(int index, const Vector3& normal, Space in = Space::World);
+    void SetPointColor(int index, const Color& color);
+    void SetPointSize(int index, float size);
+
+    // Asks for a rebuild in this frame's update (Update, or LateUpdate when asked after it).
+    void Rebuild() { _rebuildPending = true; }
+    void RebuildImmediate();
+    // Rebuilds now if a deferred rebuild is waiting; users call it before reading the samples.
+    void RebuildIfPending();
+    bool rebuildPending() const { return _rebuildPending; }
+    // Counts rebuilds, so users can tell that the path changed.
+    uint64_t version() const { return _version; }
+
+    // The path at `percent`, clamped to [0, 1]. A path without points gives this object's position.
+    SplineSample Evaluate(double percent) const;
+    void Evaluate(double percent, SplineSample& out) const;
+    Vector3 EvaluatePosition(double percent) const;
+    // The place on the path nearest to a world point, searched between `from` and `to`.
+    SplineSample Project(const Vector3& point, double from = 0.0, double to = 1.0) const;
+    // World units along the path between two percents.
+    float CalculateLength(double from = 0.0, double to = 1.0) const;
+    // The percent `distance` world units from `start` in `direction`, stopping at the ends.
+    double Travel(double start, float distance, SplineDirection direction = SplineDirection::Forward) const;
+
+    // The samples of the last rebuild, in percent order: segments × sampleRate + 1 of them (one for a
+    // single point, none for an empty path).
+    const std::vector<SplineSample>& samples() const { return _samples; }
+    int sampleCount() const { return static_cast<int>(_samples.size()); }
+    // Index of the first sample whose percent is above `percent` (sampleCount() when none is).
+    int SampleIndexAbove(double percent) const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    int segmentCount() const;
+    // The curve at parameter u in [0, segments], exactly, from the world-space copy of the points.
+    void EvaluateParameter(double u, SplineSample& out) const;
+    void ControlPoints(int segment, Vector3 (&p)[4]) const;
+    void FixDegenerateFrames();
+    SplineSample Fallback() const;
+    Vector3 ToStored(const Vector3& p, Space in) const;
+    Vector3 FromStored(const Vector3& p, Space in) const;
+
+    std::vector<SplinePoint> _points;
+    // Snapshot of the last rebuild: the points in world space and the settings used.
+    std::vector<SplinePoint> _built;
+    Type _builtType = Type::CatmullRom;
+    int _builtRate = 10;
+    bool _builtClosed = false;
+    std::vector<SplineSample> _samples;
+    std::vector<double> _distances;  // world units from the start to each sample
+    double _length = 0.0;
+    uint64_t _builtTransformVersion = ~0ull;
+    uint64_t _version = 0;
+    bool _rebuildPending = false;
+    bool _pointsChanged = false;  // points written since the last rebuild
+};
