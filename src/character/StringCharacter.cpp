@@ -16,3 +16,5 @@ void StringCharacter::_Update() {
 void StringCharacter::_FixedUpdate() {
     if (!isPlaying) return;
 }
+
+void StringCharacter::StartWithMoto() {}

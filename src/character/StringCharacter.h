@@ -9,6 +9,9 @@ public:
     // The main menu's start control: switches to the gameplay screen and reports the level started.
     void StartPlaying();
 
+    // Bonus levels in A/B group B start on the motorcycle.
+    void StartWithMoto();
+
     void _Update();
     void _FixedUpdate();
 };

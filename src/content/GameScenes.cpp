@@ -4,7 +4,10 @@
 #include "character/StringMotocycle.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalUpdateManager.h"
+#include "flow/ColorManager.h"
 #include "flow/LevelManager.h"
+#include "flow/ThemeManager.h"
+#include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
 #include "platform/scene/SceneManager.h"
@@ -18,6 +21,12 @@
 #include "ui/UIManager.h"
 
 namespace {
+std::vector<Template> g_ordinaryLevels;
+std::vector<Template> g_raceLevels;
+std::vector<ThemeManager::Theme> g_themes;
+ThemeManager::Theme g_bonusTheme;
+ThemeManager::Theme g_raceTheme;
+
 const char* const kScreenNames[kScreenCount] = {"MainMenu", "Gameplay", "Win", "Lose", "CharacterOffer",
                                                 "HatOffer", "ChestRoom", "NewVeh", "RaceChallange"};
 }
@@ -27,6 +36,17 @@ void GameScenes::Register(const StartupConfig& config) {
     SceneManager::Register(kLoading, "Loading", [config] { BuildLoading(config); });
     SceneManager::Register(kMainA, "Main A", [] { BuildMain(false); });
     SceneManager::Register(kMainB, "Main B", [] { BuildMain(true); });
+}
+
+void GameScenes::SetLevels(std::vector<Template> ordinary, std::vector<Template> race) {
+    g_ordinaryLevels = std::move(ordinary);
+    g_raceLevels = std::move(race);
+}
+
+void GameScenes::SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManager::Theme bonus, ThemeManager::Theme race) {
+    g_themes = std::move(ordinary);
+    g_bonusTheme = std::move(bonus);
+    g_raceTheme = std::move(race);
 }
 
 void GameScenes::BuildFirst(const StartupConfig& config) {
@@ -67,21 +87,48 @@ void GameScenes::BuildMain(bool groupB) {
     ui->hatOfferENV = GameObject::Create("HatOfferENV");
     ui->hatOfferENV->SetActive(false);
 
-    auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    GameObject::Create("ColorManager")->AddComponent<ColorManager>();
+
+
+    // Each runner rides a path follower: its first child marks the spawn point, the runner hangs below it.
+    auto makeFollower = [](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        auto* follower = go->AddComponent<SplineFollower>();
+        follower->direction = SplineDirection::Backward;  // levels run from the path's end to its start
+        follower->follow = false;                         // the run starts from the main menu
+        GameObject::Create("Spawn", &go->transform());
+        return follower;
+    };
+    SplineFollower* playerFollower = makeFollower("PlayerFollower");
+    GameObject* player = GameObject::Create("Player", &playerFollower->transform());
+    player->tag = "Player";
+    auto* runner = player->AddComponent<StringCharacter>();
+
+    SplineFollower* opponentFollower = makeFollower("OpponentFollower");
+    opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
+    GameObject* opponent = GameObject::Create("Opponent", &opponentFollower->transform());
+    auto* ai = opponent->AddComponent<StringCharacterAI>();
+
+    GameObject* levelObject = GameObject::Create("LevelManager");
+    auto* themes = levelObject->AddComponent<ThemeManager>();
+    themes->_themes = g_themes;
+    themes->bonusTheme = g_bonusTheme;
+    themes->raceTheme = g_raceTheme;
+    auto* levels = levelObject->AddComponent<LevelManager>();
     levels->finish = GameObject::Create("Finish");
-    levels->finish->SetActive(false);
+    GameObject::Create("RunFinish", &levels->finish->transform());
+    GameObject::Create("RaceFinish", &levels->finish->transform())->SetActive(false);
+    levels->start = &GameObject::Create("Start")->transform();
+    levels->_pathFollower = playerFollower;
+    levels->_opponentFollower = opponentFollower;
+    levels->_character = runner;
+    levels->_opponent = ai;
+    levels->levels = g_ordinaryLevels;
+    levels->raceLevels = g_raceLevels;
 
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->levelManager = levels;
     game->customizationManager = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
-
-    GameObject* player = GameObject::Create("Player");
-    player->tag = "Player";
-    auto* runner = player->AddComponent<StringCharacter>();
-
-    GameObject* opponent = GameObject::Create("Opponent");
-    opponent->SetActive(false);  // only race levels wake the opponent
-    auto* ai = opponent->AddComponent<StringCharacterAI>();
 
     GameObject* moto = GameObject::Create("StringMotocycle");
     moto->SetActive(groupB);

@@ -1,5 +1,8 @@
 #pragma once
 #include "StartupConfig.h"
+#include "flow/ThemeManager.h"
+#include "platform/scene/Template.h"
+#include <vector>
 
 // The game's scenes by build index: 0 the first scene, 1 and 2 the main game scene of A/B groups A and
 // B (2 carries the motorcycle), 3 the loading scene.
@@ -11,6 +14,10 @@ public:
     static constexpr int kLoading = 3;
 
     static void Register(const StartupConfig& config);
+    // The level templates the main game scene's level manager chooses from.
+    static void SetLevels(std::vector<Template> ordinary, std::vector<Template> race);
+    // The themes the main game scene's theme manager applies.
+    static void SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManager::Theme bonus, ThemeManager::Theme race);
 
     static void BuildFirst(const StartupConfig& config);
     static void BuildLoading(const StartupConfig& config);

@@ -1,19 +1,54 @@
 #pragma once
+#include "LevelChoice.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Template.h"
+#include <vector>
 
-// Chooses and spawns the level of the saved "LEVEL" and holds the finish props.
+class SplineComputer;
+class SplineFollower;
+class StringCharacter;
+class StringCharacterAI;
+class ThemeManager;
+
+// Chooses the level of the saved "LEVEL", creates its template, picks its theme and puts the runner
+// (and in a race the opponent) on the level's path. Runners travel each path from its end (percent 1)
+// toward its start (percent 0).
 class LevelManager final : public Behaviour {
 public:
     static inline LevelManager* agent = nullptr;
-    static inline bool isRaceChallange = false;  // kept across scene reloads
+    static inline bool isRaceChallange = false;            // kept across scene reloads
+    static inline std::vector<int> advancedLevelsStatic;   // filled by AddCurrentLevelToAdvancedLevels only
 
-    GameObject* finish = nullptr;  // scene setting: the finish content, off until the run finish
-    bool isBonusLevel = false;
+    // Scene settings.
+    std::vector<Template> levels;      // ordinary levels; entry i is level i
+    std::vector<Template> levelsB;     // an alternative sequence, not played
+    std::vector<Template> raceLevels;  // the race-challenge stages, in order
+    Transform* start = nullptr;        // start prop, moved to the path's percent 1
+    GameObject* finish = nullptr;      // finish props: child 0 the run finish, child 1 the race/bonus finish
+    SplineFollower* _pathFollower = nullptr;      // its first child marks the runner's spawn point
+    SplineFollower* _opponentFollower = nullptr;  // its object starts inactive
+    StringCharacter* _character = nullptr;
+    StringCharacterAI* _opponent = nullptr;
+    bool shouldSpawnLevel = true;
 
-    // Turns on the finish content when the runner crosses the run finish.
+    int level = 0;
+    bool shouldInitiateRace = false;
+    LevelChoice choice;
+    GameObject* spawnedLevel = nullptr;
+
+    // Turns race-challenge mode on for good and reloads the scene in it.
+    void StartRaceLevels();
     void EnableFinishObjects();
+    static void AddCurrentLevelToAdvancedLevels();
+
+    static constexpr int kPlacementFrames = 5;  // ends of frames waited before the runner is placed
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void ChooseLevel();
+    void ApplyTheme();
+    Routine ActivatePlayer(SplineComputer* path);
 };

@@ -38,6 +38,11 @@ void UIManager::SetScreen(ScreenType screen) {
 
 void UIManager::UpdateScoreText(int score) { scoreText = Format::Int(score); }
 
+void UIManager::SetLevelText(int level) {
+    levelFromText = Format::Int(level);
+    levelToText = Format::Int(level + 1);
+}
+
 void UIManager::SetHighScore(int highScore) { menuHighScore = Format::Int(highScore); }
 
 void UIManager::UpdateGemText(int gems) {
@@ -111,6 +116,16 @@ void UIManager::ShowHatOffer() {
     SetScreen(ScreenType::HatOffer);
     if (hatOfferENV != nullptr) hatOfferENV->SetActive(true);
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+}
+
+void UIManager::ReportHatOffer(int hatID) {
+    shouldShowHatOffer = true;
+    currentHatID = hatID;
+}
+
+void UIManager::CreateScreenDiamond(const Vector3& /*worldPosition*/) {
+    AddGems(1);
+    ++collectedGems;
 }
 
 void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ScreenType.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     void SetScreen(int screen) { SetScreen(static_cast<ScreenType>(screen)); }
 
     void UpdateScoreText(int score);
+    // The level bar: `from` shows the level, `to` the next one.
+    void SetLevelText(int level);
+    std::string levelFromText;
+    std::string levelToText;
     void SetHighScore(int highScore);
     void UpdateGemText(int gems);  // stores the balance and shows it
     void AddGems(int amount);      // stores balance + amount and shows it
@@ -49,6 +54,11 @@ public:
     void ShowUnlockedVehScreen();
     void CloseVehScreen();
     void ShowHatOffer();
+    // A hat was picked up: the hat offer for hatID is due after this level.
+    void ReportHatOffer(int hatID);
+    // A gem picked up at worldPosition: one gem is credited to the saved balance and shown, and
+    // counted in collectedGems. (Without flying gem images it is credited at once.)
+    void CreateScreenDiamond(const Vector3& worldPosition);
     void DisplayChallangeEnd();
 
 protected:

@@ -1,0 +1,113 @@
+#include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "flow/SaveKeys.h"
+#include "flow/ThemeManager.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/spline/SplineFollower.h"
+#include "support/GameHarness.h"
+#include "ui/UIManager.h"
+
+namespace {
+// A straight level 100 units long; its name tells which template was spawned.
+Template StraightLevel(const std::string& name) {
+    return [name](Transform* parent) {
+        GameObject* root = GameObject::Create(name, parent);
+        auto* path = root->AddComponent<SplineComputer>();
+        std::vector<SplinePoint> points(2);
+        points[0].position = {0, 0, 100};
+        points[1].position = {0, 0, 0};
+        path->type = SplineComputer::Type::Linear;
+        path->SetPoints(points);
+        return root;
+    };
+}
+
+class LevelManagerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        std::vector<Template> ordinary, race;
+        for (int i = 0; i < 30; ++i) ordinary.push_back(StraightLevel("level " + std::to_string(i)));
+        for (int i = 0; i < 5; ++i) race.push_back(StraightLevel("race " + std::to_string(i)));
+        GameScenes::SetLevels(ordinary, race);
+    }
+    void TearDown() override {
+        GameScenes::SetLevels({}, {});
+        GameScenes::SetThemes({}, {}, {});
+        LevelManager::isRaceChallange = false;
+        GameTest::TearDown();
+    }
+    void PlayLevel(int saved) {
+        store.SetInt(SaveKeys::LEVEL, saved);
+        LoadMainSceneOnly();
+        Frames(LevelManager::kPlacementFrames + 1);
+    }
+    static LevelManager& lm() { return *LevelManager::agent; }
+};
+}  // namespace
+
+TEST_F(LevelManagerTest, SavedLevelSpawnsItsTemplateKindAndFinish) {
+    struct Case {
+        int saved;
+        const char* spawned;
+        bool bonus, race;
+    };
+    const Case cases[] = {
+        {0, "level 0", false, false}, {4, "level 4", true, false}, {9, "level 9", false, true},
+        {14, "level 14", true, false}, {19, "level 19", false, true}, {30, "level 20", false, false},
+        {41, "level 21", false, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        PlayLevel(c.saved);
+        ASSERT_NE(LevelManager::agent, nullptr);
+        ASSERT_NE(lm().spawnedLevel, nullptr);
+        EXPECT_EQ(lm().spawnedLevel->name, c.spawned) << "LEVEL " << c.saved;
+        EXPECT_EQ(GameManager::agent->isBonusLevel, c.bonus) << "LEVEL " << c.saved;
+        EXPECT_EQ(lm().shouldInitiateRace, c.race) << "LEVEL " << c.saved;
+        const bool secondFinish = c.bonus || c.race;
+        EXPECT_EQ(lm().finish->transform().GetChild(1)->gameObject().activeSelf(), secondFinish) << "LEVEL " << c.saved;
+        EXPECT_EQ(UIManager::agent->levelFromText, std::to_string(c.saved + 1));
+    }
+}
+
+TEST_F(LevelManagerTest, RaceRunnersStartSideBySideAndFinishSitsAtThePathStart) {
+    PlayLevel(9);
+    EXPECT_TRUE(lm()._opponentFollower->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(lm()._character->transform().localPosition().x, -1.0f);
+    EXPECT_FLOAT_EQ(lm()._opponent->transform().localPosition().x, 1.0f);
+    EXPECT_NEAR(lm().finish->transform().position().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(lm().start->position().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(lm()._pathFollower->transform().position().z, 99.0f, 0.05f) << "one unit into the path from its end";
+}
+
+TEST_F(LevelManagerTest, RaceChallengeTakesItsStagesWhateverTheLevel) {
+    store.SetInt(SaveKeys::IS_RACE_CHALLANGE, 1);
+    store.SetInt(SaveKeys::RACE_STEPS, 2);
+    PlayLevel(3);
+    EXPECT_TRUE(LevelManager::isRaceChallange);
+    EXPECT_EQ(lm().spawnedLevel->name, "race 2");
+    EXPECT_TRUE(lm().shouldInitiateRace);
+}
+
+TEST_F(LevelManagerTest, ThemeFollowsTheLevelKind) {
+    struct Case {
+        int saved;
+        Color fog;
+    };
+    const Color ordinary0{0.1f, 0, 0}, ordinary1{0.2f, 0, 0}, bonus{0, 1, 0}, race{0, 0, 1};
+    for (Case c : {Case{0, ordinary0}, Case{5, ordinary1}, Case{4, bonus}, Case{9, race}}) {
+        TearDown();
+        SetUp();
+        ThemeManager::Theme b, r;
+        b.fogColor = bonus;
+        r.fogColor = race;
+        GameScenes::SetThemes({{"zero", nullptr, ordinary0, nullptr}, {"one", nullptr, ordinary1, nullptr}}, b, r);
+        PlayLevel(c.saved);
+        EXPECT_EQ(RenderSettings::fogColor, c.fog) << "LEVEL " << c.saved;
+    }
+}
