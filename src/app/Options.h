@@ -11,4 +11,8 @@ struct Options {
     std::string dataDir;            // saved progress and the event log
     std::string configDir;          // assets/config
     uint64_t seed = 1;
+    std::string screenshotPath;   // window: write a PNG of the frame at screenshotAt seconds, then quit
+    double screenshotAt = 0.0;
+    int benchFrames = 0;          // window: draw this many frames as fast as possible, print the times
+    int width = 540, height = 960;
 };

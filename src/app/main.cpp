@@ -1,4 +1,6 @@
 #include "Game.h"
+#include "frontend/WindowRunner.h"
+#include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <cstdio>
@@ -53,6 +55,31 @@ int RunHeadless(Game& game) {
     return 0;
 }
 
+int RunWindow(Game& game) {
+    const Options& o = game.options();
+    WindowRunOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.screenshotPath = o.screenshotPath;
+    w.screenshotAtSeconds = o.screenshotAt;
+    w.benchFrames = o.benchFrames;
+    game.LoadFirstScene();
+    const int64_t stopFrame = o.frames ? *o.frames : -1;
+    int64_t frame = 0;
+    const int rc = RunWindowed(
+        w, [&](float dt) {
+            game.Frame(dt);
+            ++frame;
+        },
+        [&] {
+            if (stopFrame >= 0 && frame >= stopFrame) return true;
+            if (o.seconds && Time::unscaledTimeAsDouble() >= *o.seconds) return true;
+            return Application::quitRequested;
+        });
+    game.Shutdown();
+    return rc;
+}
+
 const CLI::Validator kPositive(
     [](std::string& text) -> std::string {
         try {
@@ -77,6 +104,13 @@ int main(int argc, char* argv[]) {
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log");
     app.add_option("--config", options.configDir, "Folder of the configuration files (assets/config)")->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit");
+    double at = 0;
+    auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(kPositive);
+    app.add_option("--bench-frames", options.benchFrames, "Draw N frames as fast as possible and print median and p95 times")
+        ->check(kPositive);
+    app.add_option("--width", options.width, "Window width in pixels")->check(kPositive);
+    app.add_option("--height", options.height, "Window height in pixels")->check(kPositive);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -87,6 +121,8 @@ int main(int argc, char* argv[]) {
     }
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
+    if (*atOpt) options.screenshotAt = at;
+    if (!options.screenshotPath.empty() && !*atOpt) options.screenshotAt = 3.0;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.configDir.empty()) options.configDir = DefaultConfigDir();
 
@@ -95,6 +131,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "skein: %s\n", game.error().c_str());
         return 2;
     }
-    // The window front end arrives later; until then every run is the headless demo.
-    return RunHeadless(game);
+    if (options.headless) return RunHeadless(game);
+    std::string why;
+    if (!DisplayAvailable(&why)) {
+        std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
+        return RunHeadless(game);
+    }
+    return RunWindow(game);
 }
