@@ -18,6 +18,7 @@
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
 #include "ui/ScreenType.h"
+#include "ui/StartControl.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -103,6 +104,7 @@ void GameScenes::BuildMain(bool groupB) {
     GameObject* player = GameObject::Create("Player", &playerFollower->transform());
     player->tag = "Player";
     auto* runner = player->AddComponent<StringCharacter>();
+    canvas->AddComponent<StartControl>()->character = runner;
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent

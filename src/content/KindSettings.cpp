@@ -58,6 +58,9 @@ SettingSpec SettingSpec::Integers(std::string name, std::vector<double> fallback
 SettingSpec SettingSpec::OptionalNumber(std::string name, std::string meaning) {
     return Make(std::move(name), Type::Number, false, std::nullopt, std::move(meaning));
 }
+SettingSpec SettingSpec::OptionalInteger(std::string name, std::string meaning) {
+    return Make(std::move(name), Type::Integer, false, std::nullopt, std::move(meaning));
+}
 SettingSpec SettingSpec::OptionalTint(std::string name, std::string meaning) {
     return Make(std::move(name), Type::Color, false, std::nullopt, std::move(meaning));
 }

@@ -52,6 +52,7 @@ struct SettingSpec {
     // Optional settings that are simply absent when left out; the builder supplies a value from the
     // level config (KindSettings::Float(name, fallback)).
     static SettingSpec OptionalNumber(std::string name, std::string meaning);
+    static SettingSpec OptionalInteger(std::string name, std::string meaning);
     static SettingSpec OptionalTint(std::string name, std::string meaning);
 
     SettingSpec& AtLeast(double v) { min = v; minExclusive = false; return *this; }

@@ -33,6 +33,7 @@ constexpr FloatField kFloats[] = {
     {"swingTriggerDistance", &LevelConfig::swingTriggerDistance, 0.0f},
     {"swingLandingDistance", &LevelConfig::swingLandingDistance, 0.0f},
     {"jumpLandingDistance", &LevelConfig::jumpLandingDistance, 0.0f},
+    {"swingSpeed", &LevelConfig::swingSpeed, 1.0f},
     {"yarnSpacing", &LevelConfig::yarnSpacing, 0.1f},
     {"yarnRadius", &LevelConfig::yarnRadius, 0.05f},
     {"yarnTriggerRadius", &LevelConfig::yarnTriggerRadius, 0.05f},

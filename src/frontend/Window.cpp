@@ -1,5 +1,6 @@
 #include "Window.h"
 #include "platform/input/Input.h"
+#include <cstring>
 
 namespace {
 KeyCode KeyFor(SDL_Keycode key) {
@@ -24,6 +25,7 @@ bool Window::Open(const WindowSettings& settings) {
     Close();
     _error.clear();
     _quitRequested = false;
+    _feedsInput = settings.feedsInput;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         _error = std::string("SDL video could not start: ") + SDL_GetError();
         return false;
@@ -56,7 +58,9 @@ bool Window::Open(const WindowSettings& settings) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
-    _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    // The offscreen driver accepts a swap interval but its swaps never wait for anything.
+    const bool swapsWait = std::strcmp(videoDriver(), "offscreen") != 0;
+    _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0 && swapsWait;
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     RefreshDrawableSize();
     return true;
@@ -102,7 +106,7 @@ const char* Window::videoDriver() const {
 
 void Window::RefreshDrawableSize() {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
-    Input::SetScreenSize(Vector2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight)));
+    if (_feedsInput) Input::SetScreenSize(Vector2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight)));
 }
 
 Vector2 Window::WindowToPixels(float x, float y) const {
@@ -114,6 +118,7 @@ Vector2 Window::WindowToPixels(float x, float y) const {
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
+    if (!_feedsInput && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
     switch (e.type) {
     case SDL_QUIT: _quitRequested = true; break;
     case SDL_WINDOWEVENT:
@@ -122,7 +127,8 @@ void Window::HandleEvent(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (_mouseDown || _fingerDown)) {
             // A drag that leaves with the focus would otherwise stay held forever.
             _mouseDown = _fingerDown = false;
-            Input::FeedPointer(false, Input::mousePosition());
+            const Vector3 at = Input::mousePosition();
+            Input::FeedPointer(false, Vector2(at.x, at.y));
         }
         break;
     // Mouse events that SDL makes up from touches are skipped: the finger events below feed those.

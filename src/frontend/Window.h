@@ -11,6 +11,7 @@ struct WindowSettings {
     bool resizable = true;
     bool hidden = false;  // tests and probes draw into a window nobody sees
     bool vsync = true;
+    bool feedsInput = true;  // false for a probe window: Input keeps the game's screen size and pointer
 };
 
 // The game's one SDL window with its OpenGL ES 3.0 context. Events are pumped into Input: the mouse
@@ -55,6 +56,7 @@ private:
     bool _videoStarted = false;
     bool _quitRequested = false;
     bool _vsync = false;
+    bool _feedsInput = true;
     int _drawableWidth = 0;
     int _drawableHeight = 0;
     bool _mouseDown = false;

@@ -80,9 +80,10 @@ TEST_F(LevelManagerTest, RaceRunnersStartSideBySideAndFinishSitsAtThePathStart) 
     EXPECT_TRUE(lm()._opponentFollower->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(lm()._character->transform().localPosition().x, -1.0f);
     EXPECT_FLOAT_EQ(lm()._opponent->transform().localPosition().x, 1.0f);
-    EXPECT_NEAR(lm().finish->transform().position().z, 0.0f, 1e-3f);
-    EXPECT_NEAR(lm().start->position().z, 100.0f, 1e-3f);
-    EXPECT_NEAR(lm()._pathFollower->transform().position().z, 99.0f, 0.05f) << "one unit into the path from its end";
+    // The test path runs from z 100 (percent 0) to z 0 (percent 1); runners start at percent 1.
+    EXPECT_NEAR(lm().finish->transform().position().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(lm().start->position().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(lm()._pathFollower->transform().position().z, 1.0f, 0.05f) << "one unit into the path from its end";
 }
 
 TEST_F(LevelManagerTest, RaceChallengeTakesItsStagesWhateverTheLevel) {

@@ -70,7 +70,7 @@ TEST_F(StartupTest, DispatcherStepsTheInactiveOpponentWhichDoesNothing) {
     opponent->isPlaying = true;
     Frames(10);
     EXPECT_EQ(opponent->frameSteps, 0);
-    opponent->gameObject().SetActive(true);
+    opponent->transform().parent()->gameObject().SetActive(true);  // a race wakes the opponent's follower
     Frames(10);
     EXPECT_EQ(opponent->frameSteps, 10) << "called once a frame, in the dispatcher's order";
 }

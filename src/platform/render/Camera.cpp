@@ -6,9 +6,10 @@
 #include <cmath>
 
 namespace {
+// Never destroyed: the world that owns the components may outlive any static here at exit.
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 }  // namespace
 

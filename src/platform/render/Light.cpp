@@ -2,9 +2,10 @@
 #include <algorithm>
 
 namespace {
+// Never destroyed: the world that owns the components may outlive any static here at exit.
 std::vector<Light*>& Registry() {
-    static std::vector<Light*> lights;
-    return lights;
+    static auto* lights = new std::vector<Light*>();
+    return *lights;
 }
 }  // namespace
 

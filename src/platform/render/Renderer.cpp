@@ -5,9 +5,10 @@
 #include <cmath>
 
 namespace {
+// Never destroyed: the world that owns the components may outlive any static here at exit.
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
+    static auto* renderers = new std::vector<Renderer*>();
+    return *renderers;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "SplinePoint.h"
 #include "SplineSample.h"
 #include "platform/scene/Behaviour.h"
+#include <glm/mat4x4.hpp>
 #include <functional>
 #include <vector>
 
@@ -23,10 +24,15 @@ private:
 };
 
 // A spline path through control points. The points are stored in the path's `space`; a rebuild turns
-// them into world-space samples and a table of distances, and every query reads that last rebuild:
-// changing points does not move the path until Rebuild (deferred to the frame update) or
-// RebuildImmediate. A path also rebuilds when it wakes with points set by its builder, and, in local
-// space, when its transform moves.
+// them into samples and a table of distances, and every query reads that last rebuild. Changed points
+// move the path at the next rebuild: RebuildImmediate, the frame update (a path rebuilds there when its
+// points changed or Rebuild asked for it), or a follower or path mesh that reads the path and rebuilds
+// it first. Until then queries see the path as it was. A path also rebuilds when it wakes.
+//
+// Samples are kept in the path's space, so a local-space path carried by a moving object (a string on a
+// limb) needs no rebuild when the object moves or turns: Evaluate and Project apply the object's current
+// transform. Lengths are in world units, measured at the rebuild; a local-space path rebuilds by itself
+// when its object's scale changes.
 //
 // Percent is by arc length: percent p is the place p × length from the start along the path, so
 // CalculateLength(a, b) = (b − a) × length and Travel moves by exact distances. The samples are taken at
@@ -69,16 +75,19 @@ public:
     // Asks for a rebuild in this frame's update (Update, or LateUpdate when asked after it).
     void Rebuild() { _rebuildPending = true; }
     void RebuildImmediate();
-    // Rebuilds now if a deferred rebuild is waiting; users call it before reading the samples.
+    // Rebuilds now if a rebuild is waiting (asked for, or points changed); readers call it first.
     void RebuildIfPending();
-    bool rebuildPending() const { return _rebuildPending; }
+    bool rebuildPending() const { return _rebuildPending || _pointsChanged; }
     // Counts rebuilds, so users can tell that the path changed.
     uint64_t version() const { return _version; }
 
-    // The path at `percent`, clamped to [0, 1]. A path without points gives this object's position.
+    // The path at `percent`, clamped to [0, 1], in world space. A path without points gives this
+    // object's position.
     SplineSample Evaluate(double percent) const;
     void Evaluate(double percent, SplineSample& out) const;
     Vector3 EvaluatePosition(double percent) const;
+    // The same in the path's own space (world space for a world-space path).
+    void EvaluateInPathSpace(double percent, SplineSample& out) const;
     // The place on the path nearest to a world point, searched between `from` and `to`.
     SplineSample Project(const Vector3& point, double from = 0.0, double to = 1.0) const;
     // World units along the path between two percents.
@@ -86,10 +95,14 @@ public:
     // The percent `distance` world units from `start` in `direction`, stopping at the ends.
     double Travel(double start, float distance, SplineDirection direction = SplineDirection::Forward) const;
 
-    // The samples of the last rebuild, in percent order: segments × sampleRate + 1 of them (one for a
-    // single point, none for an empty path).
+    // The samples of the last rebuild, in percent order and in the path's space: segments × sampleRate
+    // + 1 of them (one for a single point, none for an empty path).
     const std::vector<SplineSample>& samples() const { return _samples; }
     int sampleCount() const { return static_cast<int>(_samples.size()); }
+    // Maps the path's space to world space (the identity for a world-space path).
+    glm::mat4 pathToWorld() const;
+    // Whether the last rebuild kept its samples relative to this object (a local-space path).
+    bool samplesInLocalSpace() const { return _builtLocal; }
     // Index of the first sample whose percent is above `percent` (sampleCount() when none is).
     int SampleIndexAbove(double percent) const;
 
@@ -100,24 +113,41 @@ protected:
 
 private:
     int segmentCount() const;
-    // The curve at parameter u in [0, segments], exactly, from the world-space copy of the points.
-    void EvaluateParameter(double u, SplineSample& out) const;
+    // The curve at parameter u in [0, segments], exactly, in the path's space. The fallbacks stand in
+    // where the curve has no direction of its own or its normal runs along it; `speed` receives the
+    // length of the curve's derivative there.
+    void EvaluateParameter(double u, SplineSample& out, const Vector3& fallbackDir, const Vector3& fallbackNormal,
+                           float* speed = nullptr) const;
     void ControlPoints(int segment, Vector3 (&p)[4]) const;
+    void SampleSegments();
+    void MeasureDistances();
     void FixDegenerateFrames();
-    SplineSample Fallback() const;
+    void ToWorld(SplineSample& s) const;
+    SplineSample Fallback() const;  // in the path's space
     Vector3 ToStored(const Vector3& p, Space in) const;
     Vector3 FromStored(const Vector3& p, Space in) const;
+    bool local() const { return _builtLocal; }
 
     std::vector<SplinePoint> _points;
-    // Snapshot of the last rebuild: the points in world space and the settings used.
+    // Snapshot of the last rebuild: the points and the settings used.
     std::vector<SplinePoint> _built;
     Type _builtType = Type::CatmullRom;
     int _builtRate = 10;
     bool _builtClosed = false;
+    bool _builtLocal = false;
+    Vector3 _builtScale = Vector3::one();  // the object's scale when distances were measured (Local)
+    uint64_t _checkedTransformVersion = ~0ull;
     std::vector<SplineSample> _samples;
     std::vector<double> _distances;  // world units from the start to each sample
     double _length = 0.0;
-    uint64_t _builtTransformVersion = ~0ull;
+    // Basis weights for each step inside a segment, kept while type and sample rate stay the same.
+    struct StepBasis {
+        float w[4];
+        float dw[4];
+        float t;
+    };
+    std::vector<StepBasis> _steps;
+    Type _stepsType = Type::CatmullRom;
     uint64_t _version = 0;
     bool _rebuildPending = false;
     bool _pointsChanged = false;  // points written since the last rebuild

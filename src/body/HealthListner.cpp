@@ -1,0 +1,96 @@
+#include "HealthListner.h"
+#include "BodyHooks.h"
+#include "StringPart.h"
+#include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
+#include "platform/physics/Collider.h"
+#include "services/Ads_Manager.h"
+#include <algorithm>
+
+void HealthListner::Start() {
+    if (Collider* c = GetComponent<Collider>()) c->isTrigger = true;
+}
+
+void HealthListner::OnTriggerEnter(Collider* other) {
+    if (other == nullptr) return;
+    const bool obstacle = other->CompareTag("Obstacle");
+    const bool deadly = other->CompareTag("DeadlyObs");
+    if (!obstacle && !deadly) return;
+    // Fever knocks hazards away from every body, the opponent's included.
+    if (StringCharacter::isFever) {
+        KnockAway(other->gameObject());
+        return;
+    }
+    if (!isAI && myCharacter && myCharacter->isInvincible) return;
+    if (obstacle) {
+        DismountMyPart();
+    } else {
+        KillAllMyParts();
+    }
+}
+
+void HealthListner::KnockAway(GameObject& hazard) {
+    BodyHooks& hooks = BodyHooks::Get();
+    // In variant 2 an invincible runner throws hazards and a fevered one breaks them. A listener without
+    // a runner (an opponent's) counts as not invincible.
+    const bool invincible = myCharacter && myCharacter->isInvincible;
+    const bool breaks = Ads_Manager::VariantOn(2) && !invincible;
+    if (breaks) {
+        if (hooks.createBrokenObstacle) hooks.createBrokenObstacle(hazard);
+    } else if (hooks.throwObject) {
+        hooks.throwObject(hazard);
+    }
+    if (hooks.heavyImpact) hooks.heavyImpact();
+}
+
+void HealthListner::DismountMyPart() {
+    Tear tear;
+    TearTier(myPartsGroups, tear);
+    if (tear.hit) return;
+    TearTier(secondHitPartsGroups, tear);
+    if (tear.hit) return;
+    if (!DependencyAllows()) return;
+    TearTier(finalHitPartsGroups, tear);
+}
+
+void HealthListner::KillAllMyParts() {
+    Tear tear;
+    TearTier(myPartsGroups, tear);
+    TearTier(secondHitPartsGroups, tear);
+    TearTier(finalHitPartsGroups, tear);
+}
+
+bool HealthListner::DependencyAllows() const {
+    if (!hasDependency) return true;
+    return std::all_of(dependencyGroup.begin(), dependencyGroup.end(),
+                       [](const Ref<StringPart>& p) { return !p || p->isDead; });
+}
+
+void HealthListner::TearTier(const std::vector<PartsGroup>& tier, Tear& tear) {
+    for (const PartsGroup& group : tier) {
+        for (const Ref<StringPart>& p : group.myParts) {
+            StringPart* part = p.get();
+            if (part != nullptr && !part->isDead) TearPart(*part, tear);
+        }
+    }
+}
+
+void HealthListner::TearPart(StringPart& part, Tear& tear) {
+    BodyHooks& hooks = BodyHooks::Get();
+    if (!tear.hit) {
+        if (isAI) {
+            // The opponent loses growth for every part torn.
+            if (myCharacterAI && hooks.decressScaleAI) hooks.decressScaleAI(*myCharacterAI);
+        } else {
+            if (myCharacter && hooks.decressScale) hooks.decressScale(*myCharacter);
+            if (hooks.heavyImpact) hooks.heavyImpact();
+            tear.hit = true;
+        }
+    }
+    part.isDead = true;
+    part.killed = true;
+    if (!isAI && hooks.collectedWrongFX) hooks.collectedWrongFX(part.transform().position(), Colors::Blue, kBurstParticles, 1.0f);
+    const float decay = std::clamp(part.GetPartLenght() * kDecayPerLength * part.fillMultiplier, 0.0f, kMaxDecay);
+    part.ScheduleDecay(tear.delay, decay);
+    tear.delay += decay;
+}

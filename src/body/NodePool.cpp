@@ -1,0 +1,143 @@
+#include "NodePool.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/spline/PathNode.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/time/Time.h"
+#include <algorithm>
+
+namespace {
+const std::vector<SplinePoint> kNoPoints;
+}
+
+void NodePool::Awake() {
+    if (agent != nullptr && agent != this) Object::Destroy(agent);
+    agent = this;
+    _leases.reserve(nodes.size() + inUseNodes.size());
+    for (const Ref<PathNode>& n : nodes) FindLease(n.get());
+    for (const Ref<PathNode>& n : inUseNodes) FindLease(n.get());
+    _pending.reserve(_leases.size());
+    _ownSplines.reserve(splines.size());
+    for (const Ref<SplineComputer>& s : splines) {
+        if (s) _ownSplines.push_back(s.get());
+    }
+}
+
+void NodePool::OnDestroy() {
+    if (agent == this) agent = nullptr;
+}
+
+NodePool::Lease* NodePool::FindLease(const PathNode* node) {
+    if (node == nullptr) return nullptr;
+    for (Lease& l : _leases) {
+        if (l.node.get() == node) return &l;
+    }
+    // A node the scene added after the pool woke.
+    _leases.push_back({Ref<PathNode>(const_cast<PathNode*>(node)), 0});
+    return &_leases.back();
+}
+
+bool NodePool::InUse(const PathNode* node) const {
+    return std::any_of(inUseNodes.begin(), inUseNodes.end(), [node](const Ref<PathNode>& n) { return n.get() == node; });
+}
+
+PathNode* NodePool::CreateNode() {
+    // Nodes destroyed with their scene part test false; they are skipped and dropped.
+    while (!nodes.empty() && !nodes.front()) nodes.erase(nodes.begin());
+    if (nodes.empty()) return nullptr;
+    PathNode* node = nodes.front().get();
+    node->gameObject().SetActive(true);
+    nodes.erase(nodes.begin());
+    inUseNodes.push_back(node);
+    ++FindLease(node)->generation;
+    return node;
+}
+
+void NodePool::RemoveNode(PathNode* node) {
+    if (node == nullptr || !InUse(node)) return;
+    std::erase_if(_pending, [node](const PendingReturn& p) { return p.node.get() == node; });
+    ReturnNow(*node);
+}
+
+void NodePool::RemoveNode(PathNode* node, float delay) {
+    if (node == nullptr || !InUse(node)) return;
+    const uint32_t generation = FindLease(node)->generation;
+    const double due = Time::timeAsDouble() + static_cast<double>(delay);
+    for (PendingReturn& p : _pending) {
+        if (p.node.get() != node) continue;
+        // One return per node: an older lease's entry is stale, and of two for this lease the
+        // earlier one is the one that ends it.
+        if (p.generation != generation || due < p.dueTime) p.dueTime = due;
+        p.generation = generation;
+        return;
+    }
+    _pending.push_back({node, generation, due});
+}
+
+void NodePool::Update() {
+    if (_pending.empty()) return;
+    const double now = Time::timeAsDouble();
+    size_t kept = 0;
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        PendingReturn& p = _pending[i];
+        if (p.dueTime > now) {
+            if (kept != i) _pending[kept] = std::move(p);
+            ++kept;
+            continue;
+        }
+        PathNode* node = p.node.get();
+        if (node == nullptr || !InUse(node)) continue;
+        const Lease* lease = FindLease(node);
+        if (lease->generation == p.generation) ReturnNow(*node);
+    }
+    _pending.resize(kept);
+}
+
+void NodePool::ReturnNow(PathNode& node) {
+    node.gameObject().SetActive(false);
+    if (Rigidbody* body = node.GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+    }
+    node.ClearConnections();
+    nodes.push_back(&node);
+    std::erase_if(inUseNodes, [&node](const Ref<PathNode>& n) { return n.get() == &node; });
+}
+
+SplineComputer* NodePool::CreateSpline() {
+    while (!splines.empty() && !splines.front()) splines.erase(splines.begin());
+    if (splines.empty()) return nullptr;
+    SplineComputer* spline = splines.front().get();
+    if (std::find(_ownSplines.begin(), _ownSplines.end(), spline) == _ownSplines.end()) _ownSplines.push_back(spline);
+    spline->gameObject().SetActive(true);
+    spline->RebuildImmediate();
+    splines.erase(splines.begin());
+    return spline;
+}
+
+void NodePool::RemoveSpline(SplineComputer* spline) {
+    if (spline == nullptr) return;
+    const bool listed = std::any_of(splines.begin(), splines.end(), [spline](const Ref<SplineComputer>& s) { return s.get() == spline; });
+    if (listed) return;
+    Unbind(*spline);
+    spline->SetPoints(kNoPoints);
+    spline->RebuildImmediate();
+    spline->gameObject().SetActive(false);
+    if (std::find(_ownSplines.begin(), _ownSplines.end(), spline) == _ownSplines.end()) {
+        Object::Destroy(&spline->gameObject());
+        return;
+    }
+    splines.push_back(spline);
+}
+
+void NodePool::Unbind(SplineComputer& spline) {
+    for (const Ref<PathNode>& n : inUseNodes) {
+        PathNode* node = n.get();
+        if (node == nullptr) continue;
+        for (;;) {
+            const auto& links = node->connections();
+            auto it = std::find_if(links.begin(), links.end(), [&spline](const PathNode::Connection& c) { return c.spline.get() == &spline; });
+            if (it == links.end()) break;
+            node->RemoveConnection(&spline, it->pointIndex);
+        }
+    }
+}

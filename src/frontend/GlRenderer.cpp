@@ -1,0 +1,558 @@
+#include "GlRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Shader families as the lit program knows them (uKind).
+constexpr int kKindLit = 0;
+constexpr int kKindUnlit = 1;
+constexpr int kKindYarn = 2;
+constexpr int kKindFlat = 3;  // unlit and unfogged: sky and UI materials on a mesh
+
+// Patterns the lit program lays over the colour (uPattern).
+constexpr int kPatternNone = 0;
+constexpr int kPatternBody = 1;   // shine band, fever stripes
+constexpr int kPatternTread = 2;  // scrolling uv stripes
+
+constexpr int kTransparentQueue = 2500;  // render queues above this blend, back to front
+constexpr float kShineOff = -10000.0f;
+constexpr int64_t kPruneEveryFrames = 120;
+constexpr int64_t kUnusedMeshFrames = 600;  // GPU copies not drawn for ten seconds are freed
+
+const char* kLitVertex = R"(#version 300 es
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLocal;
+out float vDepth;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aPosition;
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLocal;
+in float vDepth;
+uniform vec4 uBaseColor;
+uniform int uKind;
+uniform vec3 uLightDirection;  // toward the light
+uniform vec3 uLightColor;      // colour x intensity
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;       // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform int uPattern;
+uniform float uShinePos;
+uniform int uIsFever;
+uniform vec4 uOffset;
+out vec4 fragColor;
+
+float FogFactor(float d) {
+    int mode = int(uFogParams.w + 0.5);
+    if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    if (mode == 2) return exp(-uFogParams.z * d);
+    if (mode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
+    return 1.0;
+}
+
+void main() {
+    vec4 color = uBaseColor * vColor;
+    if (uPattern == 1 && uIsFever != 0) {
+        float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
+        color.rgb = mix(color.rgb, vec3(1.0), 0.45 * step(0.5, s));
+    } else if (uPattern == 2) {
+        float s = fract((vUv.y + uOffset.y) * 8.0 + (vUv.x + uOffset.x));
+        color.rgb *= 0.75 + 0.25 * step(0.5, s);
+    }
+    if (uKind == 0 || uKind == 2) {
+        float n2 = dot(vNormal, vNormal);
+        float light = 1.0;
+        if (n2 > 1e-8) {
+            float ndl = dot(vNormal * inversesqrt(n2), uLightDirection);
+            light = uKind == 2 ? pow(ndl * 0.5 + 0.5, 2.0) : max(ndl, 0.0);  // yarn wraps softly
+        }
+        color.rgb *= uAmbient + uLightColor * light;
+    }
+    if (uPattern == 1) {
+        float band = 1.0 - smoothstep(0.0, 0.25, abs(vLocal.y - uShinePos));
+        color.rgb += vec3(0.6) * band;
+    }
+    if (uKind != 3) color.rgb = mix(uFogColor.rgb, color.rgb, FogFactor(max(vDepth, 0.0)));
+    fragColor = color;
+}
+)";
+
+// A triangle covering the screen; each pixel finds its world direction and shades it by height.
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float h = dir.y;
+    vec4 c = h >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, h)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.3, -h));
+    // Half a step of 8-bit noise hides the bands a slow gradient shows on 8-bit screens.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
+    fragColor = vec4(c.rgb + noise / 255.0, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 300 es
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDepth = dot(aPosition - uCameraPosition, uCameraForward);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;
+out vec4 fragColor;
+float FogFactor(float d) {
+    int mode = int(uFogParams.w + 0.5);
+    if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    if (mode == 2) return exp(-uFogParams.z * d);
+    if (mode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
+    return 1.0;
+}
+
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    if (r > 1.0) discard;
+    vec4 c = vColor;
+    c.a *= 1.0 - smoothstep(0.6, 1.0, r);
+    c.rgb = mix(uFogColor.rgb, c.rgb, FogFactor(max(vDepth, 0.0)));
+    fragColor = c;
+}
+)";
+
+glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+int KindOf(const Material& m) {
+    switch (m.shader) {
+    case ShaderKind::Lit: return kKindLit;
+    case ShaderKind::Unlit: return kKindUnlit;
+    case ShaderKind::Yarn: return kKindYarn;
+    case ShaderKind::Sky:
+    case ShaderKind::UI: return kKindFlat;
+    }
+    return kKindLit;
+}
+
+const Material& DefaultMaterial() {
+    static const Material white = [] {
+        Material m("Default", ShaderKind::Lit);
+        m.SetColor(Color::white());
+        return m;
+    }();
+    return white;
+}
+
+glm::vec4 FogParams() {
+    if (!RenderSettings::fog) return {0.0f, 0.0f, 0.0f, 0.0f};
+    const float mode = RenderSettings::fogMode == FogMode::Linear ? 1.0f : RenderSettings::fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+    return {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity, mode};
+}
+
+bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0; }
+}  // namespace
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init() {
+    Shutdown();
+    if (!BuildPrograms()) return false;
+    glGenVertexArrays(1, &_emptyVao);
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleVbo);
+    glGenBuffers(1, &_particleIbo);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    constexpr GLsizei stride = 9 * sizeof(float);  // position 3, corner uv 2, colour 4
+    glVertexAttribPointer(GlProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(GlProgram::kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(GlProgram::kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(GlProgram::kAttribPosition);
+    glEnableVertexAttribArray(GlProgram::kAttribUv);
+    glEnableVertexAttribArray(GlProgram::kAttribColor);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    _meshes.Clear();
+    _lit.Release();
+    _sky.Release();
+    _particles.Release();
+    if (_emptyVao != 0) glDeleteVertexArrays(1, &_emptyVao);
+    if (_particleVao != 0) glDeleteVertexArrays(1, &_particleVao);
+    if (_particleVbo != 0) glDeleteBuffers(1, &_particleVbo);
+    if (_particleIbo != 0) glDeleteBuffers(1, &_particleIbo);
+    _emptyVao = _particleVao = _particleVbo = _particleIbo = 0;
+    _particleVboCapacity = 0;
+    _particleQuadCapacity = 0;
+}
+
+bool GlRenderer::BuildPrograms() {
+    if (!_lit.Build("lit", kLitVertex, kLitFragment) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
+        !_particles.Build("particles", kParticleVertex, kParticleFragment)) {
+        _error = !_lit.error().empty() ? _lit.error() : !_sky.error().empty() ? _sky.error() : _particles.error();
+        return false;
+    }
+    _u = {_lit.Uniform("uModel"),          _lit.Uniform("uViewProjection"), _lit.Uniform("uNormalMatrix"),
+          _lit.Uniform("uCameraPosition"), _lit.Uniform("uCameraForward"),  _lit.Uniform("uLightDirection"),
+          _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFogColor"),
+          _lit.Uniform("uFogParams"),      _lit.Uniform("uBaseColor"),      _lit.Uniform("uKind"),
+          _lit.Uniform("uShinePos"),       _lit.Uniform("uPattern"),        _lit.Uniform("uIsFever"),
+          _lit.Uniform("uOffset")};
+    _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"), _sky.Uniform("uBottom")};
+    _particleU = {_particles.Uniform("uViewProjection"), _particles.Uniform("uFogColor"), _particles.Uniform("uFogParams"),
+                  _particles.Uniform("uCameraPosition"), _particles.Uniform("uCameraForward")};
+    return true;
+}
+
+void GlRenderer::Render(int width, int height) {
+    if (width <= 0 || height <= 0 || _lit.id() == 0) return;
+    ++_frame;
+    _drawCalls = 0;
+    glViewport(0, 0, width, height);
+    BuildViews(width, height);
+    for (const View& view : _views) DrawView(view);
+    if (_frame % kPruneEveryFrames == 0) _meshes.Prune(_frame, kUnusedMeshFrames);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderer::BuildViews(int width, int height) {
+    _views.clear();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    auto add = [&](const Camera* cam, const Vector3& position, const Quaternion& rotation) {
+        View& v = _views.emplace_back();
+        v.camera = cam;
+        v.position = position;
+        v.rotation = rotation;
+        v.forward = rotation * Vector3::forward();
+        v.aspect = aspect;
+        const float fov = cam != nullptr ? cam->fieldOfView : kDefaultFieldOfView;
+        const float nearPlane = cam != nullptr ? std::max(cam->nearClipPlane, 1e-4f) : 0.3f;
+        const float farPlane = cam != nullptr ? std::max(cam->farClipPlane, nearPlane + 1e-3f) : 1000.0f;
+        v.cullingMask = cam != nullptr ? cam->cullingMask : ~0;
+        v.clearFlags = static_cast<int>(cam != nullptr ? cam->clearFlags : CameraClearFlags::Skybox);
+        v.background = cam != nullptr ? cam->backgroundColor : Color();
+        // Camera space (left-handed, z forward) to GL eye space (right-handed, looking down −z).
+        const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), ToGlm(position)) *
+                                        glm::mat4_cast(static_cast<const glm::quat&>(rotation));
+        v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+        if (cam != nullptr && cam->orthographic) {
+            const float h = cam->orthographicSize;
+            v.projection = glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
+        } else {
+            v.projection = glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
+        }
+        v.viewProjection = v.projection * v.view;
+    };
+    for (const Camera* cam : Camera::allCameras()) {
+        if (cam->isActiveAndEnabled() && !cam->destroyRequested()) {
+            add(cam, cam->transform().position(), cam->transform().rotation());
+        }
+    }
+    if (_views.empty()) add(nullptr, DefaultCameraPosition(), Quaternion::LookRotation(DefaultCameraForward()));
+    // Increasing depth; equal depths keep creation order.
+    std::sort(_views.begin(), _views.end(), [](const View& a, const View& b) {
+        const int da = a.camera != nullptr ? a.camera->depth : 0, db = b.camera != nullptr ? b.camera->depth : 0;
+        return da < db;
+    });
+}
+
+void GlRenderer::DrawView(const View& view) {
+    Clear(view);
+    if (view.clearFlags == static_cast<int>(CameraClearFlags::Skybox)) DrawSky(view);
+    CollectDraws(view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(view, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(view, true);
+    DrawParticles(view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Clear(const View& view) {
+    glDepthMask(GL_TRUE);
+    switch (static_cast<CameraClearFlags>(view.clearFlags)) {
+    case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel
+        break;
+    case CameraClearFlags::SolidColor:
+        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+    }
+}
+
+void GlRenderer::DrawSky(const View& view) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    _sky.Use();
+    const glm::mat4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(_skyU.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform4fv(_skyU.top, 1, glm::value_ptr(RenderSettings::skyTopColor.vec()));
+    glUniform4fv(_skyU.horizon, 1, glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
+    glUniform4fv(_skyU.bottom, 1, glm::value_ptr(RenderSettings::skyBottomColor.vec()));
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::CollectDraws(const View& view) {
+    _opaque.clear();
+    _transparent.clear();
+    uint32_t sequence = 0;
+    for (Renderer* r : Renderer::all()) {
+        ++sequence;
+        if (!r->isActiveAndEnabled() || r->destroyRequested()) continue;
+        if (!InMask(view.cullingMask, r->gameObject().layer)) continue;
+        auto* meshRenderer = dynamic_cast<MeshRenderer*>(r);
+        if (meshRenderer == nullptr) continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (filter == nullptr || !filter->sharedMesh) continue;
+        if (view.camera != nullptr && !view.camera->Sees(r->bounds(), view.aspect)) continue;
+        const GpuMesh* gpu = _meshes.Prepare(filter->sharedMesh, _frame);
+        if (gpu == nullptr) continue;
+        const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &DefaultMaterial();
+        DrawItem item;
+        item.renderer = r;
+        item.mesh = gpu;
+        item.material = m;
+        item.queue = m->renderQueue;
+        item.sortingOrder = r->sortingOrder;
+        item.sequence = sequence;
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        item.depth = Vector3::Dot(Vector3(glm::vec3(model[3])) - view.position, view.forward);
+        (item.queue > kTransparentQueue ? _transparent : _opaque).push_back(item);
+    }
+    auto byQueue = [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.sequence < b.sequence;
+    };
+    std::sort(_opaque.begin(), _opaque.end(), byQueue);
+    std::sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return a.sequence < b.sequence;
+    });
+}
+
+void GlRenderer::SetFrameUniforms(const View& view) {
+    _lit.Use();
+    glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(_u.cameraPosition, 1, glm::value_ptr(ToGlm(view.position)));
+    glUniform3fv(_u.cameraForward, 1, glm::value_ptr(ToGlm(view.forward)));
+
+    const Light* sun = nullptr;
+    for (const Light* l : Light::all()) {
+        if (l->type == LightType::Directional && l->isActiveAndEnabled() && !l->destroyRequested()) {
+            sun = l;
+            break;
+        }
+    }
+    // A scene without a light still shows its shapes: a white light from above and a little behind.
+    const Vector3 toLight = sun != nullptr ? Vector3(-(sun->transform().rotation() * Vector3::forward())).normalized()
+                                           : Vector3(-0.3f, 1.0f, -0.5f).normalized();
+    const Color light = sun != nullptr ? sun->color * sun->intensity : Color::white();
+    glUniform3f(_u.lightDirection, toLight.x, toLight.y, toLight.z);
+    glUniform3f(_u.lightColor, light.r, light.g, light.b);
+    const Color& ambient = RenderSettings::ambientLight;
+    glUniform3f(_u.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform4fv(_u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor.vec()));
+    glUniform4fv(_u.fogParams, 1, glm::value_ptr(FogParams()));
+}
+
+void GlRenderer::SetMaterialUniforms(const Material& m) {
+    const Color base = m.HasProperty(Material::kBaseColor) ? m.color() : Color::white();
+    glUniform4f(_u.baseColor, base.r, base.g, base.b, base.a);
+    glUniform1i(_u.kind, KindOf(m));
+    const bool body = m.HasProperty("_ShinePos") || m.HasProperty("_IsFever");
+    const bool tread = !body && m.HasProperty("_Offset");
+    glUniform1i(_u.pattern, body ? kPatternBody : tread ? kPatternTread : kPatternNone);
+    glUniform1f(_u.shinePos, m.HasProperty("_ShinePos") ? m.GetFloat("_ShinePos") : kShineOff);
+    glUniform1i(_u.isFever, m.GetInt("_IsFever"));
+    const Vector4 offset = m.GetVector("_Offset");
+    glUniform4f(_u.offset, offset.x, offset.y, offset.z, offset.w);
+}
+
+void GlRenderer::DrawMeshes(const View& view, bool transparent) {
+    const std::vector<DrawItem>& items = transparent ? _transparent : _opaque;
+    if (items.empty()) return;
+    SetFrameUniforms(view);
+    const Material* current = nullptr;
+    for (const DrawItem& item : items) {
+        if (item.material != current) {
+            SetMaterialUniforms(*item.material);
+            current = item.material;
+        }
+        const glm::mat4& model = item.renderer->transform().localToWorldMatrix();
+        const glm::mat3 linear(model);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(_u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        // A mirroring scale turns the winding round.
+        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+
+        const GpuMesh& mesh = *item.mesh;
+        glBindVertexArray(mesh.vao);
+        if (!mesh.hasNormals) glVertexAttrib3f(GlProgram::kAttribNormal, 0.0f, 0.0f, 0.0f);
+        if (!mesh.hasUv) glVertexAttrib2f(GlProgram::kAttribUv, 0.0f, 0.0f);
+        if (!mesh.hasColors) glVertexAttrib4f(GlProgram::kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_drawCalls;
+    }
+    glFrontFace(GL_CW);
+}
+
+void GlRenderer::DrawParticles(const View& view) {
+    _emitters.clear();
+    World::Get().FindObjectsOfType<ParticleEmitter>(_emitters);
+    size_t quads = 0;
+    for (const ParticleEmitter* e : _emitters) {
+        if (e->isActiveAndEnabled() && InMask(view.cullingMask, e->gameObject().layer)) quads += e->particles().size();
+    }
+    if (quads == 0) return;
+
+    // Four corners per particle, facing the camera.
+    const Vector3 right = view.rotation * Vector3::right();
+    const Vector3 up = view.rotation * Vector3::up();
+    _particleVertices.resize(quads * 4 * 9);
+    float* out = _particleVertices.data();
+    for (const ParticleEmitter* e : _emitters) {
+        if (!e->isActiveAndEnabled() || !InMask(view.cullingMask, e->gameObject().layer)) continue;
+        const Color tint = e->material && e->material->HasProperty(Material::kBaseColor) ? e->material->color() : Color::white();
+        for (const Particle& p : e->particles()) {
+            const Color c = p.color * tint;
+            const float half = p.size * 0.5f;
+            static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& corner : kCorners) {
+                const Vector3 at = p.position + right * (corner[0] * half) + up * (corner[1] * half);
+                *out++ = at.x;
+                *out++ = at.y;
+                *out++ = at.z;
+                *out++ = corner[0] * 0.5f + 0.5f;
+                *out++ = corner[1] * 0.5f + 0.5f;
+                *out++ = c.r;
+                *out++ = c.g;
+                *out++ = c.b;
+                *out++ = c.a;
+            }
+        }
+    }
+
+    glBindVertexArray(_particleVao);
+    if (quads > _particleQuadCapacity) {
+        // The index buffer only ever grows; the quads' corner order never changes.
+        _particleQuadCapacity = std::max(quads + quads / 2, static_cast<size_t>(256));
+        _particleIndices.resize(_particleQuadCapacity * 6);
+        for (size_t q = 0; q < _particleQuadCapacity; ++q) {
+            const uint32_t b = static_cast<uint32_t>(q * 4);
+            // Clockwise on screen, as every front face here.
+            const uint32_t quad[6] = {b, b + 3, b + 2, b, b + 2, b + 1};
+            std::copy(quad, quad + 6, _particleIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleIndices.size() * sizeof(uint32_t)),
+                     _particleIndices.data(), GL_STATIC_DRAW);
+    }
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(_particleVertices.size() * sizeof(float));
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    if (bytes > _particleVboCapacity) {
+        _particleVboCapacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, _particleVboCapacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _particleVertices.data());
+
+    _particles.Use();
+    glUniformMatrix4fv(_particleU.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(_particleU.cameraPosition, 1, glm::value_ptr(ToGlm(view.position)));
+    glUniform3fv(_particleU.cameraForward, 1, glm::value_ptr(ToGlm(view.forward)));
+    glUniform4fv(_particleU.fogColor, 1, glm::value_ptr(RenderSettings::fogColor.vec()));
+    glUniform4fv(_particleU.fogParams, 1, glm::value_ptr(FogParams()));
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++_drawCalls;
+    glEnable(GL_CULL_FACE);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}

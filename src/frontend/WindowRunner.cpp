@@ -1,0 +1,157 @@
+#include "WindowRunner.h"
+#include "GlRenderer.h"
+#include "Screenshot.h"
+#include "Window.h"
+#include "platform/time/MainLoop.h"
+#include "platform/time/Time.h"
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+class Clock {
+public:
+    Clock() : _frequency(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+    double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / _frequency; }
+
+private:
+    double _frequency;
+};
+
+// Sleeps until `until` seconds of the clock: coarse sleep, then a short spin for the last millisecond.
+void WaitUntil(const Clock& clock, double until) {
+    for (;;) {
+        const double left = until - clock.Now();
+        if (left <= 0.0) return;
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    }
+}
+
+double Percentile(std::vector<double>& values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
+    return values[i];
+}
+
+void PrintBench(std::vector<double>& frameMs, std::vector<double>& drawMs, int width, int height) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const double frameMedian = Percentile(frameMs, 0.5), frameP95 = Percentile(frameMs, 0.95);
+    const double drawMedian = Percentile(drawMs, 0.5), drawP95 = Percentile(drawMs, 0.95);
+    std::printf("bench: %zu frames at %dx%d on %s: frame median %.2f ms, p95 %.2f ms; draw+swap median %.2f ms, p95 %.2f ms\n",
+                frameMs.size(), width, height, renderer != nullptr ? renderer : "?", frameMedian, frameP95, drawMedian,
+                drawP95);
+    std::fflush(stdout);
+}
+}  // namespace
+
+int RunWindowed(const WindowRunOptions& options, const std::function<void(float)>& frame,
+                const std::function<bool()>& quitRequested) {
+    const bool bench = options.benchFrames > 0;
+    WindowSettings settings;
+    settings.title = options.title;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hidden = options.hidden;
+    settings.vsync = options.vsync && !bench;
+    Window window;
+    if (!window.Open(settings)) {
+        std::fprintf(stderr, "skein: %s\n", window.error().c_str());
+        return 1;
+    }
+    GlRenderer renderer;
+    if (!renderer.Init()) {
+        std::fprintf(stderr, "skein: the renderer could not start: %s\n", renderer.error().c_str());
+        return 1;
+    }
+
+    const Clock clock;
+    double drawSeconds = 0.0;
+    bool drew = false;
+    auto draw = [&] {
+        const double start = clock.Now();
+        renderer.Render(window.drawableWidth(), window.drawableHeight());
+        if (options.drawOverlay) options.drawOverlay(window.drawableWidth(), window.drawableHeight());
+        drawSeconds += clock.Now() - start;
+        drew = true;
+    };
+    MainLoop::Get().SetRenderer(draw);
+
+    std::vector<double> frameMs, drawMs;
+    if (bench) {
+        frameMs.reserve(static_cast<size_t>(options.benchFrames));
+        drawMs.reserve(static_cast<size_t>(options.benchFrames));
+    }
+    const bool paced = !bench && options.fixedFrameTime <= 0.0f && !window.vsync();
+    const bool wantsShot = !options.screenshotPath.empty();
+    double handedOut = 0.0;  // seconds of frame time given to the game
+    double last = clock.Now();
+    int result = 0;
+    for (;;) {
+        const double start = clock.Now();
+        if (!window.PumpEvents() || (quitRequested && quitRequested())) break;
+        const double measured = start - last;
+        last = start;
+        const float dt = options.fixedFrameTime > 0.0f ? options.fixedFrameTime : static_cast<float>(measured);
+
+        drew = false;
+        drawSeconds = 0.0;
+        frame(dt);
+        // A frame that did not run the main loop still shows the scene.
+        if (!drew) draw();
+        handedOut += std::min(dt, Time::maximumDeltaTime());
+
+        if (wantsShot && handedOut >= options.screenshotAtSeconds - 1e-6) {
+            std::string error;
+            if (!Screenshot::Capture(options.screenshotPath, window.drawableWidth(), window.drawableHeight(), &error)) {
+                std::fprintf(stderr, "skein: %s\n", error.c_str());
+                result = 1;
+            }
+            break;
+        }
+        const double swapStart = clock.Now();
+        window.Swap();
+        if (bench) {
+            drawMs.push_back((drawSeconds + clock.Now() - swapStart) * 1000.0);
+            frameMs.push_back((clock.Now() - start) * 1000.0);
+            if (static_cast<int>(frameMs.size()) >= options.benchFrames) break;
+        }
+        if (paced) {
+            const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : window.displayRefreshRate();
+            WaitUntil(clock, start + 1.0 / static_cast<double>(fps));
+        }
+    }
+    if (bench) PrintBench(frameMs, drawMs, window.drawableWidth(), window.drawableHeight());
+    MainLoop::Get().SetRenderer(nullptr);
+    renderer.Shutdown();
+    return result;
+}
+
+bool DisplayAvailable(std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video could not start: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked != nullptr && asked[0] != '\0';
+    const std::string name = driver != nullptr ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name == "dummy") return fail("SDL's dummy video driver has no OpenGL");
+    if (name == "offscreen" && !chosen) return fail("no display (SDL fell back to its offscreen driver)");
+
+    Window probe;
+    WindowSettings settings;
+    settings.hidden = true;
+    settings.width = 16;
+    settings.height = 16;
+    settings.vsync = false;
+    settings.feedsInput = false;
+    if (!probe.Open(settings)) return fail(probe.error());
+    return true;
+}

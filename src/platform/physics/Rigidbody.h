@@ -1,0 +1,136 @@
+#pragma once
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+#include <memory>
+#include <vector>
+
+class btCollisionShape;
+class btCompoundShape;
+class btEmptyShape;
+class btRigidBody;
+class Collider;
+
+// How AddForce and AddTorque change a body: Force and Acceleration act over the next physics step
+// (Acceleration ignores mass), Impulse and VelocityChange at once (VelocityChange ignores mass).
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Bits of Rigidbody::constraints. Position freezes hold the body's world coordinate on that axis;
+// rotation freezes stop turning about the world axis. 10 = FreezePositionX | FreezePositionZ.
+struct RigidbodyConstraints {
+    static constexpr int None = 0;
+    static constexpr int FreezePositionX = 2;
+    static constexpr int FreezePositionY = 4;
+    static constexpr int FreezePositionZ = 8;
+    static constexpr int FreezePosition = 14;
+    static constexpr int FreezeRotationX = 16;
+    static constexpr int FreezeRotationY = 32;
+    static constexpr int FreezeRotationZ = 64;
+    static constexpr int FreezeRotation = 112;
+    static constexpr int FreezeAll = 126;
+};
+
+// A body the physics step moves: gravity, forces, contacts. Its object's transform follows the body
+// after each step; code that sets the transform moves the body there at the next step and keeps its
+// velocity. A kinematic body is moved only by code (transform or MovePosition) and pushes dynamic
+// bodies without being pushed. The body collides through the solid colliders on its object and its
+// children; their triggers report to this object as well as their own.
+//
+// The plain fields take effect at the next physics step, or at once when a method of the body is
+// called.
+class Rigidbody final : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1.0f;                // kilograms (at least 1e-7)
+    float drag = 0.0f;                // per second: velocity × 1 / (1 + drag × step) each step
+    float angularDrag = 0.05f;        // the same for turning
+    float maxAngularVelocity = 7.0f;  // radians per second
+    bool useGravity = true;
+    bool isKinematic = false;
+    int constraints = RigidbodyConstraints::None;
+
+    // World units per second; frozen axes read and write as zero.
+    Vector3 velocity() const;
+    void SetVelocity(const Vector3& v);
+    // Radians per second about world axes.
+    Vector3 angularVelocity() const;
+    void SetAngularVelocity(const Vector3& w);
+    // Ignored while kinematic.
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+
+    // In the body's local space, unscaled. Until set, the volume-weighted centre of its solid
+    // colliders (the object's origin without any).
+    Vector3 centerOfMass() const;
+    void SetCenterOfMass(const Vector3& local);
+    void ResetCenterOfMass();
+    Vector3 worldCenterOfMass() const;
+
+    // The body's pose: where the transform will be after the next write-back.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    // Moves the body to a pose during the next step: a kinematic body sweeps there, pushing what it
+    // meets; a dynamic body is placed there. The transform follows after the step.
+    void MovePosition(const Vector3& p);
+    void MoveRotation(const Quaternion& q);
+
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider;
+    friend class ContactTracker;
+
+    // The body's frame in Bullet: the transform's position moved to the centre of mass, its rotation.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    Pose FrameFromTransform() const;
+    Pose CurrentPose() const;  // the transform-space pose the simulation holds
+    btRigidBody& Body() const { return *_rb; }
+
+    void ApplySettings();
+    void ApplyMass();
+    void ApplyFactors();
+    void AddChild(Collider& c);
+    void RemoveChild(Collider& c);
+    void UpdateChildPose(Collider& c);
+    void RebuildCompound();
+    void PushPose();
+    void ApplyMove();
+    void PullPose();
+    void Enter();
+    void Leave();
+
+    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<btEmptyShape> _empty;
+    std::unique_ptr<btRigidBody> _rb;
+    std::vector<Collider*> _children;  // the compound's children, same order
+    int _registryIndex = -1;
+    bool _inWorld = false;
+    bool _needsReadd = false;      // pair rules changed (kinematic, layers, shape): re-enter the world
+    bool _compoundDirty = false;   // children came, went or changed: centre of mass and mass props
+    bool _comSet = false;
+    Vector3 _com;                  // local, unscaled
+    uint64_t _syncedVersion = 0;
+    bool _syncedValid = false;
+    bool _hasMovePosition = false, _hasMoveRotation = false;
+    bool _movedByStep = false;     // MovePosition/MoveRotation applied this step: write back
+    Vector3 _movePosition;
+    Quaternion _moveRotation;
+    Vector3 _stepStartVelocity;
+    uint32_t _layers = 0, _collidesWith = 0;
+    // Settings as last applied.
+    float _appliedMass = -1.0f;
+    bool _appliedKinematic = false;
+    int _appliedConstraints = -1;
+};

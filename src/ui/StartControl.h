@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/scene/Behaviour.h"
+
+class StringCharacter;
+
+// The main menu's start control: the first touch on the main menu starts the run, as a tap on the
+// menu's "tap to play" area does.
+class StartControl final : public Behaviour {
+public:
+    StringCharacter* character = nullptr;  // scene setting
+
+protected:
+    void Update() override;
+};

@@ -1,0 +1,99 @@
+// Steady play must not allocate in the physics step: bodies keep crossing triggers, code moves
+// scenery, and the game casts rays and overlap spheres. This file counts every operator new in the
+// test program and every allocation Bullet makes through its own allocator.
+#include "PhysicsFixture.h"
+#include <LinearMath/btAlignedAllocator.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+long allocations = 0;
+
+void* CountedBulletAlloc(size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+void BulletFree(void* block) { std::free(block); }
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
+
+namespace {
+// Counts contacts without keeping them.
+class Counter : public Behaviour {
+public:
+    static inline int events = 0;
+
+protected:
+    void OnTriggerEnter(Collider*) override { ++events; }
+    void OnTriggerExit(Collider*) override { ++events; }
+    void OnCollisionEnter(const Collision& c) override { events += c.contactCount() > 0 ? 1 : 0; }
+};
+
+// Runs across the boxes and comes back to the start when it reaches the end of the row.
+class Runner : public Behaviour {
+protected:
+    void FixedUpdate() override {
+        Rigidbody* rb = GetComponent<Rigidbody>();
+        const Vector3 p = transform().position();
+        if (p.x > 12.0f || p.y < -2.0f) {
+            transform().SetPosition(Vector3(-12.0f, 1.0f, p.z));
+        }
+        rb->SetVelocity(Vector3(6.0f, rb->velocity().y, 0.0f));
+    }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, SteadyStepsAndQueriesAllocateNothing) {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
+    for (int i = 0; i < 10; ++i) {
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform().SetPosition(Vector3(-12.0f + 2.5f * static_cast<float>(i), -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->size = Vector3(2.4f, 1, 10);
+        GameObject* zone = GameObject::Create("Zone");
+        zone->transform().SetPosition(Vector3(-11.0f + 2.5f * static_cast<float>(i), 1, 0));
+        zone->AddComponent<BoxCollider>()->isTrigger = true;
+        zone->AddComponent<Counter>();
+    }
+    GameObject* sweeper = GameObject::Create("Sweeper");
+    sweeper->AddComponent<BoxCollider>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* r = GameObject::Create("Runner");
+        r->transform().SetPosition(Vector3(-12.0f + 4.0f * static_cast<float>(i), 1, 0.1f * static_cast<float>(i)));
+        r->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+        r->AddComponent<SphereCollider>()->radius = 0.4f;
+        r->AddComponent<Runner>();
+        r->AddComponent<Counter>();
+    }
+    std::vector<Collider*> overlaps;
+    std::vector<RaycastHit> hits;
+    overlaps.reserve(64);
+    hits.reserve(64);
+    auto play = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            sweeper->transform().SetPosition(Vector3(0, 3.0f + static_cast<float>(f % 7), 4));
+            RaycastHit hit;
+            Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), 10.0f, Physics::kAllLayers, hit);
+            Physics::RaycastAll(Vector3(-13, 1, 0), Vector3::right(), 30.0f, Physics::kAllLayers, hits);
+            Physics::OverlapSphere(Vector3(0, 1, 0), 2.0f, Physics::kAllLayers, overlaps);
+            Frames(1);
+        }
+    };
+    play(600);  // warm up: pools, pair caches and lists reach their size
+    Counter::events = 0;
+    const long before = allocations;
+    play(600);
+    const long allocated = allocations - before;
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_GT(Counter::events, 100) << "the scene keeps making contacts";
+    EXPECT_EQ(allocated, 0);
+}

@@ -1,0 +1,76 @@
+// The string body rebuilds its paths and tubes every frame while it shrinks and trails loose yarn;
+// once the buffers have grown to the string's size that work must not allocate. This file counts
+// every operator new in the test program.
+#include <cstdlib>
+#include <new>
+#include "SplineTestSupport.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
+#include "platform/spline/PathNode.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/spline/SplineMesh.h"
+#include "platform/spline/TubeGenerator.h"
+#include "support/EngineHarness.h"
+
+namespace {
+thread_local long allocations = 0;
+}  // namespace
+
+// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
+
+namespace {
+class SteadyStateAllocationTest : public EngineTest {};
+}  // namespace
+
+TEST_F(SteadyStateAllocationTest, RebuildingAStringAndMovingAlongItAllocatesNothing) {
+    SplineComputer* path = nullptr;
+    TubeGenerator* tube = nullptr;
+    SplineMesh* chain = nullptr;
+    SplineFollower* follower = nullptr;
+    PathNode* node = nullptr;
+    Build([&] {
+        std::vector<Vector3> positions;
+        for (int i = 0; i < 40; ++i) positions.push_back({0.3f * static_cast<float>(i), 0.1f * static_cast<float>(i % 3), 0});
+        path = MakePath(LinePoints(positions));
+        tube = path->gameObject().AddComponent<TubeGenerator>();
+        tube->sides = 4;
+        tube->caps = true;
+        GameObject* chainObject = GameObject::Create("chain");
+        chain = chainObject->AddComponent<SplineMesh>();
+        chain->spline = path;
+        chain->AddChannel(Primitives::Box({0.1f, 0.1f, 0.5f})).count = 10;
+        follower = GameObject::Create("follower")->AddComponent<SplineFollower>();
+        follower->spline = path;
+        node = GameObject::Create("node")->AddComponent<PathNode>();
+        node->AddConnection(path, 39);
+    });
+    tube->RebuildImmediate();  // warm-up: the buffers grow to the whole string
+    chain->RebuildImmediate();
+
+    const long before = allocations;
+    for (int frame = 0; frame < 40; ++frame) {
+        const float wobble = 0.01f * static_cast<float>(frame % 7);
+        path->SetPointPosition(frame % 39, {0.3f * static_cast<float>(frame % 39), wobble, 0});
+        node->transform().SetPosition({12, wobble, 0});
+        node->UpdatePoints();
+        path->RebuildImmediate();
+        tube->clipTo = 1.0 - (frame % 20) / 20.0;  // the clip end shrinks and springs back
+        tube->RebuildImmediate();
+        chain->GetChannel(0).clipTo = tube->clipTo;
+        chain->RebuildImmediate();
+        follower->SetPercent(frame / 40.0);
+        const SplineSample s = path->Project({static_cast<float>(frame) * 0.1f, 1, 0});
+        if (!std::isfinite(s.position.x)) ADD_FAILURE();
+    }
+    EXPECT_EQ(allocations - before, 0);
+}
