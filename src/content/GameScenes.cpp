@@ -7,6 +7,8 @@
 #include "flow/ColorManager.h"
 #include "flow/LevelManager.h"
 #include "flow/ThemeManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
@@ -138,9 +140,17 @@ void GameScenes::BuildMain(bool groupB) {
 
     auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
 
-    GameObject* cam = GameObject::Create("Main Camera");
+    // Until the follow camera takes over, the camera rides the runner's follower, behind and above it.
+    GameObject* cam = GameObject::Create("Main Camera", &playerFollower->transform());
     cam->tag = "MainCamera";
+    cam->transform().SetLocalPosition({0.0f, 7.0f, -10.0f});
+    cam->transform().SetLocalEulerAngles({22.0f, 0.0f, 0.0f});
+    cam->AddComponent<Camera>()->fieldOfView = 60.0f;
     auto* camera = cam->AddComponent<CameraMovement>();
+
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<Light>();
 
     auto* dispatcher = managers->AddComponent<GlobalUpdateManager>();
     dispatcher->_stringCharacter = runner;

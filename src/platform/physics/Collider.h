@@ -70,7 +70,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
-    friend class ContactTracker;
 
     enum class Placement : uint8_t {
         None,    // registered, waiting for the next sync to be placed

@@ -26,3 +26,5 @@ int Physics::OverlapSphere(const Vector3& center, float radius, int layerMask, s
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+bool Physics::autoSyncTransforms() { return PhysicsWorld::Get().autoSyncTransforms; }
+void Physics::SetAutoSyncTransforms(bool value) { PhysicsWorld::Get().autoSyncTransforms = value; }

@@ -19,7 +19,8 @@ struct RaycastHit {
 // The game's entry to physics: world gravity, which layers collide, ray casts and overlap queries.
 // Queries see every enabled collider in an active object, triggers included, and first push the
 // transforms that code moved since the last physics step, so a collider moved this frame is hit where
-// it now is. A ray that starts inside a convex collider does not hit that collider.
+// it now is (SetAutoSyncTransforms(false) leaves that to the step). A ray that starts inside a convex
+// collider does not hit that collider.
 class Physics {
 public:
     static constexpr int kAllLayers = ~0;
@@ -48,6 +49,8 @@ public:
     // Colliders touching or inside the sphere, in creation order. Returns the count.
     static int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
 
-    // Pushes moved transforms into the simulation now (queries and each step do it themselves).
+    // Pushes moved transforms into the simulation now (each step does it, and queries unless told not to).
     static void SyncTransforms();
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool value);
 };

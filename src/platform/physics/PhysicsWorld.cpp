@@ -150,6 +150,7 @@ void PhysicsWorld::Reset() {
     _gravity = Vector3(0.0f, -9.81f, 0.0f);
     _topologyDirty = false;
     _matrixDirty = false;
+    autoSyncTransforms = true;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -280,7 +281,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     if (_bodyByObject.empty()) return nullptr;
-    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+    for (const Transform* t = &c.gameObject().transform(); t != nullptr; t = t->parent()) {
         auto it = _bodyByObject.find(&t->gameObject());
         if (it != _bodyByObject.end()) return it->second;
     }
@@ -339,12 +340,17 @@ void PhysicsWorld::Refilter(btCollisionObject& obj) {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
-    Transform& t = c.transform();
+    GameObject& go = c.gameObject();
+    Transform& t = go.transform();
     const uint64_t version = t.version();
     const bool moved = version != c._syncedVersion || c._placement == Collider::Placement::None;
-    Rigidbody* body = (moved || _topologyDirty) ? FindBody(c) : c._body;
     const bool trigger = c.isTrigger;
-    const int layer = c.gameObject().layer & 31;
+    const int layer = go.layer & 31;
+    if (!moved && !_topologyDirty && trigger == c._syncedTrigger && layer == c._syncedLayer && c.center == c._syncedCenter &&
+        !c.ShapeFieldsChanged()) {
+        return;  // the usual case: nothing to do
+    }
+    Rigidbody* body = (moved || _topologyDirty) ? FindBody(c) : c._body;
     const Vector3 scale = moved ? t.lossyScale() : c._shapeScale;
     const bool convexOnly = body != nullptr || trigger;
 
@@ -402,7 +408,7 @@ void PhysicsWorld::SyncTransforms() {
     _topologyDirty = false;
     for (Rigidbody* b : _bodies) {
         if (b->_compoundDirty) b->RebuildCompound();
-        if (!b->_syncedValid || b->transform().version() != b->_syncedVersion) b->PushPose();
+        if (!b->_syncedValid || b->gameObject().transform().version() != b->_syncedVersion) b->PushPose();
         if (!b->_inWorld) {
             b->Enter();
         } else if (b->_needsReadd) {
@@ -510,7 +516,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                            RaycastHit* hit) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
     RayCollector cb(static_cast<uint32_t>(layerMask), false);
@@ -533,7 +539,7 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
     hits.clear();
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0.0f)) return 0;
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
     std::vector<RawRayHit>& raw = _rayHits;
@@ -567,7 +573,7 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
 
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results) {
     results.clear();
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     _bt->querySphere.setUnscaledRadius(std::max(radius, kMinQueryRadius));
     _bt->queryObject.setWorldTransform(ToBullet(center, Quaternion::identity()));
     SphereCollector cb(static_cast<uint32_t>(layerMask), &_bt->queryObject, &results);

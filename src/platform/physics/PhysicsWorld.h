@@ -41,6 +41,10 @@ public:
     static PhysicsWorld& Get();
     ~PhysicsWorld() override;
 
+    // Queries push moved transforms first (about 10 ns per collider when nothing moved). Off, they see
+    // the world as the last physics step (or SyncTransforms) left it.
+    bool autoSyncTransforms = true;
+
     void Simulate(float dt) override;
     // Forgets every collider and body and starts a fresh simulation with default gravity and a full
     // collision matrix (tests). Colliders still enabled stay out until they are enabled again.

@@ -93,7 +93,8 @@ void Rigidbody::ApplyMass() {
     } else {
         const float m = std::max(mass, kMinMass);
         btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);  // a ball of radius 0.5 when there is no shape
-        if (!_children.empty()) _rb->getCollisionShape()->calculateLocalInertia(m, inertia);
+        const btCollisionShape* shape = _rb->getCollisionShape();
+        if (!_children.empty() && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) shape->calculateLocalInertia(m, inertia);
         _rb->setMassProps(m, inertia);
     }
     _rb->updateInertiaTensor();
