@@ -12,10 +12,7 @@ const std::vector<SplinePoint> kNoPoints;
 void NodePool::Awake() {
     if (agent != nullptr && agent != this) Object::Destroy(agent);
     agent = this;
-    _leases.reserve(nodes.size() + inUseNodes.size());
-    for (const Ref<PathNode>& n : nodes) FindLease(n.get());
-    for (const Ref<PathNode>& n : inUseNodes) FindLease(n.get());
-    _pending.reserve(_leases.size());
+    _pending.reserve(nodes.size() + inUseNodes.size());
     _ownSplines.reserve(splines.size());
     for (const Ref<SplineComputer>& s : splines) {
         if (s) _ownSplines.push_back(s.get());
@@ -24,16 +21,6 @@ void NodePool::Awake() {
 
 void NodePool::OnDestroy() {
     if (agent == this) agent = nullptr;
-}
-
-NodePool::Lease* NodePool::FindLease(const PathNode* node) {
-    if (node == nullptr) return nullptr;
-    for (Lease& l : _leases) {
-        if (l.node.get() == node) return &l;
-    }
-    // A node the scene added after the pool woke.
-    _leases.push_back({Ref<PathNode>(const_cast<PathNode*>(node)), 0});
-    return &_leases.back();
 }
 
 bool NodePool::InUse(const PathNode* node) const {
@@ -48,7 +35,6 @@ PathNode* NodePool::CreateNode() {
     node->gameObject().SetActive(true);
     nodes.erase(nodes.begin());
     inUseNodes.push_back(node);
-    ++FindLease(node)->generation;
     return node;
 }
 
@@ -60,17 +46,13 @@ void NodePool::RemoveNode(PathNode* node) {
 
 void NodePool::RemoveNode(PathNode* node, float delay) {
     if (node == nullptr || !InUse(node)) return;
-    const uint32_t generation = FindLease(node)->generation;
     const double due = Time::timeAsDouble() + static_cast<double>(delay);
     for (PendingReturn& p : _pending) {
         if (p.node.get() != node) continue;
-        // One return per node: an older lease's entry is stale, and of two for this lease the
-        // earlier one is the one that ends it.
-        if (p.generation != generation || due < p.dueTime) p.dueTime = due;
-        p.generation = generation;
+        p.dueTime = std::min(p.dueTime, due);
         return;
     }
-    _pending.push_back({node, generation, due});
+    _pending.push_back({node, due});
 }
 
 void NodePool::Update() {
@@ -85,9 +67,7 @@ void NodePool::Update() {
             continue;
         }
         PathNode* node = p.node.get();
-        if (node == nullptr || !InUse(node)) continue;
-        const Lease* lease = FindLease(node);
-        if (lease->generation == p.generation) ReturnNow(*node);
+        if (node != nullptr && InUse(node)) ReturnNow(*node);
     }
     _pending.resize(kept);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
-#include <cstdint>
 #include <vector>
 
 class PathNode;
@@ -11,9 +10,9 @@ class SplineComputer;
 // `nodes` (each node carries a rigid body) and `splines` (each carries a tube mesh and a renderer).
 // Everything it hands out comes back to it and is recycled, never destroyed, while the scene lives.
 //
-// Each hand-out of a node is a lease. A return, immediate or delayed, ends only the lease it was asked
-// for: a node already back in the pool, or handed out again since, is left alone. So a node is never
-// listed free twice, and a stale delayed return never takes a node from its next user.
+// A node comes back once per hand-out: a return for a node that is already free is ignored, a node has
+// at most one delayed return waiting (the earliest asked for), and an immediate return drops it. So a
+// node is never listed free twice, and a delayed return never takes a node from its next user.
 class NodePool final : public Behaviour {
 public:
     // The pool. A new pool destroys the one published here and takes its place.
@@ -28,7 +27,8 @@ public:
     // Deactivates the node, stops its body, removes all its connections and lists it free again.
     // A node that is not in use is ignored.
     void RemoveNode(PathNode* node);
-    // The same after `delay` seconds of scaled time, if the node is still on the lease it has now.
+    // The same after `delay` seconds of scaled time. Of several delayed returns of one hand-out the
+    // earliest counts.
     void RemoveNode(PathNode* node, float delay);
     // The first free spline path, activated and rebuilt; null when none is left.
     SplineComputer* CreateSpline();
@@ -47,22 +47,15 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Lease {
-        Ref<PathNode> node;
-        uint32_t generation = 0;  // moves on at every hand-out
-    };
     struct PendingReturn {
         Ref<PathNode> node;
-        uint32_t generation = 0;
         double dueTime = 0.0;  // scaled game time
     };
 
-    Lease* FindLease(const PathNode* node);
     bool InUse(const PathNode* node) const;
     void ReturnNow(PathNode& node);
     void Unbind(SplineComputer& spline);
 
-    std::vector<Lease> _leases;           // every node the pool owns, fixed at Awake
-    std::vector<PendingReturn> _pending;  // at most one per node (the earliest return of its lease)
+    std::vector<PendingReturn> _pending;  // at most one per node in use
     std::vector<SplineComputer*> _ownSplines;
 };

@@ -97,32 +97,47 @@ void StringPart::EnterPartial() {
 }
 
 void StringPart::ApplyHeadRule() {
-    MeshGenerator* mesh = dynamicMesh.get();
-    if (mesh == nullptr) return;
+    if (!dynamicMesh) return;
+    const double clip = ClipEnd();
     const double fill = static_cast<double>(_fillAmount);
-    if (mesh->clipTo > fill && !boneReleased) {
+    if (clip > fill && !boneReleased) {
         ReleaseBone();
-    } else if (mesh->clipTo < fill && boneReleased && !forcedReleased && myBoneRigidbody) {
+    } else if (clip < fill && boneReleased && !forcedReleased && myBoneRigidbody) {
         RestoreBone();
     }
 }
 
 void StringPart::ClipMesh() {
+    if (!dynamicMesh) return;
+    if (ClipEnd() == static_cast<double>(_fillAmount)) return;
+    SetClipEnd(_fillAmount);
+    RebuildMesh();
+}
+
+SplineMesh::Channel* StringPart::MeshChannel() const {
+    if (!isMeshSpline) return nullptr;
+    auto* repeated = dynamic_cast<SplineMesh*>(dynamicMesh.get());
+    return repeated != nullptr && repeated->channelCount() > 0 ? &repeated->GetChannel(0) : nullptr;
+}
+
+double StringPart::ClipEnd() const {
+    if (const SplineMesh::Channel* channel = MeshChannel()) return channel->clipTo;
+    return dynamicMesh ? dynamicMesh->clipTo : 1.0;
+}
+
+void StringPart::SetClipEnd(float clip) {
     MeshGenerator* mesh = dynamicMesh.get();
     if (mesh == nullptr) return;
-    const double fill = static_cast<double>(_fillAmount);
-    if (mesh->clipTo == fill) return;
-    if (isMeshSpline) {
-        auto* repeated = dynamic_cast<SplineMesh*>(mesh);
-        if (repeated != nullptr && repeated->channelCount() > 0) {
-            SplineMesh::Channel& channel = repeated->GetChannel(0);
-            channel.clipTo = fill;
-            channel.count = static_cast<int>(_fillAmount * static_cast<float>(originalCount));
-        }
-    } else {
-        mesh->clipTo = fill;
+    SplineMesh::Channel* channel = MeshChannel();
+    if (channel == nullptr) {
+        mesh->clipTo = static_cast<double>(clip);
+        return;
     }
-    RebuildMesh();
+    // A repeated-mesh part clips through its channel and keeps the generator's whole range, so that
+    // it can be drawn again after it has emptied; its copies follow the fill.
+    mesh->clipTo = 1.0;
+    channel->clipTo = static_cast<double>(clip);
+    if (originalCount > 0) channel->count = static_cast<int>(clip * static_cast<float>(originalCount));
 }
 
 void StringPart::GoFull() {
@@ -131,7 +146,7 @@ void StringPart::GoFull() {
     isDead = false;
     if (stringEmitter) stringEmitter->canEmit = false;
     if (dynamicMesh) {
-        dynamicMesh->clipTo = 1.0;
+        SetClipEnd(1.0f);
         RebuildMesh();
     }
 }
@@ -139,7 +154,7 @@ void StringPart::GoFull() {
 void StringPart::GoEmpty() {
     if (!shouldUpdate) return;
     _fillAmount = 0.0f;
-    if (dynamicMesh) dynamicMesh->clipTo = 0.0;
+    SetClipEnd(0.0f);
     isDismounted = true;
     shouldUpdate = false;
     if (dynamicMesh) dynamicMesh->gameObject().SetActive(false);

@@ -3,6 +3,7 @@
 #include "platform/math/Gradient.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/spline/SplineMesh.h"
 #include "platform/tween/Tween.h"
 
 class HealthListner;
@@ -78,7 +79,9 @@ public:
 
     bool forcedReleased = false;  // ForceReleaseBone ran; never cleared
 
-    // Scene setting: the path mesh is a repeated-mesh path (SplineMesh) instead of a tube.
+    // Scene setting: the path mesh is a repeated-mesh path (SplineMesh) instead of a tube. Such a part
+    // clips through channel 0 (clip end and ⌊fill × originalCount⌋ copies) and keeps the generator's
+    // whole range; Full gives the channel back its whole range and originalCount copies.
     bool isMeshSpline = false;
 
     float FillAmount() const { return _fillAmount; }
@@ -136,6 +139,10 @@ private:
     void EnterPartial();
     void ApplyHeadRule();
     void ClipMesh();
+    // The clip end: the tube's, or channel 0's for a repeated-mesh part.
+    double ClipEnd() const;
+    void SetClipEnd(float clip);
+    SplineMesh::Channel* MeshChannel() const;
     void GoFull();
     void GoEmpty();
     void PlaceEmitter();

@@ -1,10 +1,31 @@
 #pragma once
+#include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
+#include <array>
+#include <memory>
 #include <vector>
 
+class Animator;
+class CapsuleCollider;
+class Colorizer;
+class Material;
+class Rigidbody;
+class SplineFollower;
 class StringPart;
+struct Collision;
 
-// The player's runner. Its per-frame and per-step work is driven by GlobalUpdateManager.
+// The runner the player steers. A path follower carries it along the level's path at a follow speed
+// set here every physics step; the runner's own object is a child of the follower's object and only
+// moves sideways inside a lane (local x between minX and maxX), its height is left to physics and its
+// local z is held at 0. Its body is eleven string parts, indices 0–10 from the bottom up in left/right
+// pairs: 0 and 1 the legs, 6 and 7 the hands, 10 the head; the string left in them is its health.
+//
+// GlobalUpdateManager calls _Update each frame and _FixedUpdate each physics step, also while the
+// runner is inactive; the runner has no other per-frame entry, so each step checks its own state.
+// Its contacts are heard on its object, which owns the rigid body: the capsule, its trigger volume and
+// every part's listener volume all report here.
+//
+// Units: world units and seconds of scaled time; steering in lane units (see _xMovement).
 class StringCharacter final : public Behaviour {
 public:
     // A group of the body's string parts (the runner's groups, the motorcycle's, its health listener's).
@@ -12,17 +33,204 @@ public:
         std::vector<Ref<StringPart>> groupParts;
     };
 
+    static constexpr int kPartCount = 11;
+    static constexpr int kYarnLayer = 12;          // yarn pickups sit on this layer, tested as a number
+    static constexpr float kBaseSpeed = 10.39f;    // follow speed before the speed upgrade, units/s
+    static constexpr float kStartSpeed = 9.0f;     // follow speed at the start of the run
+    static constexpr float kLaneHalfWidth = 2.7f;  // lane limit without a wall beside the runner
+    static constexpr float kFallDepth = -0.8f;     // local y below which an airborne runner has fallen off
+    static constexpr float kHealDuration = 0.5f;   // s a yarn's heal takes to refill a part
+
+    // Animator parameters, named as the runner's animator declares them.
+    static constexpr const char* kBlend = "Blend";
+    static constexpr const char* kFullBody = "Full Body";
+    static constexpr const char* kOneLegInjuried = "One Leg Injuried";
+    static constexpr const char* kNoLegs = "No Legs";
+    static constexpr const char* kNoHands = "No Hands";
+    static constexpr const char* kIsGrounded = "isGrounded";
+    static constexpr const char* kSliding = "Sliding";
+    static constexpr const char* kGiantTarget = "Giant Target";
+    static constexpr const char* kTilt = "Tilt";
+    static constexpr const char* kFallOffBike = "Fall off Bike";
+    static constexpr const char* kGetOnBike = "Get On Bike";
+    static constexpr const char* kDead = "Dead";
+    static constexpr const char* kDance = "dance";
+    static constexpr const char* kCry = "cry";
+
+    // Scene settings.
+    std::vector<Ref<StringPart>> stringParts;  // the eleven parts, indices 0–10 (bottom to top)
+    std::vector<PartsGroup> partsGroups;       // the body in groups, in order (shine, final roll)
+    Ref<Animator> myAnimator;
+    Ref<Rigidbody> myRigidbody;
+    Ref<CapsuleCollider> characterCollider;  // the launch point of propulsion
+    Ref<SplineFollower> follower;            // carries the runner; its follow speed is set here
+    Ref<GameObject> pushPoint;               // its up axis, reversed, is the direction of the ground test
+    Ref<GameObject> textPoint;               // where the score of a collected yarn appears
+    std::shared_ptr<Material> characterMaterial;  // the body's normal material ("_Offset" in fever)
+    std::shared_ptr<Material> feverMaterial;
+    float maxScaleReachingTime = 3.0f;  // growth value at which the body counts as fully grown
+    float maxScale = 0.45f;             // extra uniform scale at full growth
+    float movementDamp = 7.0f;          // limit (±) of the steering value _xMovement
+    // Runner health for the animation blend and the final roll; must start above 0 (0 or below loses
+    // at once). Nothing lowers it during ordinary running: the parts' string is what counts. At most 1.5.
+    float health = 1.0f;
+    bool shouldDie = true;  // false: health is put back to 1 after every DismountString (a no-death test setting)
+
+    float scaleTarget = 0.0f;      // growth target: raised by yarn, lowered by hits; clamped to [0, maxScaleReachingTime]
+    float scale = 0.0f;            // current growth, eased toward scaleTarget each frame
+    float additionalScale = 0.0f;  // extra uniform scale of the final roll
+    float runBlend = 0.0f;         // smoothed animator "Blend"
+    float damage = 0.0f;           // speed penalty of lost legs: 0, 1 (one leg) or 1.5 (both)
+    float _initialSpeed = 0.0f;    // base running speed, units/s, set by StartPlaying
+    int _scoreMultiplier = 0;      // score per collected yarn or gem, set by StartPlaying
+    float _xMovement = 0.0f;       // steering: sideways speed in lane units (× 1.5 units/s), ±movementDamp
+    float sensivity = 380.0f;      // steering gain per screen size of finger travel (520 in the final roll)
+    float screenSize = 0.0f;       // max(screen width, screen height) in pixels, set by Calibrate
+    float minX = -kLaneHalfWidth;  // lane limits in the follower's local x, recomputed every physics step
+    float maxX = kLaneHalfWidth;
+
+    bool isPlaying = false;      // the run is on
+    bool gameOver = false;       // the run has ended; the physics step does nothing
+    bool pauseRunning = false;   // forward travel stopped (swing, launch, race finish)
+    bool waitForGround = false;  // a launch ended; the next grounded physics step clears this and pauseRunning
+    bool isFinish = false;       // crossed the run finish
+    bool isSliding = false;      // running down a slope (mirrors the animator's "Sliding")
+    bool isClimbing = false;     // no code sets it: keeps "isGrounded" and the wall camera alone
+    bool isInvincible = false;   // the shield: hazards do not cut this runner
     static inline bool isFever = false;  // shared by every body: hazards are knocked away, not cutting
-    bool isInvincible = false;           // hazards do not cut this runner
 
-    bool isPlaying = false;
+    // Swinging (filled in with the swing and launch steps).
+    bool startedSwing = false;  // a swing has started and not ended
+    bool isSwinging = false;    // hanging from the rope
+    float swingRopeLenght = 0.0f;
+    Ref<GameObject> hangPoint;
+    // The motorcycle (A/B group B; filled in with the riding steps).
+    bool isOnBike = false;
+    // The final roll (filled in with the roll).
+    bool shouldBeFinalRun = false;  // the run finish was crossed; stays set
+    bool isFinalRun = false;        // the roll is on
+    // The shine flash (filled in with fever and shine).
+    bool isShining = false;
 
-    // The main menu's start control: switches to the gameplay screen and reports the level started.
+    // The scene's start-of-run control: the run begins (gravity, speeds, upgrades, the gameplay screen).
     void StartPlaying();
-
-    // Bonus levels in A/B group B start on the motorcycle.
+    // Bonus levels in A/B group B start on the motorcycle (the riding steps fill this in).
     void StartWithMoto();
 
     void _Update();
     void _FixedUpdate();
+
+    // Growth, blend, the loss checks and the drawing of the parts; once per frame.
+    void DismountString();
+    // Outside the final roll each part draws its own health (percent is not used), then the animation
+    // follows the legs and hands.
+    void UpdateParts(float percent);
+    void UpdateAnimation();
+
+    // A ray from 2.5 above the runner down −pushPoint.up, 3.5 long, hits "Ground" or "Ramp".
+    bool isGrounded() const;
+    // Strictly inside the lane with 0.1 to spare on each side.
+    bool IsInRange() const;
+    // Sum of fillMultiplier over the parts (a dismounted part counts 0) / the number of parts.
+    float MultiPartsHealth() const;
+
+    // A yarn heals the first damaged slot in priority order: 10, 5, 8+9, 6+7, 4, 2+3, 0+1 (a pair heals
+    // together and cancels its decay with one id).
+    void HealParts();
+    void SetStringThikness(float thickness);
+    // A torn part costs growth: scaleTarget −0.2, never below 0.
+    void DecressScale();
+    // Stops the runner where it is; with updateHealth, health drops to 0 and the string is redrawn.
+    void Freeze(bool updateHealth);
+    // Animation events of the swing clip.
+    void PauseRunning() { pauseRunning = true; }
+    void UnpauseRunning() { pauseRunning = false; }
+    // Every part's loose string on or off; forceStop is not used.
+    void SetStringEmission(bool status, bool forceStop = false);
+    void SetStringEmissionRate(float rate);  // seconds between two loose-string points
+    void CheckForWalls();
+    void CheckForPushWall() { CheckForWalls(); }
+    void Calibrate();
+
+    // Steps of swinging, launches, the motorcycle and the shine, called from contacts and pickups.
+    // They do nothing yet; their own work fills them in.
+    void Swing(float landPoint, float swingTime, Transform* hangP);
+    void ThrowSwingRope() {}
+    void StartSwinging() {}
+    void PropulsateAt(const Vector3& position, float targetPercent, float time);
+    void GetOnBike() {}
+    void GetRidOfBike(bool destroyStrings);
+    void Shine(bool isDown);
+
+protected:
+    void Awake() override;  // the set-up: calibrate, part scales, thickness, rebuilds, hooks
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    StringPart* Part(int index) const;
+    bool HasBody() const { return stringParts.size() == kPartCount; }
+    float GrowthFraction(float value) const;  // InverseLerp(0, maxScaleReachingTime, value)
+    void ForceRestoreAll();
+
+    // _Update, in order.
+    void SteerFromTouch();
+    void CheckFallOff(bool grounded);
+    void ShowLevelProgress();
+    void ScrollFeverPattern();
+    // DismountString's steps.
+    void GrowTowardTarget(float dt);
+    void BlendRun(float dt);
+    void GrowUpperBody();
+    void ApplyBodyScale();
+    void Collapse();
+    void FallBones();
+    void Die();  // fell off the track
+    // _FixedUpdate, in order.
+    void LandAfterLaunch();
+    void DecaySteering(float dt);
+    void UpdateForwardSpeed(float dt, float& y0);
+    void Face(float dt);
+    // HealParts.
+    bool HealSlot(int part, bool shouldKillTweens);
+    bool HealPair(int first, int second);
+    void SendSurplusYarnToBike();
+
+    // Contacts, one per tag of the contact vocabulary.
+    void AwardScore();
+    void TakeColor(GameObject& pickup);
+    void CollectYarn(GameObject& yarn);
+    void CollectSuperRope(GameObject& rope);
+    void CollectGem(GameObject& gem);
+    void CollectHat(GameObject& hat);
+    void HitBrickWall(GameObject& wall);
+    void EnterWallZone();
+    void LeaveWallZone();
+    void EnterSwingTrigger(GameObject& trigger);
+    void EnterRaceFinish(GameObject& finish);
+
+    // Steps of the later work: fever, death, swinging, the motorcycle and the final roll. Each does
+    // nothing yet and is called where that work belongs.
+    void FinalRollFrameStep() {}
+    void FinalRollParts(float /*percent*/) {}
+    void FinalRollWin() {}
+    void RollingStep() {}
+    void StartFinalRoll() {}
+    void HitBonusBox(GameObject& /*box*/) {}
+    void HangingStep() {}
+    void LaunchFromJumpZone(Collider& /*zone*/) {}
+    void MotorcycleFrameStep() {}
+    float BikeHealth() const { return 0.0f; }
+    void HideBike() {}
+    void ChargeBike() {}
+    void UpdateBikeThickness() {}
+    bool InGroupB() const;
+
+    Ref<Colorizer> _colorizer;
+    std::array<Vector3, kPartCount> _partsOriginalScale{};  // entries 6–10: reference scale of parts 6–10
+    int _groundMask = 0;        // "Ground" and "Ramp"
+    int _wallMask = 0;          // "Split Wall" and "Ramp"
+    int _wallZoneContacts = 0;  // the runner's volumes inside wall zones: the camera leaves with the last
+    bool _collapsed = false;    // the collapse runs once per run
 };

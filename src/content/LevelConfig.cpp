@@ -20,6 +20,7 @@ struct ColorField {
 };
 
 constexpr FloatField kFloats[] = {
+    {"laneHalfWidth", &LevelConfig::laneHalfWidth, 0.5f},
     {"roadWidth", &LevelConfig::roadWidth, 1.0f},
     {"roadThickness", &LevelConfig::roadThickness, 0.05f},
     {"roadSampleStep", &LevelConfig::roadSampleStep, 0.1f},

@@ -11,6 +11,7 @@
 // units, times seconds.
 struct LevelConfig {
     // Road.
+    float laneHalfWidth = 2.7f;   // the runner's lane limits without walls (minX, maxX)
     float roadWidth = 7.0f;       // the runner's lane is ±2.7 (±3 when swinging), so 0.8 of road each side
     float roadThickness = 1.0f;   // slab depth under the road's top surface
     float roadSampleStep = 1.0f;  // longest straight step of a road or wall mesh along the path

@@ -1,6 +1,7 @@
 #include "LevelLoader.h"
 #include "LevelBuildContext.h"
 #include "LevelValidator.h"
+#include "body/SwingRope.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,7 +49,7 @@ void CheckVocabulary(const GameObject& go, std::vector<std::string>& faults) {
         (void)parent;
         faults.push_back("a 'Jump Zone' needs a JumpPad on its parent: " + who + " has none");
     }
-    if (tag == "Swing Trigger") {
+    if (tag == "Swing Trigger" && go.GetComponentInParent<SwingRope>() == nullptr) {
         faults.push_back("a 'Swing Trigger' needs a SwingRope on it or above it: " + who + " has none");
     }
     const bool pickup = go.layer == LayerMask::NameToLayer("Yarn") || tag == "Super Rope";

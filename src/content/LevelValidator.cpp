@@ -28,6 +28,9 @@ std::string Join(const std::vector<std::string>& items) {
 
 std::string Percent(double p) { return fmt::format("{:.3f}", p); }
 
+// To two decimals, without a sign on values that round to zero.
+float Shown(float v) { return std::round(v * 100.0f) / 100.0f + 0.0f; }
+
 // Collects problems for one file, each located as the level checker prints it.
 class Report {
 public:
@@ -348,6 +351,11 @@ bool ReadObject(const json& o, int index, const LevelKinds& kinds, PlacedObject&
             double p = 0.0;
             if (ReadPercent(o, "percent", p, fault)) out.percent = p;
         }
+        if (hasPosition && !hasPercent) {
+            for (const char* offset : {"lateral", "height"}) {
+                if (o.contains(offset)) fault(offset, Quoted(offset) + " goes with 'percent'; a 'position' is absolute");
+            }
+        }
         if (hasPosition) {
             Vector3 v;
             if (ReadVector3(o["position"], v)) out.position = v;
@@ -475,7 +483,7 @@ void LevelValidator::CheckOnPath(const LevelData& level, const std::vector<bool>
         report.At("path", "points",
                   fmt::format("the runner must reach percent 0 heading along +z, where the finish section and the "
                               "final roll run; it heads ({:.2f}, {:.2f}, {:.2f})",
-                              heading.x, heading.y, heading.z));
+                              Shown(heading.x), Shown(heading.y), Shown(heading.z)));
     }
 
     struct Stretch {

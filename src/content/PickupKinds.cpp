@@ -15,6 +15,8 @@
 #include "track/ColorChanger.h"
 #include "track/ColorLine.h"
 #include "track/Gem.h"
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -223,8 +225,21 @@ void CheckRow(const PlacedObject& o, const KindCheckContext& c, const KindReport
         *o.percent - (count - 1) * spacing * c.PercentPerUnit() < 0.0) {
         report("count", fmt::format("{} items {:.1f} apart run past the path's end (percent 0)", count, spacing));
     }
-    if (o.settings.Bool("shouldMove") && o.settings.Float("moveLateral") == 0.0f) {
+    const bool moving = o.settings.Bool("shouldMove");
+    if (moving && o.settings.Float("moveLateral") == 0.0f) {
         report("moveLateral", "a moving row needs 'moveLateral', how far its items swing to the runner's right");
+    }
+    if (!o.percent) return;
+    // Every item must come within the runner's reach somewhere on its way.
+    const float halfRow = o.settings.Text("direction") == "across" ? 0.5f * static_cast<float>(count - 1) * spacing : 0.0f;
+    const float swing = moving ? o.settings.Float("moveLateral") : 0.0f;
+    const float a = o.lateral, b = o.lateral + swing;
+    const float closest = (a < 0.0f) != (b < 0.0f) ? 0.0f : std::min(std::abs(a), std::abs(b));
+    const float nearest = closest + halfRow;  // the outermost item at the innermost point of its swing
+    const float reach = c.config.laneHalfWidth + c.config.yarnTriggerRadius;
+    if (nearest > reach) {
+        report("lateral", fmt::format("items {:.1f} units to the side lie beyond the runner's reach (lane ±{:.1f})",
+                                      nearest, c.config.laneHalfWidth));
     }
 }
 

@@ -200,6 +200,8 @@ void CheckGap(const PlacedObject& o, const KindCheckContext& c, const KindReport
 }
 
 void CheckTrigger(const PlacedObject& o, const KindCheckContext&, const KindReport& report) {
+    const Vector3 size = o.settings.Vec3("size");
+    if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) report("size", "'size' must be above 0 on every axis");
     const std::string tag = o.settings.Text("tag");
     if (tag == "Jump Zone") {
         report("tag", "a 'Jump Zone' needs a JumpPad on its parent: a plain Trigger has none");

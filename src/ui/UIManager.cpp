@@ -129,3 +129,21 @@ void UIManager::CreateScreenDiamond(const Vector3& /*worldPosition*/) {
 }
 
 void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }
+
+void UIManager::SetSlider(SliderType slider, float value) {
+    const auto i = static_cast<size_t>(slider);
+    if (i >= sliderValues.size()) return;
+    sliderShown[i] = true;
+    sliderValues[i] = value;
+}
+
+void UIManager::SetSlider(SliderType slider, bool shown) {
+    const auto i = static_cast<size_t>(slider);
+    if (i < sliderShown.size()) sliderShown[i] = shown;
+}
+
+void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) {
+    lastScreenText = Format::Sub("+{0}", scoreMultiplier);
+    lastScreenTextPosition = worldPosition;
+    ++screenTextCount;
+}

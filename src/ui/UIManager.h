@@ -1,7 +1,9 @@
 #pragma once
 #include "ScreenType.h"
+#include "SliderType.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,21 @@ public:
     // counted in collectedGems. (Without flying gem images it is credited at once.)
     void CreateScreenDiamond(const Vector3& worldPosition);
     void DisplayChallangeEnd();
+
+    // The HUD sliders' values (0–1) and whether each slider is shown, indexed by SliderType.
+    std::array<float, kSliderCount> sliderValues{};
+    std::array<bool, kSliderCount> sliderShown{};
+    // Shows the slider if it is hidden, then sets its value. The runner sets the level bar every frame.
+    void SetSlider(SliderType slider, float value);
+    void SetSlider(SliderType slider, bool shown);
+    // The growth counter of the HUD: the game shows none, so this does nothing.
+    void SetFeverCounter(float /*value*/) {}
+    // A floating "+m" at a world position (the score of a collected yarn). Until the feedback-text pool
+    // exists, the last text and a running count are kept for the window and tests.
+    void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier);
+    std::string lastScreenText;
+    Vector3 lastScreenTextPosition;
+    int screenTextCount = 0;
 
 protected:
     void Awake() override;

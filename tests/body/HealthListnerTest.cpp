@@ -26,6 +26,11 @@ protected:
 
     void SetUp() override {
         BodyTest::SetUp();
+        // The runners first: they fill in their own hooks when they wake, which these replace.
+        Build([&] {
+            runner = GameObject::Create("Runner")->AddComponent<StringCharacter>();
+            opponent = GameObject::Create("Opponent")->AddComponent<StringCharacterAI>();
+        });
         BodyHooks& h = BodyHooks::Get();
         h.decressScale = [this](StringCharacter&) { ++calls.decress; };
         h.decressScaleAI = [this](StringCharacterAI&) { ++calls.decressAI; };
@@ -42,10 +47,6 @@ protected:
         };
         h.throwObject = [this](GameObject& g) { calls.thrown.push_back(&g); };
         h.createBrokenObstacle = [this](GameObject& g) { calls.broken.push_back(&g); };
-        Build([&] {
-            runner = GameObject::Create("Runner")->AddComponent<StringCharacter>();
-            opponent = GameObject::Create("Opponent")->AddComponent<StringCharacterAI>();
-        });
     }
     void TearDown() override {
         Ads_Manager::agent = nullptr;
@@ -120,7 +121,10 @@ class TierTableTest : public TierTest, public ::testing::WithParamInterface<Tier
 TEST_P(TierTableTest, EachHitTearsWhatItsTierAndTheDependencyAllow) {
     const TierCase& c = GetParam();
     MakeBody(c.isAI, c.hasDependency);
-    if (c.dependencyDead) rigs[4].part->isDead = true;
+    if (c.dependencyDead) {  // marked by another listener, its decay not yet begun
+        rigs[4].part->isDead = true;
+        rigs[4].part->killed = true;
+    }
     for (int i = 0; i < c.hits; ++i) {
         if (c.deadly) {
             listner->KillAllMyParts();
@@ -403,13 +407,17 @@ TEST_P(BikeRideTest, TearingALateGroupThrowsTheRiderOff) {
     const RideCase& c = GetParam();
     MakeBike();
     for (int g = 0; g < c.tornGroup; ++g) {
-        Part(g, 0)->isDead = true;
-        Part(g, 1)->isDead = true;
+        for (int p = 0; p < 2; ++p) {
+            Part(g, p)->isDead = true;
+            Part(g, p)->killed = true;
+        }
     }
     Hit();
     EXPECT_TRUE(Torn(Part(c.tornGroup, 0)));
     EXPECT_TRUE(Torn(Part(c.tornGroup, 1)));
-    if (c.tornGroup + 1 < 6) EXPECT_FALSE(Torn(Part(c.tornGroup + 1, 0))) << "one group per hit";
+    if (c.tornGroup + 1 < 6) {
+        EXPECT_FALSE(Torn(Part(c.tornGroup + 1, 0))) << "one group per hit";
+    }
     EXPECT_EQ(calls.rideEnds, c.thrownOff ? 1 : 0);
     EXPECT_EQ(calls.decress, 1);
 }
@@ -420,6 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, BikeRideTest,
 TEST_F(BikeTest, APartStartsSixTenthsOfASecondPerPlaceAfterTheHit) {
     MakeBike(1, 3);
     rigs[1].part->isDead = true;  // dead parts keep their place in the stagger
+    rigs[1].part->killed = true;
     Hit();
     Seconds(0.3f);
     EXPECT_NEAR(rigs[0].part->fillMultiplier, 0.5f, 0.04f);

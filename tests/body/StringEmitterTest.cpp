@@ -214,6 +214,32 @@ TEST_F(StringEmitterTest, TheNewestNodeOfAReplacedStringGoesBackAtOnce) {
     EXPECT_NE(emitter->lastNode.get(), newest);
 }
 
+TEST_F(StringEmitterTest, ANodeComesBackOncePerHandOut) {
+    MakeScene(2, 0);
+    PathNode* node = pool->CreateNode();
+    ASSERT_NE(node, nullptr);
+    pool->RemoveNode(node, 0.5f);
+    pool->RemoveNode(node, 1.0f);  // asked again, as an emitter with an empty pool would
+    pool->RemoveNode(node);        // and back at once
+    pool->RemoveNode(node);
+    EXPECT_TRUE(PoolConsistent(*pool));
+    EXPECT_EQ(pool->nodes.size(), 2u);
+
+    // Handed out again: the returns asked for its earlier hand-out must not take it from its new user.
+    PathNode* again = nullptr;
+    while ((again = pool->CreateNode()) != node) ASSERT_NE(again, nullptr);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(Listed(pool->inUseNodes, node));
+    EXPECT_TRUE(node->gameObject().activeSelf());
+
+    pool->RemoveNode(node, 0.5f);
+    pool->RemoveNode(node, 2.0f);  // the earlier of two returns of one hand-out counts
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Listed(pool->nodes, node));
+    EXPECT_TRUE(PoolConsistent(*pool));
+    EXPECT_EQ(pool->pendingReturnCount(), 0);
+}
+
 // ---- Running out ------------------------------------------------------------------------------------
 
 struct ExhaustionCase {

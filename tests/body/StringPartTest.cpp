@@ -1,5 +1,6 @@
 #include "BodyFixture.h"
 #include "platform/math/Gradient.h"
+#include "platform/spline/SplineMesh.h"
 
 namespace {
 
@@ -74,6 +75,35 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FromEmptyStraightToOneStaysHidden", {0.5f, 0.0f, 1.0f}, false, 0.0f, false, true, true, 1.0f},
         DrawCase{"FromEmptyBackIntoPartialShowsItAndRefitsTheBone", {0.5f, 0.0f, 0.3f}, true, 0.3f, true, false, false, 0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A repeated-mesh part (the motorcycle's pieces) clips through channel 0 and is whole again when full.
+TEST_F(StringPartTest, ARepeatedMeshPartClipsItsCopiesAndIsDrawnWholeAgain) {
+    SplineMesh* mesh = nullptr;
+    Build([&] {
+        rig = MakePart("BikePiece");
+        Object::Destroy(rig.tube);
+        mesh = rig.mesh->AddComponent<SplineMesh>();
+        mesh->AddChannel(nullptr).count = 10;
+        rig.part->isMeshSpline = true;
+        rig.part->originalCount = 10;
+    });
+    Frames(1);
+    ASSERT_EQ(rig.part->dynamicMesh.get(), mesh);
+    const struct {
+        float fill;
+        double channelClip;
+        int count;
+        bool drawn;
+    } steps[] = {{0.5f, 0.5, 5, true}, {1.0f, 1.0, 10, true}, {0.55f, 0.55f, 5, true}, {0.0f, 0.0, 0, false}, {0.3f, 0.3f, 3, true},
+                 {1.0f, 1.0, 10, true}};
+    for (const auto& st : steps) {
+        rig.part->FillAmount(st.fill);
+        EXPECT_DOUBLE_EQ(mesh->channels[0].clipTo, st.channelClip) << "fill " << st.fill;
+        EXPECT_EQ(mesh->channels[0].count, st.count) << "fill " << st.fill;
+        EXPECT_DOUBLE_EQ(mesh->clipTo, 1.0) << "the generator keeps its whole range";
+        EXPECT_EQ(rig.mesh->activeSelf(), st.drawn) << "fill " << st.fill;
+    }
+}
 
 // ---- Bone ------------------------------------------------------------------------------------------
 

@@ -255,7 +255,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
     if (b._registryIndex >= 0) return;
     b._registryIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&b);
-    _bodyByObject.emplace(&b.gameObject(), &b);
+    // Re-enabling a pooled body finds its entry still there, so waking it allocates nothing.
+    _bodyByObject[&b.gameObject()] = &b;
     b._syncedValid = false;
     b._compoundDirty = true;
     _topologyDirty = true;
@@ -275,7 +276,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     _bodies.pop_back();
     b._registryIndex = -1;
     auto it = _bodyByObject.find(&b.gameObject());
-    if (it != _bodyByObject.end() && it->second == &b) _bodyByObject.erase(it);
+    if (it != _bodyByObject.end() && it->second == &b) it->second = nullptr;
     _topologyDirty = true;
 }
 
@@ -283,7 +284,7 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     if (_bodyByObject.empty()) return nullptr;
     for (const Transform* t = &c.gameObject().transform(); t != nullptr; t = t->parent()) {
         auto it = _bodyByObject.find(&t->gameObject());
-        if (it != _bodyByObject.end()) return it->second;
+        if (it != _bodyByObject.end() && it->second != nullptr) return it->second;
     }
     return nullptr;
 }

@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/math/Color.h"
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The scene values of the player's runner, read from assets/config/runner.json where each value has its
+// reason beside it. The defaults here are the values the game was tuned with, so RunnerTuning{} is a
+// complete runner. Growth values are in yarn pickups' units (each yarn adds 0.1), distances in the
+// runner's local units, times in seconds.
+struct RunnerTuning {
+    static constexpr int kPartCount = 11;
+
+    // One of the eleven string parts, by index (0–10 from the bottom of the body up).
+    struct Part {
+        std::string limb;      // the figure's limb it is wound on (RunnerTemplate's limb names)
+        int listenerId = 0;    // tween id of its decays; a left/right pair shares one so a heal cancels both
+        bool hasBone = true;
+        bool isHead = false;
+        bool shouldEmit = true;
+        // The tiers of the part's own health listener, each a list of groups of part indices.
+        std::vector<std::vector<int>> firstTier;
+        std::vector<std::vector<int>> secondTier;
+        std::vector<std::vector<int>> finalTier;
+        std::vector<int> dependency;  // all dead before an "Obstacle" may reach the final tier; empty = none
+    };
+
+    float maxScaleReachingTime = 3.0f;  // 30 yarns to full growth
+    float maxScale = 0.45f;             // extra uniform scale at full growth (0.74 → 1.19)
+    float movementDamp = 7.0f;          // steering limit: 7 × 1.5 = 10.5 units/s sideways
+    float health = 1.0f;
+    bool shouldDie = true;
+    float emissionRate = 0.06f;   // s between two points of a loose string
+    int maxSplinePoints = 24;     // points a loose string keeps
+    float windingsPerUnit = 8.0f; // yarn turns per unit of limb length: the coils of 0.13 yarn touch
+    int octavesCount = 8;
+    std::vector<Color> bodyColors = DefaultBodyColors();  // bottom of the body first, at least octavesCount
+    Color boneColor = Color::FromBytes(238, 232, 222);
+    std::array<Part, kPartCount> parts = DefaultParts();
+    std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
+
+    // Throws ConfigError (StartupConfig.h) naming the file and the field at fault.
+    static RunnerTuning FromJsonText(const std::string& text, const std::string& sourceName = "runner.json");
+    static RunnerTuning LoadFromFolder(const std::filesystem::path& configFolder);
+
+    static std::vector<Color> DefaultBodyColors();
+    static std::array<Part, kPartCount> DefaultParts();
+    static std::vector<std::vector<int>> DefaultGroups();
+};

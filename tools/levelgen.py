@@ -1,0 +1,343 @@
+#!/usr/bin/env python3
+"""Composes level files from segment kinds with a seed.
+
+A level is a run of segments (the level-authoring SegmentType list) between an opening stretch and the
+finish. The generator lays a path through them -- straight at first, curving more as levels get harder --
+and places each segment's objects along it. What it writes is an ordinary level file
+(assets/levels/NNN.json); the committed JSON is what the game plays, so a generated level may be edited
+by hand afterwards. `skein --check-levels` checks the result like any other level.
+
+    tools/levelgen.py --index 3 --seed 1203            # prints level 003
+    tools/levelgen.py --index 3 --seed 1203 --write    # writes assets/levels/003.json
+    tools/levelgen.py --all --write                    # regenerates the campaign table below
+
+Distances are world units along the runner's way; the runner travels a path from percent 1 to percent 0,
+so the generator lays the level from the runner's start and turns distances into percents at the end.
+Tuning comes from assets/config/levels.json (its "generator" table and the road width).
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONFIG = os.path.join(ROOT, "assets", "config", "levels.json")
+LEVELS = os.path.join(ROOT, "assets", "levels")
+
+# The level-authoring segment kinds, by their numbers in the game's SegmentType.
+SEGMENT_TYPES = ["Obstacle", "ColorLine", "ColorGate", "SplitWall", "PushWall", "RoadPlatform", "SwingRope", "PowerUps"]
+# ObstacleType: the obstacles an Obstacle segment may hold.
+OBSTACLE_TYPES = ["None", "ColorWall", "Spikes", "MovingYarns", "Ramp", "RollingBarrels"]
+# Segment and obstacle kinds whose level kinds exist today; the others need the hazard and power-up
+# kinds first (a level asking for them would fail its check with "unknown kind").
+AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform", "SwingRope"}
+AVAILABLE_OBSTACLES = ["MovingYarns", "Ramp"]
+COLORS = ["Blue", "Red", "Green"]
+LANES = [-1.8, 0.0, 1.8]
+
+# The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
+CAMPAIGN = {
+    0: dict(seed=1000, tier=0, name="First Threads",
+            mix={"ColorLine": 6, "ColorGate": 3, "Obstacle": 2}),
+    1: dict(seed=1101, tier=1, name="Loose Ends",
+            mix={"ColorLine": 4, "ColorGate": 2, "SplitWall": 2, "Obstacle": 2}),
+    2: dict(seed=1202, tier=1, name="Stepping Stones", hat=True,
+            mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "RoadPlatform": 2, "Obstacle": 1}),
+    3: dict(seed=1303, tier=1, name="First Swing",
+            mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "SwingRope": 2, "Obstacle": 2}),
+    4: dict(seed=1404, tier=2, name="Open Road", bonus=True,
+            mix={"ColorLine": 6, "ColorGate": 3, "SplitWall": 1, "Obstacle": 3}),
+    5: dict(seed=1505, tier=2, name="Over the Edge",
+            mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 3, "SwingRope": 2, "RoadPlatform": 1, "Obstacle": 1}),
+    6: dict(seed=1606, tier=3, name="Downhill", hat=True, slide=True,
+            mix={"ColorLine": 2, "ColorGate": 2, "SplitWall": 2, "SwingRope": 3, "RoadPlatform": 1, "Obstacle": 2}),
+    7: dict(seed=1707, tier=3, name="Long Way Home", slide=True,
+            mix={"ColorLine": 2, "ColorGate": 2, "SplitWall": 3, "SwingRope": 3, "RoadPlatform": 1, "Obstacle": 2}),
+}
+
+
+def load_config():
+    with open(CONFIG, encoding="utf-8") as f:
+        return json.load(f)
+
+
+class Course:
+    """The path as the runner meets it: control points and objects by distance from the start."""
+
+    def __init__(self, rng, tier, gen):
+        self.rng = rng
+        self.tier = tier
+        self.gen = gen
+        self.points = [(0.0, 0.0, 0.0)]  # runner order: start first
+        self.s = 0.0                     # distance laid so far
+        self.heading = 0.0               # degrees from +z, positive to the right
+        self.target = 0.0
+        self.y = 0.0
+        self.objects = []                # (kind, s or (s0, s1), fields, settings)
+        self.gaps = []                   # (s0, s1)
+
+    def lay(self, length, straight=False, drop=0.0, step=5.0):
+        """Extends the path by `length`, turning toward the current target unless straight."""
+        steps = max(1, int(math.ceil(length / step)))
+        turn = self.gen["turnDegrees"][self.tier] * (length / steps) / 10.0  # the table is per 10 units
+        for i in range(steps):
+            d = length / steps
+            if not straight and turn > 0:
+                delta = max(-turn, min(turn, self.target - self.heading))
+                self.heading += delta
+            self.y += drop / steps
+            x, y, z = self.points[-1]
+            h = math.radians(self.heading)
+            horizontal = math.sqrt(max(d * d - (drop / steps) ** 2, 0.01))
+            self.points.append((x + horizontal * math.sin(h), self.y, z + horizontal * math.cos(h)))
+            self.s += d
+
+    def new_target(self):
+        limit = [0, 20, 32, 40][self.tier]
+        self.target = self.rng.uniform(-limit, limit) if limit else 0.0
+
+    def place(self, kind, s, settings=None, **fields):
+        self.objects.append((kind, s, fields, settings or {}))
+
+    def span(self, kind, s0, s1, settings=None, **fields):
+        self.objects.append((kind, (s0, s1), fields, settings or {}))
+
+
+def yarn_line(c, s0, length, color="Random", lane=None, move=False):
+    count = max(2, int(length / 1.6))
+    settings = {"count": count, "color": color}
+    lateral = c.rng.choice(LANES) if lane is None else lane
+    if move:
+        settings.update({"shouldMove": True, "movementTime": 1.2, "delay": 0.15, "moveLateral": -2 * lateral or 3.6})
+        if lateral == 0.0:
+            lateral = -1.8
+            settings["moveLateral"] = 3.6
+    c.place("YarnLine", s0, settings, lateral=lateral)
+
+
+def seg_color_line(c, length, colors):
+    c.new_target()
+    s0 = c.s
+    c.lay(length)
+    lane = c.rng.choice(LANES)
+    yarn_line(c, s0 + 3, length - 6, colors[-1], lane)
+    if c.rng.random() < 0.5:
+        other = c.rng.choice([x for x in LANES if x != lane])
+        c.place("Gems", s0 + 5, {"count": 3}, lateral=other)
+
+
+def seg_color_gate(c, length, colors):
+    s0 = c.s
+    c.lay(length, straight=True)
+    color = c.rng.choice([x for x in COLORS if x != colors[-1]])
+    colors.append(color)
+    c.place("ColorGate", s0 + 4, {"color": color})
+    yarn_line(c, s0 + 7, length - 9, color, 0.0)
+
+
+def seg_split_wall(c, length, colors):
+    c.new_target()
+    s0 = c.s
+    c.lay(length)
+    c.span("SplitWall", s0 + 3, s0 + length - 3)
+    c.span("WallZone", s0 + 3, s0 + length - 3)
+    side = c.rng.choice([-1.4, 1.4])
+    yarn_line(c, s0 + 5, length - 10, colors[-1], side)
+    if c.tier >= 1:
+        c.place("Gems", s0 + 6, {"count": 4}, lateral=-side)
+    else:
+        yarn_line(c, s0 + 5, length - 10, "Random", -side)
+
+
+def seg_road_platform(c, length, colors):
+    # An island: a short run-gap on each side of a stretch of road.
+    gap = c.gen["runGap"]
+    s0 = c.s
+    c.lay(length, straight=True)
+    c.gaps.append((s0 + 4, s0 + 4 + gap))
+    c.gaps.append((s0 + length - 4 - gap, s0 + length - 4))
+    c.place("Gems", s0 + 4 + gap + 3, {"count": 4, "direction": "along"}, lateral=0.0)
+
+
+def seg_swing(c, length, colors):
+    gap = c.gen["gapLengths"][c.tier]
+    s0 = c.s
+    c.lay(length, straight=True)
+    start = s0 + (length - gap) / 2
+    c.gaps.append((start, start + gap))
+    yarn_line(c, s0 + 1, max(3.0, start - s0 - 6), colors[-1], 0.0)
+
+
+def seg_obstacle(c, length, colors, slide=False):
+    kind = c.rng.choice(AVAILABLE_OBSTACLES)
+    s0 = c.s
+    if kind == "Ramp":
+        c.lay(length, straight=True)
+        c.place("Ramp", s0 + 4)
+        c.place("Gems", s0 + 12, {"count": 3}, lateral=0.0)
+    else:
+        drop = -4.5 if slide else 0.0
+        c.lay(length, straight=True, drop=drop)
+        yarn_line(c, s0 + 3, length - 6, colors[-1], c.rng.choice([-1.8, 1.8]), move=True)
+
+
+SEGMENTS = {
+    "ColorLine": seg_color_line,
+    "ColorGate": seg_color_gate,
+    "SplitWall": seg_split_wall,
+    "RoadPlatform": seg_road_platform,
+    "SwingRope": seg_swing,
+}
+
+
+def compose(index, entry, gen):
+    rng = random.Random(entry["seed"])
+    tier = entry["tier"]
+    c = Course(rng, tier, gen)
+    start_color = rng.choice(COLORS)
+    colors = [start_color]
+
+    order = [kind for kind, n in entry["mix"].items() for _ in range(n)]
+    for kind in order:
+        if kind not in AVAILABLE_SEGMENTS:
+            raise SystemExit(f"segment kind {kind} needs level kinds that do not exist yet")
+    rng.shuffle(order)
+    # Never open with a gap: the runner needs a moment to start steering.
+    while order and order[0] in ("SwingRope", "RoadPlatform"):
+        order.append(order.pop(0))
+
+    c.lay(gen["startRun"], straight=True)
+    yarn_line(c, 6.0, 10.0, start_color, 0.0)
+    hat_at = len(order) // 2 if entry.get("hat") else -1
+    rope_at = len(order) // 3 if tier >= 1 else -1
+    for i, kind in enumerate(order):
+        length = gen["pieceLength"][kind]
+        if kind == "Obstacle":
+            seg_obstacle(c, length, colors, slide=entry.get("slide", False) and rng.random() < 0.5)
+        else:
+            SEGMENTS[kind](c, length, colors)
+        if i == hat_at:
+            c.lay(10, straight=True)
+            c.place("Hat", c.s - 5, lateral=0.0)
+        if i == rope_at:
+            c.lay(10, straight=True)
+            c.place("SuperRope", c.s - 8, {"color": colors[-1]}, lateral=rng.choice(LANES))
+    # Home straight: heading back to +z, then straight into the finish.
+    c.target = 0.0
+    while abs(c.heading) > 1e-6:
+        c.lay(5)
+    s_home = c.s
+    c.lay(gen["finishRun"], straight=True, step=8.0)
+    yarn_line(c, s_home + 4, gen["finishRun"] - 8, colors[-1], 0.0)
+    return c, start_color
+
+
+def to_level(index, entry, c, start_color, road_width):
+    total = c.s
+
+    def pct(s):
+        return round(min(1.0, max(0.0, 1.0 - s / total)), 5)
+
+    objects = []
+    # Road everywhere but the gaps, as spans between exact percents so they meet without seams.
+    cuts = sorted(c.gaps)
+    s = 0.0
+    for g0, g1 in cuts:
+        objects.append({"kind": "Road", "from": pct(g0), "to": pct(s)})
+        s = g1
+    objects.append({"kind": "Road", "from": 0.0, "to": pct(s)})
+    for g0, g1 in cuts:
+        crossing = "run" if g1 - g0 <= 2.0 else "swing"
+        gap = {"kind": "Gap", "from": pct(g1), "to": pct(g0)}
+        if crossing != "swing":
+            gap["settings"] = {"crossing": crossing}
+        objects.append(gap)
+    for kind, where, fields, settings in c.objects:
+        o = {"kind": kind}
+        if isinstance(where, tuple):
+            o["from"], o["to"] = pct(where[1]), pct(where[0])
+        else:
+            o["percent"] = pct(where)
+        for k, v in fields.items():
+            if v:
+                o[k] = round(v, 2)
+        if settings:
+            o["settings"] = settings
+        objects.append(o)
+    objects.append({"kind": "FinishSection"})
+
+    # The file lists the path from percent 0 (the finish) to percent 1 (the start).
+    points = [{"position": [round(x, 2), round(y, 2), round(z, 2)]} for x, y, z in reversed(c.points)]
+    return {
+        "_generated": f"tools/levelgen.py --index {index} --seed {entry['seed']}; {round(total)} units",
+        "name": entry["name"],
+        "startColor": start_color,
+        "isBonusLevel": bool(entry.get("bonus", False)),
+        "path": {"type": "CatmullRom", "sampleRate": 10, "points": points},
+        "objects": objects,
+    }
+
+
+def dump(level):
+    """JSON with one path point and one object per line, so diffs stay readable."""
+    lines = ["{"]
+    for key in ("_generated", "name", "startColor", "isBonusLevel"):
+        lines.append(f"  {json.dumps(key)}: {json.dumps(level[key])},")
+    path = level["path"]
+    lines.append('  "path": {')
+    lines.append(f'    "type": {json.dumps(path["type"])}, "sampleRate": {path["sampleRate"]},')
+    lines.append('    "points": [')
+    pts = [f"      {json.dumps(p)}" for p in path["points"]]
+    lines.append(",\n".join(pts))
+    lines.append("    ]")
+    lines.append("  },")
+    lines.append('  "objects": [')
+    objs = [f"    {json.dumps(o)}" for o in level["objects"]]
+    lines.append(",\n".join(objs))
+    lines.append("  ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def generate(index, seed=None, tier=None):
+    config = load_config()
+    gen = config["generator"]
+    entry = dict(CAMPAIGN.get(index, dict(seed=index, tier=3, name=f"Level {index + 1}",
+                                          mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 3, "SwingRope": 3,
+                                               "RoadPlatform": 2, "Obstacle": 3})))
+    if seed is not None:
+        entry["seed"] = seed
+    if tier is not None:
+        entry["tier"] = tier
+    c, start_color = compose(index, entry, gen)
+    return to_level(index, entry, c, start_color, config.get("roadWidth", 7.0))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--index", type=int, help="zero-based template number")
+    parser.add_argument("--seed", type=int, help="random seed (default: the campaign's)")
+    parser.add_argument("--tier", type=int, choices=range(4), help="difficulty tier 0-3 (default: the campaign's)")
+    parser.add_argument("--all", action="store_true", help="every level of the campaign table")
+    parser.add_argument("--write", action="store_true", help="write assets/levels/NNN.json instead of printing")
+    args = parser.parse_args(argv)
+    if args.all == (args.index is not None):
+        parser.error("give --index N or --all")
+    indices = sorted(CAMPAIGN) if args.all else [args.index]
+    for index in indices:
+        text = dump(generate(index, args.seed, args.tier))
+        if args.write:
+            path = os.path.join(LEVELS, f"{index:03}.json")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            print(f"wrote {os.path.relpath(path, ROOT)}")
+        else:
+            sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
