@@ -235,7 +235,7 @@ def compose(index, entry, gen):
     return c, start_color
 
 
-def to_level(index, entry, c, start_color, road_width):
+def to_level(index, entry, c, start_color, gen):
     total = c.s
 
     def pct(s):
@@ -250,7 +250,7 @@ def to_level(index, entry, c, start_color, road_width):
         s = g1
     objects.append({"kind": "Road", "from": 0.0, "to": pct(s)})
     for g0, g1 in cuts:
-        crossing = "run" if g1 - g0 <= 2.0 else "swing"
+        crossing = "run" if g1 - g0 <= gen["runGap"] + 1e-6 else "swing"
         gap = {"kind": "Gap", "from": pct(g1), "to": pct(g0)}
         if crossing != "swing":
             gap["settings"] = {"crossing": crossing}
@@ -313,7 +313,7 @@ def generate(index, seed=None, tier=None):
     if tier is not None:
         entry["tier"] = tier
     c, start_color = compose(index, entry, gen)
-    return to_level(index, entry, c, start_color, config.get("roadWidth", 7.0))
+    return to_level(index, entry, c, start_color, gen)
 
 
 def main(argv):

@@ -1,5 +1,7 @@
 #include "Game.h"
 #include "content/GameScenes.h"
+#include "content/LayerTable.h"
+#include "content/LevelCatalog.h"
 #include "content/StartupConfig.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -49,10 +51,16 @@ bool Game::Boot() {
     try {
         startup = StartupConfig::LoadFromFolder(_options.configDir);
         services = ServicesConfig::LoadFromFolder(_options.configDir);
+        LayerTable::LoadFromFolder(_options.configDir);
     } catch (const std::exception& e) {
         _error = e.what();
         return false;
     }
+
+    // A level that fails its checks is never played: its slot stays empty and the problem is said once.
+    LevelCatalog::Loaded levels = LevelCatalog::LoadAll(LevelsDir());
+    for (const auto& problem : levels.problems) std::fprintf(stderr, "skein: %s\n", problem.ToString().c_str());
+    GameScenes::SetLevels(std::move(levels.templates), {});
 
     _log = std::make_unique<EventLog>(fs::path(_options.dataDir) / "events.jsonl");
     Services::SetLog(_log.get());
@@ -72,6 +80,10 @@ bool Game::Boot() {
                   (mode == LoadSceneMode::Single ? "single" : "additive") + ")");
     });
     return true;
+}
+
+std::string Game::LevelsDir() const {
+    return (fs::path(_options.configDir) / ".." / "levels").lexically_normal().string();
 }
 
 void Game::LoadFirstScene() { SceneManager::LoadSceneNow(GameScenes::kFirst); }

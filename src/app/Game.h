@@ -26,6 +26,8 @@ public:
     const std::string& error() const { return _error; }
     const Options& options() const { return _options; }
     void PrintLine(const std::string& line) const;
+    // assets/levels beside the configuration folder.
+    std::string LevelsDir() const;
 
 private:
     Options _options;

@@ -1,4 +1,6 @@
 #include "Game.h"
+#include "content/LayerTable.h"
+#include "content/LevelCatalog.h"
 #include "frontend/WindowRunner.h"
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
@@ -104,6 +106,8 @@ int main(int argc, char* argv[]) {
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log");
     app.add_option("--config", options.configDir, "Folder of the configuration files (assets/config)")->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    bool checkLevels = false;
+    app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
     app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit");
     double at = 0;
     auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(kPositive);
@@ -125,6 +129,25 @@ int main(int argc, char* argv[]) {
     if (!options.screenshotPath.empty() && !*atOpt) options.screenshotAt = 3.0;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.configDir.empty()) options.configDir = DefaultConfigDir();
+
+    if (checkLevels) {
+        try {
+            LayerTable::LoadFromFolder(options.configDir);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "skein: %s\n", e.what());
+            return 2;
+        }
+        Game probe(options);
+        int count = 0;
+        const std::vector<std::string> problems = LevelCatalog::CheckAll(probe.LevelsDir(), &count);
+        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        if (!problems.empty()) {
+            std::printf("%zu problem%s in %d level%s\n", problems.size(), problems.size() == 1 ? "" : "s", count, count == 1 ? "" : "s");
+            return 1;
+        }
+        std::printf("%d levels ok\n", count);
+        return 0;
+    }
 
     Game game(options);
     if (!game.Boot()) {

@@ -24,7 +24,7 @@ struct LevelConfig {
     float wallZoneHeight = 6.0f;  // tall enough to hold the runner at full growth
 
     // Gaps.
-    float maxRunGap = 2.0f;       // longest gap a runner crosses on foot (it dies 0.8 below the path)
+    float maxRunGap = 1.2f;       // longest gap crossed on foot: the runner drops less than its capsule's radius
     float swingHangHeight = 9.0f; // hang point above the middle of a swing gap
     float swingTriggerDistance = 3.0f;  // the swing trigger stands this far before the gap
     float swingLandingDistance = 3.0f;  // the swing lands this far past the gap

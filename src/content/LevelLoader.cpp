@@ -45,8 +45,7 @@ void CheckVocabulary(const GameObject& go, std::vector<std::string>& faults) {
         if (!HasCollider(go, false)) faults.push_back(who + " is a 'Bonus Box' without a solid collider for the ball to hit");
     }
     if (tag == "Jump Zone") {
-        const Transform* parent = go.transform().parent();
-        (void)parent;
+        // The game has no JumpPad component yet, so no zone can have one on its parent.
         faults.push_back("a 'Jump Zone' needs a JumpPad on its parent: " + who + " has none");
     }
     if (tag == "Swing Trigger" && go.GetComponentInParent<SwingRope>() == nullptr) {

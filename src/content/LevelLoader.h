@@ -20,6 +20,7 @@ class SplineComputer;
 // of one colour with one material.
 class LevelLoader {
 public:
+    // `kinds` must outlive the loader and every template it makes (the game's registry lives for ever).
     explicit LevelLoader(LevelConfig config = {}, const LevelKinds& kinds = LevelKinds::Game());
 
     struct Result {

@@ -95,7 +95,7 @@ bool IsWhole(const json& v) {
     return std::isfinite(d) && std::floor(d) == d;
 }
 
-// One setting against its spec: the value, or nothing with `fault` set ("must be …", said of the setting).
+// One setting against its SettingSpec: the value, or nothing with `fault` set ("must be …", said of the setting).
 std::optional<SettingValue> ReadSetting(const SettingSpec& spec, const json& v, std::string& fault) {
     using T = SettingSpec::Type;
     switch (spec.type) {

@@ -22,7 +22,6 @@
 #include "platform/spline/TubeGenerator.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -263,6 +262,8 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     GameObject* player = GameObject::Create("Player", parent);
     player->tag = "Player";
     player->layer = playerLayer;
+    // The ungrown size the runner keeps from its first frame of play.
+    player->transform().SetLocalScale(Vector3(0.74f, 0.74f, 0.74f));
     auto* runner = player->AddComponent<StringCharacter>();
     auto* body = player->AddComponent<Rigidbody>();
     body->isKinematic = true;  // until the level manager puts the runner on the path

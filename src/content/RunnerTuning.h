@@ -33,7 +33,7 @@ struct RunnerTuning {
     bool shouldDie = true;
     float emissionRate = 0.06f;   // s between two points of a loose string
     int maxSplinePoints = 24;     // points a loose string keeps
-    float windingsPerUnit = 8.0f; // yarn turns per unit of limb length: the coils of 0.13 yarn touch
+    float windingsPerUnit = 12.0f;  // yarn turns per unit of limb length: the 0.13 yarn's coils overlap a little
     int octavesCount = 8;
     std::vector<Color> bodyColors = DefaultBodyColors();  // bottom of the body first, at least octavesCount
     Color boneColor = Color::FromBytes(238, 232, 222);

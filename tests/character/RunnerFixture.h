@@ -27,6 +27,7 @@
 #include "platform/sdk/Services.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/spline/TubeGenerator.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
@@ -61,6 +62,7 @@ protected:
         store.DeleteAll();
         PlayerPrefs::Use(&store);
         Services::Reset();
+        haptics.ClearPulses();
         Services::SetHaptics(&haptics);
         BodyHooks::Reset();
         RunnerHooks::Reset();

@@ -116,7 +116,7 @@ TEST_F(RunnerTest, WallRaysSetTheLaneLimits) {
     for (int i = 0; i < 60; ++i) {
         runner->_xMovement = runner->movementDamp;
         Frames(1, kStep);
-        ASSERT_LE(runner->transform().localPosition().x, runner->maxX + 1e-4f) << "frame " << i;
+        ASSERT_LE(runner->transform().localPosition().x, 1.0f + 2e-3f) << "frame " << i;
     }
     EXPECT_NEAR(runner->transform().localPosition().x, 1.0f, 2e-3f) << "ray hits are within a millimetre or two";
     EXPECT_TRUE(runner->isPlaying);

@@ -126,7 +126,7 @@ TEST_F(LevelValidatorTest, EachBrokenLevelIsRefusedWithItsExactMessages) {
              level["objects"].push_back({{"kind", "Gap"}, {"from", 0.4}, {"to", 0.5}, {"settings", {{"crossing", "run"}}}});
              return level;
          },
-         {"levels/000.json: object 3 (Gap): a gap crossed on foot is at most 2.0 units long; this one is 10.0 (give it "
+         {"levels/000.json: object 3 (Gap): a gap crossed on foot is at most 1.2 units long; this one is 10.0 (give it "
           "\"crossing\": \"swing\")"}},
         {"the finish not along +z",
          [] {

@@ -1,0 +1,20 @@
+#pragma once
+#include "Graphic.h"
+#include <string>
+
+// Where the text's block sits in the label's rectangle.
+enum class TextAlignment {
+    TopLeft, Top, TopRight,
+    Left, Center, Right,
+    BottomLeft, Bottom, BottomRight,
+};
+
+// A label of UTF-8 text with the rich-text tags of RichText ("<sprite=N>", "<size=N>"); "\n" breaks the
+// line. Lines are not wrapped or shrunk: text wider than the rectangle runs over its sides, centred as
+// aligned. The colour tints the text; inline sprites keep their own colours and take only its alpha.
+class TextLabel final : public Graphic {
+public:
+    std::string text;
+    float fontSize = 36.0f;  // canvas units, the height of a line's em
+    TextAlignment alignment = TextAlignment::Center;
+};
