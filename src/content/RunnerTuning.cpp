@@ -202,6 +202,17 @@ RunnerTuning RunnerTuning::LoadFromFolder(const std::filesystem::path& configFol
     return FromJsonText(ss.str(), file.string());
 }
 
+namespace {
+RunnerTuning& InstalledTuning() {
+    static RunnerTuning tuning;
+    return tuning;
+}
+}  // namespace
+
+const RunnerTuning& RunnerTuning::Installed() { return InstalledTuning(); }
+
+void RunnerTuning::Install(RunnerTuning tuning) { InstalledTuning() = std::move(tuning); }
+
 std::vector<Color> RunnerTuning::DefaultBodyColors() {
     return {Color::FromBytes(40, 96, 214),  Color::FromBytes(52, 112, 228), Color::FromBytes(64, 128, 240),
             Color::FromBytes(78, 144, 250), Color::FromBytes(96, 160, 255), Color::FromBytes(116, 176, 255),

@@ -44,6 +44,11 @@ struct RunnerTuning {
     static RunnerTuning FromJsonText(const std::string& text, const std::string& sourceName = "runner.json");
     static RunnerTuning LoadFromFolder(const std::filesystem::path& configFolder);
 
+    // The tuning the game scene builds its runner with: the defaults until the game installs the
+    // file's at boot. Kept across scene loads, as the level templates are.
+    static const RunnerTuning& Installed();
+    static void Install(RunnerTuning tuning);
+
     static std::vector<Color> DefaultBodyColors();
     static std::array<Part, kPartCount> DefaultParts();
     static std::vector<std::vector<int>> DefaultGroups();

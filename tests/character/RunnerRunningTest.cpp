@@ -191,6 +191,18 @@ TEST_F(RunnerTest, RunnerTravelsThePathAndTheLevelBarFills) {
     EXPECT_TRUE(runner->isGrounded());
     EXPECT_TRUE(Anim().GetBool(StringCharacter::kIsGrounded));
     EXPECT_EQ(Anim().currentState(), "Full Body");
+    // The running clip swings the legs: over one 0.6 s stride the left thigh points well forward and
+    // well back.
+    const Transform& thigh = *runner->transform().Find("Armature/Hips/Hip.L");
+    float ahead = 0.0f, behind = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, kStep);
+        const float z = (thigh.localRotation() * Vector3::down()).z;
+        ahead = std::max(ahead, z);
+        behind = std::min(behind, z);
+    }
+    EXPECT_GT(ahead, 0.5f);
+    EXPECT_LT(behind, -0.5f);
     EXPECT_NEAR(ui->sliderValues[static_cast<size_t>(SliderType::LevelSlider)],
                 static_cast<float>(1.0 - follower->percent()), 1e-5f);
     EXPECT_TRUE(ui->sliderShown[static_cast<size_t>(SliderType::LevelSlider)]);

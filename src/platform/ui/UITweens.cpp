@@ -1,6 +1,7 @@
 #include "UITweens.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
+#include <memory>
 
 namespace {
 template <class T>
@@ -48,17 +49,23 @@ Tween UITweens::AnchorPosY(RectTransform& rect, float end, float duration) {
 
 Tween UITweens::Move(RectTransform& rect, Vector2 screenEnd, float duration) {
     RectTransform* r = &rect;
-    // Progress 0→1; the anchored end is found when the tween starts, from where the element is then.
-    auto from = std::make_shared<Vector2>();
-    auto to = std::make_shared<Vector2>();
+    // Runs on progress 0→1 (eased as the tween is); the anchored end is found at the first update, from
+    // where the element is then, so the game's own OnStart stays free.
+    struct Path {
+        bool known = false;
+        Vector2 from, to;
+    };
+    auto path = std::make_shared<Path>();
     return Bind(Tweens::Value(0.0f, 1.0f, duration,
-                              [r, from, to](float t) { r->anchoredPosition = *from + (*to - *from) * t; })
-                    .OnStart([r, from, to, screenEnd] {
-                        *from = r->anchoredPosition;
-                        r->SetPosition(screenEnd);
-                        *to = r->anchoredPosition;
-                        r->anchoredPosition = *from;
-                    }),
+                              [r, path, screenEnd](float t) {
+                                  if (!path->known) {
+                                      path->known = true;
+                                      path->from = r->anchoredPosition;
+                                      r->SetPosition(screenEnd);
+                                      path->to = r->anchoredPosition;
+                                  }
+                                  r->anchoredPosition = path->from + (path->to - path->from) * t;
+                              }),
                 rect);
 }
 
