@@ -1,3 +1,4 @@
+#include "flow/LevelData.h"
 #include "LevelLoader.h"
 #include "LevelBuildContext.h"
 #include "LevelValidator.h"
@@ -110,6 +111,10 @@ GameObject* LevelLoader::Build(const LevelData& level, Transform* parent, LevelP
     GameObject* root = GameObject::Create(level.name.empty() ? "Level" : level.name, parent);
     auto* path = root->AddComponent<SplineComputer>();
     ApplyPath(*path, level.path);
+    root->AddComponent<LevelBase>();
+    auto* info = root->AddComponent<Level>();
+    info->startColor = level.startColor;
+    info->isBonusLevel = level.isBonusLevel;
 
     LevelBuildContext context(root->transform(), *path, level, _config, *_materials);
     for (const PlacedObject& object : level.objects) {

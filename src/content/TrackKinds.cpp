@@ -1,3 +1,4 @@
+#include "flow/LevelData.h"
 #include "TrackKinds.h"
 #include "LevelBuildContext.h"
 #include "LevelKinds.h"
@@ -48,6 +49,7 @@ std::function<std::pair<double, double>(const PlacedObject&, const KindCheckCont
 GameObject* BuildRoad(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "Road");
     go->layer = c.Layer(kGround);
+    go->AddComponent<Road>();
     const float width = o.settings.Float("width", c.config.roadWidth);
     const float thickness = o.settings.Float("thickness", c.config.roadThickness);
     const auto frames = c.FramesBetween(o.to, o.from, c.config.roadSampleStep);
@@ -60,6 +62,7 @@ GameObject* BuildRoad(const PlacedObject& o, LevelBuildContext& c) {
 GameObject* BuildRoadPlatform(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "RoadPlatform");
     go->layer = c.Layer(kGround);
+    go->AddComponent<Road>();
     const float width = o.settings.Float("width", c.config.roadWidth);
     const float thickness = o.settings.Float("thickness", c.config.roadThickness);
     const float length = o.settings.Float("length");
