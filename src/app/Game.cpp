@@ -2,6 +2,10 @@
 #include "content/GameScenes.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
+#include "content/RunnerTuning.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "content/StartupConfig.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -52,6 +56,7 @@ bool Game::Boot() {
         startup = StartupConfig::LoadFromFolder(_options.configDir);
         services = ServicesConfig::LoadFromFolder(_options.configDir);
         LayerTable::LoadFromFolder(_options.configDir);
+        RunnerTuning::Install(RunnerTuning::LoadFromFolder(_options.configDir));
     } catch (const std::exception& e) {
         _error = e.what();
         return false;
@@ -73,6 +78,8 @@ bool Game::Boot() {
         });
     }
     MainLoop::Get().AddFrameService([](float dt) { Services::Tick(dt); });
+    MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
+    ConfigureLayerMatrix();
 
     GameScenes::Register(startup);
     SceneManager::AddSceneLoadedListener([this](const Scene& scene, LoadSceneMode mode) {
@@ -84,6 +91,17 @@ bool Game::Boot() {
 
 std::string Game::LevelsDir() const {
     return (fs::path(_options.configDir) / ".." / "levels").lexically_normal().string();
+}
+
+void Game::ConfigureLayerMatrix() {
+    // Loose yarn and thrown pieces land on the track and touch nothing else.
+    const int thrown = LayerMask::NameToLayer("Thrown");
+    if (thrown < 0) return;
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(thrown, layer, true);
+    for (const char* surface : {"Ground", "Ramp"}) {
+        const int l = LayerMask::NameToLayer(surface);
+        if (l >= 0) Physics::IgnoreLayerCollision(thrown, l, false);
+    }
 }
 
 void Game::LoadFirstScene() { SceneManager::LoadSceneNow(GameScenes::kFirst); }

@@ -29,6 +29,9 @@ public:
     // assets/levels beside the configuration folder.
     std::string LevelsDir() const;
 
+    // The collision matrix of the game's layers.
+    static void ConfigureLayerMatrix();
+
 private:
     Options _options;
     std::unique_ptr<IStore> _store;

@@ -65,6 +65,7 @@ void StringCharacter::Awake() {
         }
     }
     _colorizer = GetComponent<Colorizer>();
+    if (InGroupB()) TakeBike();
     SetStringThikness(kThinnest + kThicknessGrowth * GrowthFraction(scale));
     for (const Ref<StringPart>& part : stringParts) {
         if (part) part->ForceRebuild();

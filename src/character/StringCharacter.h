@@ -220,6 +220,7 @@ private:
     void HitBonusBox(GameObject& /*box*/) {}
     void HangingStep() {}
     void LaunchFromJumpZone(Collider& /*zone*/) {}
+    void TakeBike() {}  // set-up in group B: the bike on this object, its place and parent recorded
     void MotorcycleFrameStep() {}
     float BikeHealth() const { return 0.0f; }
     void HideBike() {}

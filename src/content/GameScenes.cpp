@@ -1,4 +1,7 @@
 #include "GameScenes.h"
+#include "NodePoolTemplate.h"
+#include "RunnerTemplate.h"
+#include "RunnerTuning.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -91,6 +94,7 @@ void GameScenes::BuildMain(bool groupB) {
     ui->hatOfferENV->SetActive(false);
 
     GameObject::Create("ColorManager")->AddComponent<ColorManager>();
+    BuildNodePool();
 
 
     // Each runner rides a path follower: its first child marks the spawn point, the runner hangs below it.
@@ -103,9 +107,7 @@ void GameScenes::BuildMain(bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    GameObject* player = GameObject::Create("Player", &playerFollower->transform());
-    player->tag = "Player";
-    auto* runner = player->AddComponent<StringCharacter>();
+    auto* runner = BuildRunner(&playerFollower->transform(), RunnerTuning::Installed())->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");

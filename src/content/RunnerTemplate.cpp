@@ -74,7 +74,7 @@ constexpr Limb kLimbs[] = {
     {"Shin.R", "Knee.R", {0.0f, -0.46f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.085f, 0.085f, false},
     {"Thigh.L", "Hip.L", {0.0f, -0.44f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.1f, 0.1f, false},
     {"Thigh.R", "Hip.R", {0.0f, -0.44f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.1f, 0.1f, false},
-    {"Pelvis", "Hips", {0.0f, 0.08f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.2f, 0.14f, false},
+    {"Pelvis", "Hips", {0.0f, 0.14f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.2f, 0.14f, false},
     {"Torso", "Chest", {0.0f, 0.04f, 0.0f}, {0.0f, -0.44f, 0.0f}, 0.21f, 0.15f, false},
     {"Forearm.L", "Elbow.L", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.07f, 0.07f, false},
     {"Forearm.R", "Elbow.R", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.07f, 0.07f, false},

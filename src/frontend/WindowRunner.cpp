@@ -127,6 +127,7 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     }
     if (bench) PrintBench(frameMs, drawMs, window.drawableWidth(), window.drawableHeight());
     MainLoop::Get().SetRenderer(nullptr);
+    if (options.releaseOverlay) options.releaseOverlay();
     renderer.Shutdown();
     return result;
 }

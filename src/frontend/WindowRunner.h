@@ -15,6 +15,8 @@ struct WindowRunOptions {
     int benchFrames = 0;           // when above 0: draw that many frames unpaced, print median and p95, then stop
     // Drawn over the scene each frame with the GL context current (the UI), given the drawable size in pixels.
     std::function<void(int width, int height)> drawOverlay;
+    // Called once when the loop ends, with the GL context still current: frees what drawOverlay made.
+    std::function<void()> releaseOverlay;
 };
 
 // Opens the window and runs the loop until the window closes, `quitRequested` says so, or a screenshot

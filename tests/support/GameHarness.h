@@ -1,6 +1,7 @@
 #pragma once
 #include "EngineHarness.h"
 #include "content/GameScenes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/LocalAnalyticsSdk.h"
 #include "platform/sdk/LocalPublisherSdk.h"
@@ -29,6 +30,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        PhysicsWorld::Get().Reset();
         store.DeleteAll();
         log.ClearRecent();
         PlayerPrefs::Use(&store);
@@ -37,6 +39,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
+        PhysicsWorld::Get().Reset();
         Services::Reset();
         PlayerPrefs::Use(nullptr);
     }
@@ -51,6 +54,7 @@ protected:
         Services::SetServiceSdk(serviceSdkImpl.get());
         Services::SetAnalytics(analyticsSdk.get());
         MainLoop::Get().AddFrameService([](float dt) { Services::Tick(dt); });
+        MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
         GameScenes::Register(startup);
     }
 

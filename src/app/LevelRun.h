@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class Game;
+class InputTape;
+
+// One level played headless from the main menu's start control to its end: by the bot, by a
+// replayed input tape, or by nobody (the runner then just runs). Prints one outcome line.
+struct LevelRunResult {
+    bool finished = false;      // the run finish was reached
+    bool lost = false;
+    float distance = 0.0f;      // world units travelled along the level's path
+    float pathLength = 0.0f;
+    int yarn = 0;
+    int gems = 0;
+    int score = 0;
+    double seconds = 0.0;       // game time from the start of the run
+    std::string Describe(int level) const;
+};
+
+struct LevelRunOptions {
+    bool bot = false;
+    InputTape* replay = nullptr;  // feed this tape instead of the bot
+    InputTape* record = nullptr;  // record what was fed
+    double maxSeconds = 240.0;    // a run that has not ended by then is stopped and reported
+};
+
+LevelRunResult RunLevel(Game& game, const LevelRunOptions& options);

@@ -1,0 +1,348 @@
+#include "UiDrawer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIHierarchy.h"
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+namespace {
+constexpr size_t kMaxQuads = 2048;  // per batch; a fuller batch is drawn and started again
+constexpr GLuint kAttribShape = 4;
+constexpr GLuint kAttribExtra = 5;
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec2 aExtra;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vExtra;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vExtra = aExtra;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vShape: this pixel's offset from the shape's centre and the shape's half size, in pixels. vExtra.x is
+// the corner radius, vExtra.y the radial fill (clockwise from the top; 1 or more cuts nothing).
+const char* kFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vExtra;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float r = min(vExtra.x, min(vShape.z, vShape.w));
+    if (r > 0.0) {
+        vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vExtra.y < 1.0) {
+        float t = atan(vShape.x, vShape.y) / 6.28318531;
+        if (t < 0.0) t += 1.0;
+        if (t >= vExtra.y) discard;
+    }
+    fragColor = c;
+}
+)";
+
+Color WithAlpha(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+// A square of `side` pixels centred in `r`.
+Rect Fitted(const Rect& r, float side) {
+    return Rect(r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side);
+}
+}  // namespace
+
+UiDrawer::~UiDrawer() { Shutdown(); }
+
+bool UiDrawer::Init() {
+    Shutdown();
+    _error.clear();
+    if (!_program.Build("ui", kVertex, kFragment)) {
+        _error = _program.error();
+        return false;
+    }
+    _uScreen = _program.Uniform("uScreen");
+    _uTexture = _program.Uniform("uTexture");
+
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    constexpr GLsizei stride = sizeof(Vertex);
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glVertexAttribPointer(GlProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glVertexAttribPointer(GlProgram::kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glVertexAttribPointer(GlProgram::kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, r)));
+    glVertexAttribPointer(kAttribShape, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, sx)));
+    glVertexAttribPointer(kAttribExtra, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, radius)));
+    for (GLuint a : {GlProgram::kAttribPosition, GlProgram::kAttribUv, GlProgram::kAttribColor, kAttribShape, kAttribExtra}) {
+        glEnableVertexAttribArray(a);
+    }
+    std::vector<GLushort> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (size_t q = 0; q < kMaxQuads; ++q) {
+        const auto base = static_cast<GLushort>(q * 4);
+        for (GLushort i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<GLushort>(base + i));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glGenTextures(1, &_atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas.width(), _atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    _vertices.reserve(kMaxQuads * 4);
+    _runs.reserve(16);
+    _pieces.reserve(16);
+    _lines.reserve(4);
+    _textReady = _text.Open();
+    if (!_textReady) _error = _text.error();
+    return true;
+}
+
+void UiDrawer::Shutdown() {
+    _text.Close();
+    _textReady = false;
+    _program.Release();
+    if (_vao != 0) glDeleteVertexArrays(1, &_vao);
+    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
+    if (_ibo != 0) glDeleteBuffers(1, &_ibo);
+    if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
+    _vao = _vbo = _ibo = _atlasTexture = 0;
+    _vertices.clear();
+}
+
+void UiDrawer::Draw(int width, int height) {
+    _drawCalls = 0;
+    if (!ready() || width <= 0 || height <= 0) return;
+    _width = width;
+    _height = height;
+    _text.BeginFrame();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _program.Use();
+    glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(_uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    for (const Canvas* canvas : Canvas::InDrawOrder()) {
+        UIHierarchy::Walk(*canvas, screen, [this](const UINode& node) { DrawNode(node); });
+    }
+    Flush();
+
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UiDrawer::DrawNode(const UINode& node) {
+    if (node.alpha <= 0.0f) return;
+    for (const auto& c : node.object->components()) {
+        if (!c->enabled() || c->destroyRequested()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+            DrawImage(*image, node);
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+            DrawLabel(*label, node);
+        }
+    }
+}
+
+void UiDrawer::DrawImage(const Image& image, const UINode& node) {
+    const Color color = WithAlpha(image.color, node.alpha);
+    if (color.a <= 0.0f) return;
+    Rect rect = node.placement.rect;
+    const bool hasSprite = !image.sprite.empty();
+    if (hasSprite && image.preserveAspect) rect = Fitted(rect, std::min(rect.width, rect.height));
+    Rect uv = hasSprite ? _atlas.UvOf(image.sprite) : _atlas.WhiteUv();
+
+    Shape shape;
+    shape.rect = rect;
+    shape.radius = image.cornerRadius * std::min(node.placement.scale.x, node.placement.scale.y);
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.fillMethod) {
+        case FillMethod::None: break;
+        case FillMethod::Horizontal:
+            rect.width *= fill;
+            if (hasSprite) uv.width *= fill;
+            break;
+        case FillMethod::Vertical:
+            rect.height *= fill;
+            if (hasSprite) uv.height *= fill;
+            break;
+        case FillMethod::Radial360: shape.radial = fill; break;
+    }
+    if (rect.width <= 0.0f || rect.height <= 0.0f || shape.radial <= 0.0f) return;
+    Quad(rect, uv, color, _atlasTexture, shape);
+}
+
+void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
+    if (!_textReady || label.text.empty()) return;
+    const Color color = WithAlpha(label.color, node.alpha);
+    if (color.a <= 0.0f) return;
+    const float canvasScale = node.canvasScale > 0.0f ? node.canvasScale : 1.0f;
+    const Vector2 local(node.placement.scale.x / canvasScale, node.placement.scale.y / canvasScale);
+    auto pixelSize = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * canvasScale))); };
+
+    // Measure: pieces and lines.
+    RichText::Parse(label.text, label.fontSize, _runs);
+    _pieces.clear();
+    _lines.clear();
+    _lines.push_back({});
+    auto closeLine = [&](float size) {
+        Line& l = _lines.back();
+        if (l.above + l.below <= 0.0f) {  // an empty line is as tall as the font
+            const int px = pixelSize(size);
+            l.above = static_cast<float>(_text.Ascent(px)) * local.y;
+            l.below = static_cast<float>(_text.LineHeight(px) - _text.Ascent(px)) * local.y;
+        }
+    };
+    for (const TextRun& run : _runs) {
+        if (run.kind == TextRun::Kind::LineBreak) {
+            closeLine(run.size);
+            _lines.push_back({_pieces.size(), 0, 0, 0, 0});
+            continue;
+        }
+        Piece p;
+        if (run.kind == TextRun::Kind::Text) {
+            const int px = pixelSize(run.size);
+            p.texture = _text.Render(run.text, px, Color::white());
+            if (p.texture.texture == 0) continue;
+            p.width = static_cast<float>(p.texture.width) * local.x;
+            p.height = static_cast<float>(p.texture.height) * local.y;
+            p.ascent = static_cast<float>(_text.Ascent(px)) * local.y;
+        } else {
+            const float side = run.size * canvasScale;
+            p.sprite = run.sprite;
+            p.width = side * local.x;
+            p.height = side * local.y;
+            p.ascent = 0.83f * p.height;  // sits on the baseline like a capital, a little below it
+        }
+        Line& l = _lines.back();
+        ++l.count;
+        l.width += p.width;
+        l.above = std::max(l.above, p.ascent);
+        l.below = std::max(l.below, p.height - p.ascent);
+        _pieces.push_back(p);
+    }
+    closeLine(label.fontSize);
+
+    // Place: the block in the rectangle, each line by the alignment, pieces on their line's baseline.
+    float total = 0.0f;
+    for (const Line& l : _lines) total += l.above + l.below;
+    const Rect& r = node.placement.rect;
+    const int column = static_cast<int>(label.alignment) % 3;  // 0 left, 1 centre, 2 right
+    const int row = static_cast<int>(label.alignment) / 3;     // 0 top, 1 middle, 2 bottom
+    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.y + total;
+    for (const Line& l : _lines) {
+        const float baseline = top - l.above;
+        float x = column == 0 ? r.x : column == 1 ? r.center().x - l.width * 0.5f : r.xMax() - l.width;
+        for (size_t i = l.first; i < l.first + l.count; ++i) {
+            const Piece& p = _pieces[i];
+            if (p.sprite >= 0) {
+                const Rect quad(x, baseline + p.ascent - p.height, p.width, p.height);
+                Shape s;
+                s.rect = quad;
+                Quad(quad, _atlas.UvOf(p.sprite), Color(1, 1, 1, color.a), _atlasTexture, s);
+            } else {
+                // Whole pixels keep the glyphs as sharp as SDL_ttf drew them.
+                const Rect quad(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
+                Shape s;
+                s.rect = quad;
+                Quad(quad, Rect(0, 1, 1, -1), color, p.texture.texture, s);  // texture rows run top-down
+            }
+            x += p.width;
+        }
+        top -= l.above + l.below;
+    }
+}
+
+void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {
+    if (texture != _batchTexture || _vertices.size() + 4 > kMaxQuads * 4) {
+        Flush();
+        _batchTexture = texture;
+    }
+    const Vector2 centre = shape.rect.center();
+    const float hx = shape.rect.width * 0.5f, hy = shape.rect.height * 0.5f;
+    const float xs[4] = {rect.x, rect.xMax(), rect.xMax(), rect.x};
+    const float ys[4] = {rect.y, rect.y, rect.yMax(), rect.yMax()};
+    const float us[4] = {uv.x, uv.xMax(), uv.xMax(), uv.x};
+    const float vs[4] = {uv.y, uv.y, uv.yMax(), uv.yMax()};
+    for (int i = 0; i < 4; ++i) {
+        _vertices.push_back({xs[i], ys[i], us[i], vs[i], color.r, color.g, color.b, color.a, xs[i] - centre.x,
+                             ys[i] - centre.y, hx, hy, shape.radius, shape.radial});
+    }
+}
+
+void UiDrawer::Flush() {
+    if (_vertices.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, _batchTexture);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++_drawCalls;
+    _vertices.clear();
+}
+
+namespace {
+std::unique_ptr<UiDrawer> g_drawer;
+bool g_failed = false;
+}  // namespace
+
+void DrawUi(int width, int height) {
+    if (g_failed) return;
+    if (!g_drawer) {
+        g_drawer = std::make_unique<UiDrawer>();
+        if (!g_drawer->Init()) {
+            std::fprintf(stderr, "skein: the UI cannot be drawn: %s\n", g_drawer->error().c_str());
+            g_drawer.reset();
+            g_failed = true;
+            return;
+        }
+        if (!g_drawer->error().empty()) std::fprintf(stderr, "skein: %s; the UI's texts are not drawn\n", g_drawer->error().c_str());
+    }
+    g_drawer->Draw(width, height);
+}
+
+void ReleaseUi() {
+    g_drawer.reset();
+    g_failed = false;
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "GlProgram.h"
+#include "TextRenderer.h"
+#include "UiSpriteAtlas.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/ui/RichText.h"
+#include <GLES3/gl3.h>
+#include <string>
+#include <vector>
+
+class Image;
+class TextLabel;
+struct UINode;
+
+// Draws the UI over the scene with OpenGL ES 3.0: every enabled canvas on an active object, in
+// Canvas::InDrawOrder, each canvas's objects in UIHierarchy order; on each object its Image, then its
+// TextLabel. A Slider draws through the Images of its bar and fill.
+//
+// Images are quads tinted by their colour (a sprite of the UI atlas, or plain colour from the atlas's
+// white cell), cut by their fill (horizontal and vertical shrink the quad; radial is cut per pixel,
+// clockwise from the top) and rounded by their corner radius (a distance test per pixel, antialiased).
+// Labels are laid out from RichText runs: each text run is a line of the TextRenderer drawn white and
+// tinted, at the font size × the canvas's scale factor, rounded to whole pixels; local scales on the way
+// scale the drawn quads, not the font, so a scale tween costs no new text. Runs of a line share a
+// baseline; "<sprite=N>" is an atlas sprite one em square on that baseline.
+//
+// Quads are batched until the texture changes. Steady frames allocate nothing: the batch and run lists
+// keep their capacity and text lines come from the TextRenderer's cache.
+class UiDrawer {
+public:
+    UiDrawer() = default;
+    ~UiDrawer();
+    UiDrawer(const UiDrawer&) = delete;
+    UiDrawer& operator=(const UiDrawer&) = delete;
+
+    // Builds the shader, buffers and the sprite atlas and opens the font; needs a current GL ES 3
+    // context. False with `error()` set when the shader cannot be built. Without a font, labels are skipped
+    // and `error()` says why, but images still draw.
+    bool Init();
+    void Shutdown();
+    bool ready() const { return _program.id() != 0; }
+
+    // Draws the UI into the current framebuffer of `width` × `height` pixels (origin bottom-left, as the
+    // UI's screen rectangles are).
+    void Draw(int width, int height);
+
+    const std::string& error() const { return _error; }
+    int drawCalls() const { return _drawCalls; }  // of the last Draw
+    TextRenderer& text() { return _text; }
+    const UiSpriteAtlas& atlas() const { return _atlas; }
+
+private:
+    struct Vertex {
+        float x, y;           // pixels
+        float u, v;
+        float r, g, b, a;
+        float sx, sy, hx, hy;  // offset from the shape's centre, the shape's half size (pixels)
+        float radius, radial;  // corner radius (pixels); radial fill, 1 or more = none
+    };
+    struct Piece {            // one run of a label, measured
+        TextTexture texture;  // text runs
+        int sprite = -1;      // sprite runs
+        float width = 0, height = 0, ascent = 0;  // pixels, scaled
+    };
+    struct Line {
+        size_t first = 0, count = 0;  // pieces
+        float width = 0, above = 0, below = 0;
+    };
+    struct Shape {            // the full rectangle a quad's rounding and radial cut refer to
+        Rect rect;
+        float radius = 0.0f;
+        float radial = 1.0f;
+    };
+
+    void DrawNode(const UINode& node);
+    void DrawImage(const Image& image, const UINode& node);
+    void DrawLabel(const TextLabel& label, const UINode& node);
+    void Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape);
+    void Flush();
+
+    GlProgram _program;
+    GLint _uScreen = -1;
+    GLint _uTexture = -1;
+    GLuint _vao = 0, _vbo = 0, _ibo = 0, _atlasTexture = 0;
+    UiSpriteAtlas _atlas;
+    TextRenderer _text;
+    bool _textReady = false;
+
+    std::vector<Vertex> _vertices;
+    GLuint _batchTexture = 0;
+    std::vector<TextRun> _runs;
+    std::vector<Piece> _pieces;
+    std::vector<Line> _lines;
+    int _width = 0, _height = 0;
+    int _drawCalls = 0;
+    std::string _error;
+};
+
+// The window's UI, for WindowRunOptions::drawOverlay: draws with one drawer for the whole program, made
+// on the first call (the GL context current then). The first failure is said once on stderr.
+void DrawUi(int width, int height);
+// Frees that drawer's GL objects, for WindowRunOptions::releaseOverlay (while the context is current).
+// A later DrawUi makes a new one.
+void ReleaseUi();

@@ -1,0 +1,118 @@
+#include "frontend/Screenshot.h"
+#include "frontend/UiDrawer.h"
+#include "frontend/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "support/EngineHarness.h"
+#include <cstdlib>
+
+namespace {
+// The UI drawn offscreen over black on a 270 × 480 portrait frame: a quarter of the reference
+// resolution, so one canvas unit is a quarter pixel.
+class UiRenderTest : public EngineTest {
+protected:
+    static constexpr int kWidth = 270;
+    static constexpr int kHeight = 480;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.hidden = true;
+        settings.vsync = false;
+        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        ASSERT_TRUE(drawer.Init()) << drawer.error();
+        width = window.drawableWidth();
+        height = window.drawableHeight();
+    }
+    void TearDown() override {
+        drawer.Shutdown();
+        window.Close();
+        EngineTest::TearDown();
+    }
+
+    static RectTransform* Element(const char* name, Transform& parent, Vector2 anchor, Vector2 size) {
+        auto* rt = GameObject::Create(name, &parent)->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+        rt->sizeDelta = size;
+        return rt;
+    }
+    void Draw() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawer.Draw(width, height);
+        Screenshot::ReadPixels(width, height, pixels);
+    }
+    // Pixels brighter than the black background inside a screen rectangle (origin bottom-left).
+    int LitIn(const Rect& r) const {
+        int lit = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+                const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+                if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) ++lit;
+            }
+        }
+        return lit;
+    }
+    const uint8_t* At(int x, int y) const {  // from the bottom-left
+        return &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
+
+    Window window;
+    UiDrawer drawer;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+}  // namespace
+
+TEST_F(UiRenderTest, ChineseLabelDrawsWhereItsRectangleIs) {
+    if (drawer.text().fontPath() != TextRenderer::kMicroHeiPath) GTEST_SKIP() << "Micro Hei is not installed";
+    TextLabel* label = nullptr;
+    Build([&] {
+        Transform& canvas = GameObject::Create("MainMenu")->AddComponent<Canvas>()->transform();
+        label = Element("levelText", canvas, {0.5f, 1}, {1000, 240})->gameObject().AddComponent<TextLabel>();
+        label->text = "等级 1";
+        label->fontSize = 120;  // 30 pixels here
+    });
+    Draw();
+    const Rect box = label->GetComponent<RectTransform>()->GetScreenRect({static_cast<float>(width), static_cast<float>(height)});
+    const Rect left(box.x, box.y, box.width / 2, box.height);
+    const Rect right(box.center().x, box.y, box.width / 2, box.height);
+    // Centred: "等" sits left of the middle, "1" right of it, every stroke inside the label.
+    EXPECT_GT(LitIn(left), 40) << "the first glyphs";
+    EXPECT_GT(LitIn(right), 40) << "the last glyphs";
+    EXPECT_EQ(LitIn(Rect(0, 0, static_cast<float>(width), box.y)), 0) << "nothing below the label";
+
+    label->text.clear();
+    Draw();
+    EXPECT_EQ(LitIn(box), 0) << "an empty label draws nothing";
+}
+
+TEST_F(UiRenderTest, RadialFillAndInlineSpriteShowInTheirPlaces) {
+    Image* icon = nullptr;
+    TextLabel* price = nullptr;
+    Build([&] {
+        Transform& canvas = GameObject::Create("Gameplay")->AddComponent<Canvas>()->transform();
+        icon = Element("FeverIcon", canvas, {0.5f, 0.5f}, {400, 400})->gameObject().AddComponent<Image>();
+        icon->color = Color(1, 0, 0);
+        icon->fillMethod = FillMethod::Radial360;
+        icon->fillAmount = 0.25f;  // clockwise from the top: the top-right quarter only
+        price = Element("price", canvas, {0.5f, 0}, {400, 200})->gameObject().AddComponent<TextLabel>();
+        price->text = "<sprite=0>";
+        price->fontSize = 160;
+    });
+    Draw();
+    const int cx = width / 2, cy = height / 2;  // the icon's centre; it is 100 pixels wide
+    EXPECT_GT(At(cx + 25, cy + 25)[0], 200) << "top-right quarter is filled";
+    EXPECT_LT(At(cx - 25, cy + 25)[0], 20) << "top-left quarter is not";
+    EXPECT_LT(At(cx + 25, cy - 25)[0], 20) << "bottom-right quarter is not";
+
+    const Rect box = price->GetComponent<RectTransform>()->GetScreenRect({static_cast<float>(width), static_cast<float>(height)});
+    EXPECT_GT(LitIn(box), 200) << "the gem sprite";
+    const uint8_t* mid = At(static_cast<int>(box.center().x), static_cast<int>(box.center().y));
+    EXPECT_GT(mid[2], mid[0]) << "the gem is blue, not white text";
+}
