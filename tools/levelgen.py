@@ -33,7 +33,8 @@ SEGMENT_TYPES = ["Obstacle", "ColorLine", "ColorGate", "SplitWall", "PushWall", 
 OBSTACLE_TYPES = ["None", "ColorWall", "Spikes", "MovingYarns", "Ramp", "RollingBarrels"]
 # Segment and obstacle kinds whose level kinds exist today; the others need the hazard and power-up
 # kinds first (a level asking for them would fail its check with "unknown kind").
-AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform", "SwingRope"}
+# SwingRope waits for the runner's rope swing: until it can throw a rope, a swing gap can't be crossed.
+AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform"}
 AVAILABLE_OBSTACLES = ["MovingYarns", "Ramp"]
 COLORS = ["Blue", "Red", "Green"]
 LANES = [-1.8, 0.0, 1.8]
@@ -200,10 +201,8 @@ def compose(index, entry, gen):
     start_color = rng.choice(COLORS)
     colors = [start_color]
 
-    order = [kind for kind, n in entry["mix"].items() for _ in range(n)]
-    for kind in order:
-        if kind not in AVAILABLE_SEGMENTS:
-            raise SystemExit(f"segment kind {kind} needs level kinds that do not exist yet")
+    # A segment whose kinds don't exist yet is played as a colour line instead, so the level keeps its length.
+    order = [kind if kind in AVAILABLE_SEGMENTS else "ColorLine" for kind, n in entry["mix"].items() for _ in range(n)]
     rng.shuffle(order)
     # Never open with a gap: the runner needs a moment to start steering.
     while order and order[0] in ("SwingRope", "RoadPlatform"):

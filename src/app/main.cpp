@@ -1,4 +1,8 @@
 #include "Game.h"
+#include "InputTape.h"
+#include "LevelRun.h"
+#include "flow/SaveKeys.h"
+#include "platform/store/PlayerPrefs.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
 #include "frontend/WindowRunner.h"
@@ -57,6 +61,18 @@ int RunHeadless(Game& game) {
     return 0;
 }
 
+// Boots to the main menu; false (with a message) if it is never reached.
+bool ReachMainMenu(Game& game) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    game.LoadFirstScene();
+    for (int64_t frame = 0; frame < 60 * 60; ++frame) {
+        game.Frame(kFrame);
+        if (game.ReachedMainMenu()) return true;
+    }
+    std::fprintf(stderr, "skein: the main menu was not reached in a minute of game time\n");
+    return false;
+}
+
 int RunWindow(Game& game) {
     const Options& o = game.options();
     WindowRunOptions w;
@@ -106,6 +122,13 @@ int main(int argc, char* argv[]) {
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log");
     app.add_option("--config", options.configDir, "Folder of the configuration files (assets/config)")->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    int level = 0;
+    auto* levelOpt = app.add_option("--level", level, "Play level N (as the player sees it) from the main menu")->check(kPositive);
+    bool bot = false;
+    app.add_flag("--bot", bot, "Let the autopilot play the level through touch input");
+    std::string recordPath, replayPath;
+    app.add_option("--record", recordPath, "Record the run's input to FILE");
+    app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(CLI::ExistingFile);
     bool checkLevels = false;
     app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
     app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit");
@@ -149,10 +172,44 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    InputTape replay;
+    if (!replayPath.empty()) {
+        std::string error;
+        if (!replay.Load(replayPath, options.seed, error)) {
+            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if ((*levelOpt || bot || !replayPath.empty()) && !options.headless) {
+        std::fprintf(stderr, "skein: --level, --bot and --replay play headless; add --headless\n");
+        return 2;
+    }
+
     Game game(options);
     if (!game.Boot()) {
         std::fprintf(stderr, "skein: %s\n", game.error().c_str());
         return 2;
+    }
+    if (*levelOpt || bot || !replayPath.empty()) {
+        if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
+        const int shown = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1;
+        if (!ReachMainMenu(game)) return 1;
+        InputTape record;
+        LevelRunOptions run;
+        run.bot = bot && replayPath.empty();
+        run.replay = replayPath.empty() ? nullptr : &replay;
+        run.record = recordPath.empty() ? nullptr : &record;
+        const LevelRunResult result = RunLevel(game, run);
+        game.PrintLine(result.Describe(shown));
+        game.Shutdown();
+        if (!recordPath.empty()) {
+            std::string error;
+            if (!record.Save(recordPath, options.seed, error)) {
+                std::fprintf(stderr, "skein: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        return 0;
     }
     if (options.headless) return RunHeadless(game);
     std::string why;

@@ -10,6 +10,7 @@
 #include "flow/ColorManager.h"
 #include "flow/LevelManager.h"
 #include "flow/ThemeManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/spline/SplineFollower.h"
@@ -122,7 +123,13 @@ void GameScenes::BuildMain(bool groupB) {
     themes->raceTheme = g_raceTheme;
     auto* levels = levelObject->AddComponent<LevelManager>();
     levels->finish = GameObject::Create("Finish");
-    GameObject::Create("RunFinish", &levels->finish->transform());
+    // The run finish is a gate across the road: entering it starts the final roll.
+    GameObject* runFinish = GameObject::Create("RunFinish", &levels->finish->transform());
+    runFinish->tag = "Run Finish";
+    auto* gate = runFinish->AddComponent<BoxCollider>();
+    gate->isTrigger = true;
+    gate->size = {14.0f, 6.0f, 1.0f};
+    gate->center = {0.0f, 3.0f, 0.0f};
     GameObject::Create("RaceFinish", &levels->finish->transform())->SetActive(false);
     levels->start = &GameObject::Create("Start")->transform();
     levels->_pathFollower = playerFollower;

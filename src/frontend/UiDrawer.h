@@ -83,7 +83,7 @@ private:
     GLint _uScreen = -1;
     GLint _uTexture = -1;
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _atlasTexture = 0;
-    UiSpriteAtlas _atlas;
+    const UiSpriteAtlas& _atlas = UiSpriteAtlas::Shared();
     TextRenderer _text;
     bool _textReady = false;
 

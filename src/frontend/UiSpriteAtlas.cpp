@@ -88,22 +88,12 @@ public:
 
     // Lays `paint` over what is there, where `shape` is, antialiased by its coverage of each pixel.
     void Fill(const Shape& shape, Paint paint) {
-        const float step = 1.0f / static_cast<float>(_size * kSamples);
         for (int py = 0; py < _size; ++py) {
             for (int px = 0; px < _size; ++px) {
-                int hits = 0;
-                for (int sy = 0; sy < kSamples; ++sy) {
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const float x = (static_cast<float>(px * kSamples + sx) + 0.5f) * step;
-                        const float y = (static_cast<float>(py * kSamples + sy) + 0.5f) * step;
-                        if (shape(x, y)) ++hits;
-                    }
-                }
-                if (hits == 0) continue;
-                const float sa = paint.a * static_cast<float>(hits) / static_cast<float>(kSamples * kSamples);
+                const float sa = paint.a * Coverage(shape, px, py);
+                if (sa <= 0.0f) continue;
                 Paint& d = _layer[static_cast<size_t>(py * _size + px)];
                 const float outA = sa + d.a * (1.0f - sa);
-                if (outA <= 0.0f) continue;
                 d.r = (paint.r * sa + d.r * d.a * (1.0f - sa)) / outA;
                 d.g = (paint.g * sa + d.g * d.a * (1.0f - sa)) / outA;
                 d.b = (paint.b * sa + d.b * d.a * (1.0f - sa)) / outA;
@@ -114,6 +104,26 @@ public:
     const Paint& At(int x, int y) const { return _layer[static_cast<size_t>(y * _size + x)]; }
 
 private:
+    // The fraction of pixel (px, py) inside the shape. A pixel whose corners and centre agree is taken as
+    // wholly in or out, so only edge pixels pay for the full 4 × 4 samples.
+    float Coverage(const Shape& shape, int px, int py) const {
+        const float side = 1.0f / static_cast<float>(_size);
+        const float x0 = static_cast<float>(px) * side, y0 = static_cast<float>(py) * side;
+        const bool corner = shape(x0, y0);
+        if (shape(x0 + side, y0) == corner && shape(x0, y0 + side) == corner && shape(x0 + side, y0 + side) == corner &&
+            shape(x0 + side * 0.5f, y0 + side * 0.5f) == corner) {
+            return corner ? 1.0f : 0.0f;
+        }
+        const float step = side / kSamples;
+        int hits = 0;
+        for (int sy = 0; sy < kSamples; ++sy) {
+            for (int sx = 0; sx < kSamples; ++sx) {
+                if (shape(x0 + (static_cast<float>(sx) + 0.5f) * step, y0 + (static_cast<float>(sy) + 0.5f) * step)) ++hits;
+            }
+        }
+        return static_cast<float>(hits) / static_cast<float>(kSamples * kSamples);
+    }
+
     int _size;
     std::vector<Paint> _layer;
 };
@@ -188,6 +198,19 @@ void PaintLock(Painter& p) {
     p.Fill(Either({Circle(0.5f, 0.36f, 0.065f), Box(0.465f, 0.17f, 0.535f, 0.34f)}), {0.36f, 0.20f, 0.04f, 1});
 }
 
+void PaintCheck(Painter& p) {
+    p.Fill(Circle(0.5f, 0.5f, 0.46f), {0.12f, 0.55f, 0.25f, 1});
+    p.Fill(Circle(0.5f, 0.5f, 0.40f), {0.25f, 0.78f, 0.38f, 1});
+    p.Fill(Either({Segment({0.29f, 0.52f}, {0.44f, 0.35f}, 0.065f), Segment({0.44f, 0.35f}, {0.73f, 0.67f}, 0.065f)}), {1, 1, 1, 1});
+}
+
+void PaintGift(Painter& p) {
+    p.Fill(Either({Ring(0.37f, 0.80f, 0.12f, 0.05f), Ring(0.63f, 0.80f, 0.12f, 0.05f)}), {1.0f, 0.82f, 0.20f, 1});
+    p.Fill(Box(0.15f, 0.06f, 0.85f, 0.58f), {0.85f, 0.20f, 0.32f, 1});
+    p.Fill(Box(0.10f, 0.56f, 0.90f, 0.72f), {0.95f, 0.32f, 0.42f, 1});
+    p.Fill(Either({Box(0.44f, 0.06f, 0.56f, 0.72f), Box(0.10f, 0.60f, 0.90f, 0.68f)}), {1.0f, 0.82f, 0.20f, 1});
+}
+
 void PaintSprite(Painter& p, int index) {
     switch (index) {
         case 0: PaintGem(p); break;
@@ -198,11 +221,13 @@ void PaintSprite(Painter& p, int index) {
         case 5: PaintShield(p); break;
         case 6: PaintSlowmo(p); break;
         case 7: PaintLock(p); break;
+        case 8: PaintCheck(p); break;
+        case 9: PaintGift(p); break;
         default: break;
     }
 }
-static_assert(UiSprites::kCount == 8, "every UI sprite needs its painter in PaintSprite");
-static_assert(UiSprites::IndexOf("gem") == 0 && UiSprites::IndexOf("lock") == 7, "painters follow UiSprites order");
+static_assert(UiSprites::kCount == 10, "every UI sprite needs its painter in PaintSprite");
+static_assert(UiSprites::IndexOf("gem") == 0 && UiSprites::IndexOf("gift") == 9, "painters follow UiSprites order");
 }  // namespace
 
 UiSpriteAtlas::UiSpriteAtlas() {
@@ -218,6 +243,11 @@ UiSpriteAtlas::UiSpriteAtlas() {
         }
     }
     for (int i = 0; i < UiSprites::kCount; ++i) PaintCell(1 + i, i);
+}
+
+const UiSpriteAtlas& UiSpriteAtlas::Shared() {
+    static const UiSpriteAtlas atlas;
+    return atlas;
 }
 
 void UiSpriteAtlas::PaintCell(int cell, int sprite) {

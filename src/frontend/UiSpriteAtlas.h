@@ -11,9 +11,11 @@
 class UiSpriteAtlas {
 public:
     static constexpr int kCell = 128;     // pixels per cell side
-    static constexpr int kColumns = 3;
+    static constexpr int kColumns = 4;
 
-    UiSpriteAtlas();  // paints every sprite
+    UiSpriteAtlas();  // paints every sprite: tens of milliseconds optimised, far more in a debug build
+    // One atlas for the program, painted on first use.
+    static const UiSpriteAtlas& Shared();
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -1,0 +1,107 @@
+#include "Bot.h"
+#include "character/StringCharacter.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/World.h"
+#include "ui/UIManager.h"
+#include <cmath>
+
+namespace {
+// How the runner turns finger travel into steering (kept in step with StringCharacter's gain).
+constexpr float kSensitivity = 380.0f;
+constexpr float kSidewaysPerMovement = 1.5f;  // lane units per second per unit of steering
+}  // namespace
+
+void Bot::Tap(int64_t frame) {
+    if (_startFrame < 0) _startFrame = frame;
+    // Down on one frame, up on the next: a tap on the start control.
+    const bool down = frame == _startFrame;
+    _fedDown = down;
+    Input::FeedPointer(down, _finger);
+    if (!down) _started = true;
+}
+
+float Bot::ChooseTarget(const StringCharacter& runner) {
+    const Transform* frame = runner.transform().parent();
+    if (frame == nullptr) return 0.0f;
+    const int yarn = LayerMask::NameToLayer("Yarn");
+    const int obstacleLayer = LayerMask::NameToLayer("Obstacle");
+    constexpr int kCandidates = 23;
+    float score[kCandidates] = {};
+    auto candidateX = [this](int i) { return -laneHalfWidth + 2.0f * laneHalfWidth * static_cast<float>(i) / (kCandidates - 1); };
+
+    for (const auto& owned : World::Get().objects()) {
+        const GameObject& go = *owned;
+        if (!go.activeInHierarchy() || go.destroyRequested()) continue;
+        const bool isYarn = go.layer == yarn || go.CompareTag("Super Rope");
+        const bool isGem = go.CompareTag("Gem");
+        const bool isHazard = go.CompareTag("Obstacle") || go.CompareTag("DeadlyObs") || go.layer == obstacleLayer;
+        if (!isYarn && !isGem && !isHazard) continue;
+        const Vector3 local = frame->InverseTransformPoint(go.transform().position());
+        // The follower faces the way the runner travels: ahead is +z in its frame.
+        const float ahead = local.z;
+        if (ahead < -0.5f || ahead > lookAhead) continue;
+        const float nearness = 1.0f / (1.0f + ahead * 0.15f);
+        float halfWidth = 0.4f;
+        if (const Collider* c = go.GetComponent<Collider>()) {
+            // World bounds: on a path that bends the box grows, which only makes the bot more careful.
+            const Vector3 ext = c->bounds().extents;
+            halfWidth = std::max(0.3f, ext.x);
+        }
+        for (int i = 0; i < kCandidates; ++i) {
+            const float d = std::fabs(candidateX(i) - local.x);
+            if (isHazard) {
+                if (d < halfWidth + hazardMargin) score[i] -= 50.0f * nearness;
+            } else if (d < 0.8f) {
+                score[i] += (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
+            }
+        }
+    }
+    // Prefer staying near the current line when scores tie, so the runner doesn't weave for nothing.
+    const float x = runner.transform().localPosition().x;
+    int best = kCandidates / 2;
+    float bestScore = -1e9f;
+    for (int i = 0; i < kCandidates; ++i) {
+        const float s = score[i] - 0.05f * std::fabs(candidateX(i) - x) - 0.02f * std::fabs(candidateX(i));
+        if (s > bestScore) {
+            bestScore = s;
+            best = i;
+        }
+    }
+    return candidateX(best);
+}
+
+void Bot::Feed(int64_t frame) {
+    auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    if (runner == nullptr || UIManager::agent == nullptr) {
+        _fedDown = false;
+        Input::FeedPointer(false, _finger);
+        return;
+    }
+    if (!runner->isPlaying) {
+        if (!_started && UIManager::agent->currentScreen == ScreenType::MainMenu) {
+            Tap(frame);
+        } else {
+            _fedDown = false;
+            Input::FeedPointer(false, _finger);
+            _down = false;
+        }
+        return;
+    }
+    _target = ChooseTarget(*runner);
+    const float x = runner->transform().localPosition().x;
+    // Wanted sideways speed, as steering: close the gap in about a third of a second.
+    const float wanted = Mathf::Clamp((_target - x) * 3.0f / kSidewaysPerMovement, -runner->movementDamp, runner->movementDamp);
+    const float screen = std::max(Input::screenSize().x, Input::screenSize().y);
+    const float delta = (wanted - runner->_xMovement) * screen / kSensitivity;
+    _fedDown = true;
+    if (!_down) {
+        _down = true;
+        Input::FeedPointer(true, _finger);
+        return;
+    }
+    _finger.x += delta;
+    Input::FeedPointer(true, _finger);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/math/Vector3.h"
+#include <cstdint>
+
+class StringCharacter;
+
+// The autopilot: plays a level through the same touch input a player uses. Each frame it looks ahead
+// along the runner's path for yarn, gems and hazards, picks the lane position worth most, and drags a
+// virtual finger sideways to steer there. It reads the scene but never writes the runner's fields.
+class Bot {
+public:
+    float lookAhead = 28.0f;      // world units ahead that it weighs
+    float laneHalfWidth = 2.7f;   // candidate positions span the default lane
+    float hazardMargin = 0.9f;    // keep this far (beyond the hazard's half width) from a cutting object
+
+    // Feeds this frame's input. Call before the frame runs.
+    void Feed(int64_t frame);
+
+    float target() const { return _target; }
+    // What Feed fed this frame (for recording the run).
+    bool fedDown() const { return _fedDown; }
+    Vector2 fedPosition() const { return _finger; }
+
+private:
+    void Tap(int64_t frame);
+    float ChooseTarget(const StringCharacter& runner);
+
+    Vector2 _finger{270.0f, 300.0f};
+    bool _down = false;
+    bool _fedDown = false;
+    bool _started = false;
+    int64_t _startFrame = -1;
+    float _target = 0.0f;
+};

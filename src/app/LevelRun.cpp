@@ -1,0 +1,108 @@
+#include "LevelRun.h"
+#include "Bot.h"
+#include "Game.h"
+#include "InputTape.h"
+#include "character/StringCharacter.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/World.h"
+#include "platform/spline/SplineComputer.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/time/Time.h"
+#include <fmt/format.h>
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct PickupCount {
+    int yarn = 0;
+    int gems = 0;
+};
+
+// Pickups still lying on the level: the runner switches each one off as it takes it.
+PickupCount CountPickups(const GameObject* level) {
+    PickupCount c;
+    if (level == nullptr) return c;
+    const int yarn = LayerMask::NameToLayer("Yarn");
+    std::vector<const Transform*> stack{&level->transform()};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const GameObject& go = t->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        // Only the pickups themselves: the objects the runner touches carry a collider.
+        if (go.GetComponent<Collider>() != nullptr) {
+            if (go.layer == yarn || go.CompareTag("Super Rope")) ++c.yarn;
+            if (go.CompareTag("Gem")) ++c.gems;
+        }
+        for (const Transform* child : t->children()) stack.push_back(child);
+    }
+    return c;
+}
+}  // namespace
+
+std::string LevelRunResult::Describe(int level) const {
+    return fmt::format("level {}: {} distance {:.1f}/{:.1f} yarn {} gems {} score {} run finish {} time {:.1f}s", level,
+                       lost ? "lost" : (finished ? "finished" : "stopped"), distance, pathLength, yarn, gems, score,
+                       finished ? "reached" : "not reached", seconds);
+}
+
+LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
+    LevelRunResult r;
+    Bot bot;
+    int64_t frame = 0;
+    // Wait for the level to be placed, then play from the main menu's start control.
+    auto feed = [&] {
+        if (options.replay != nullptr) {
+            const InputTape::Frame f = options.replay->At(frame);
+            Input::FeedPointer(f.down, f.position);
+            Input::FeedKey(KeyCode::Escape, f.back);
+            if (options.record != nullptr) options.record->Record(frame, f.down, f.position, f.back);
+        } else if (options.bot) {
+            bot.Feed(frame);
+            if (options.record != nullptr) options.record->Record(frame, bot.fedDown(), bot.fedPosition(), false);
+        }
+    };
+    for (int i = 0; i < LevelManager::kPlacementFrames + 2; ++i, ++frame) {
+        feed();
+        game.Frame(kFrame);
+    }
+    LevelManager* levels = LevelManager::agent;
+    GameObject* level = levels != nullptr ? levels->spawnedLevel : nullptr;
+    auto* path = level != nullptr ? level->GetComponent<SplineComputer>() : nullptr;
+    r.pathLength = path != nullptr ? path->CalculateLength() : 0.0f;
+    const PickupCount before = CountPickups(level);
+
+    Ref<StringCharacter> runner(World::Get().FindObjectOfType<StringCharacter>());
+    double started = -1.0;
+    const double end = Time::unscaledTimeAsDouble() + options.maxSeconds;
+    while (Time::unscaledTimeAsDouble() < end) {
+        feed();
+        game.Frame(kFrame);
+        ++frame;
+        if (!runner) break;
+        if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
+        const SplineFollower* follower = levels != nullptr ? levels->_pathFollower : nullptr;
+        if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
+        if (GameManager::agent != nullptr && GameManager::agent->isGameOver) {
+            r.lost = true;
+            break;
+        }
+        if (runner->isFinish || (follower != nullptr && started >= 0 && follower->percent() <= 1e-4)) {
+            r.finished = true;
+            break;
+        }
+        // The end of the run without a loss (the final roll's win, a bonus box) also ends the level.
+        if (started >= 0 && !runner->isPlaying) break;
+    }
+    Input::FeedPointer(false, Vector2());
+    const PickupCount after = CountPickups(level);
+    r.yarn = before.yarn - after.yarn;
+    r.gems = before.gems - after.gems;
+    r.score = GameManager::agent != nullptr ? GameManager::agent->Score() : 0;
+    r.seconds = started >= 0 ? Time::timeAsDouble() - started : 0.0;
+    return r;
+}
