@@ -6,8 +6,8 @@
 // prices and gem totals show it), so the order is fixed: add new sprites at the end. The window front end
 // draws each one by code into its atlas.
 struct UiSprites {
-    static constexpr std::array<std::string_view, 10> kNames = {
-        "gem", "key", "star", "fever", "magnet", "shield", "slowmo", "lock", "check", "gift",
+    static constexpr std::array<std::string_view, 11> kNames = {
+        "gem", "key", "star", "fever", "magnet", "shield", "slowmo", "lock", "check", "gift", "badge",
     };
     static constexpr int kCount = static_cast<int>(kNames.size());
 

@@ -211,6 +211,12 @@ void PaintGift(Painter& p) {
     p.Fill(Either({Box(0.44f, 0.06f, 0.56f, 0.72f), Box(0.10f, 0.60f, 0.90f, 0.68f)}), {1.0f, 0.82f, 0.20f, 1});
 }
 
+void PaintBadge(Painter& p) {
+    p.Fill(Circle(0.5f, 0.5f, 0.48f), {1, 1, 1, 1});
+    p.Fill(Circle(0.5f, 0.5f, 0.40f), {1.0f, 0.80f, 0.22f, 1});
+    p.Fill(Both(Circle(0.5f, 0.5f, 0.40f), Box(0, 0, 1, 0.42f)), {0.96f, 0.68f, 0.12f, 1});
+}
+
 void PaintSprite(Painter& p, int index) {
     switch (index) {
         case 0: PaintGem(p); break;
@@ -223,11 +229,12 @@ void PaintSprite(Painter& p, int index) {
         case 7: PaintLock(p); break;
         case 8: PaintCheck(p); break;
         case 9: PaintGift(p); break;
+        case 10: PaintBadge(p); break;
         default: break;
     }
 }
-static_assert(UiSprites::kCount == 10, "every UI sprite needs its painter in PaintSprite");
-static_assert(UiSprites::IndexOf("gem") == 0 && UiSprites::IndexOf("gift") == 9, "painters follow UiSprites order");
+static_assert(UiSprites::kCount == 11, "every UI sprite needs its painter in PaintSprite");
+static_assert(UiSprites::IndexOf("gem") == 0 && UiSprites::IndexOf("badge") == 10, "painters follow UiSprites order");
 }  // namespace
 
 UiSpriteAtlas::UiSpriteAtlas() {
