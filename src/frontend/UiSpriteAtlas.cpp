@@ -243,8 +243,8 @@ UiSpriteAtlas::UiSpriteAtlas() {
     _width = kColumns * kCell;
     _height = rows * kCell;
     _pixels.assign(static_cast<size_t>(_width * _height * 4), 0);
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
+    for (int y = kMargin; y < kCell - kMargin; ++y) {
+        for (int x = kMargin; x < kCell - kMargin; ++x) {
             uint8_t* t = &_pixels[static_cast<size_t>((y * _width + x) * 4)];
             t[0] = t[1] = t[2] = t[3] = 255;
         }
@@ -284,7 +284,12 @@ Rect UiSpriteAtlas::CellUv(int cell) const {
 
 Rect UiSpriteAtlas::UvOf(int index) const {
     if (index < 0 || index >= UiSprites::kCount) return WhiteUv();
-    return CellUv(1 + index);
+    // The painted area inside the margin: a quad's edge then samples transparent margin, never the
+    // neighbouring cell.
+    const Rect cell = CellUv(1 + index);
+    const float mx = static_cast<float>(kMargin) / static_cast<float>(_width);
+    const float my = static_cast<float>(kMargin) / static_cast<float>(_height);
+    return Rect(cell.x + mx, cell.y + my, cell.width - 2 * mx, cell.height - 2 * my);
 }
 
 Rect UiSpriteAtlas::UvOf(std::string_view name) const { return UvOf(UiSprites::IndexOf(name)); }

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The UI sprites (content/UiSprites.h), painted by code into one RGBA image: no image files. The atlas is
-// a grid of square cells; cell 0 is opaque white, so plain-colour quads draw from the same texture as
-// the sprites. Pixels are straight RGBA, row 0 at the bottom (as GL reads an upload), each sprite
+// a grid of square cells; cell 0 is opaque white (inside its margin), so plain-colour quads draw from
+// the same texture as the sprites. Pixels are straight RGBA, row 0 at the bottom (as GL reads an upload), each sprite
 // antialiased with 4 × 4 samples per pixel and a transparent margin so linear filtering does not bleed.
 class UiSpriteAtlas {
 public:

@@ -7,8 +7,21 @@ void Gradient::SetKeys(const GradientColorKey* colors, int colorCount, const Gra
     _alphaCount = std::clamp(alphaCount, 0, kMaxKeys);
     for (int i = 0; i < _colorCount; ++i) _colors[static_cast<size_t>(i)] = colors[i];
     for (int i = 0; i < _alphaCount; ++i) _alphas[static_cast<size_t>(i)] = alphas[i];
-    std::stable_sort(_colors.begin(), _colors.begin() + _colorCount, [](auto& a, auto& b) { return a.time < b.time; });
-    std::stable_sort(_alphas.begin(), _alphas.begin() + _alphaCount, [](auto& a, auto& b) { return a.time < b.time; });
+    // At most eight keys: an insertion sort keeps equal times in order and, unlike stable_sort, needs no
+    // scratch buffer, so recolouring the body on a pickup allocates nothing.
+    auto sortByTime = [](auto* keys, int count) {
+        for (int i = 1; i < count; ++i) {
+            auto key = keys[i];
+            int j = i - 1;
+            while (j >= 0 && keys[j].time > key.time) {
+                keys[j + 1] = keys[j];
+                --j;
+            }
+            keys[j + 1] = key;
+        }
+    };
+    sortByTime(_colors.data(), _colorCount);
+    sortByTime(_alphas.data(), _alphaCount);
 }
 
 Color Gradient::Evaluate(float time) const {

@@ -45,9 +45,11 @@ void GameObject::RefreshActive() {
         }
         if (_activeInHierarchy != now) return;  // a hook switched the object back; that call finished the job
     }
-    const std::vector<Transform*> kids = _transform.children();
-    for (Transform* child : kids) {
-        GameObject& g = child->gameObject();
+    // By index, not a copy: a pickup switched off mid-run must not allocate. A hook that reparents a
+    // child only shortens the list, which the bound check absorbs.
+    const auto& kids = _transform.children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        GameObject& g = kids[i]->gameObject();
         if (g._live && !g._destroyRequested) g.RefreshActive();
     }
 }

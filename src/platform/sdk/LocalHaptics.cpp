@@ -5,10 +5,15 @@
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/Services.h"
 
-LocalHaptics::LocalHaptics(EventLog* log) : _log(log) {}
 
+LocalHaptics::LocalHaptics(EventLog* /*log*/, size_t keepLast) : _keepLast(keepLast == 0 ? 1 : keepLast) {
+    _pulses.reserve(_keepLast);
+}
+
+// A pulse comes with nearly every pickup, so it is kept in memory only (the newest `keepLast`), never in
+// the event log: recording one costs no allocation.
 void LocalHaptics::Pulse(int strength) {
+    if (_pulses.size() == _keepLast) _pulses.erase(_pulses.begin(), _pulses.begin() + static_cast<long>(_keepLast / 2 + 1));
     _pulses.push_back({_now, strength});
-    (_log ? *_log : Services::Log()).Append("haptics", "pulse", {{"strength", std::to_string(strength)}});
     if (onPulse) onPulse(strength);
 }

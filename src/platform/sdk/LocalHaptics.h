@@ -12,10 +12,10 @@ struct HapticPulse {
 };
 
 // Records every pulse with its time and passes it on to `onPulse`, where a front end drives gamepad
-// rumble when one is connected. Pulses are also written to the event log as "haptics".
+// rumble when one is connected. The newest `keepLast` pulses are kept.
 class LocalHaptics final : public IHaptics {
 public:
-    explicit LocalHaptics(EventLog* log = nullptr);  // `log` null: the log installed in Services
+    explicit LocalHaptics(EventLog* log = nullptr, size_t keepLast = 1024);
 
     void Pulse(int strength) override;
     void Tick(float unscaledSeconds) override { _now += unscaledSeconds; }
@@ -26,7 +26,7 @@ public:
     std::function<void(int strength)> onPulse;
 
 private:
-    EventLog* _log = nullptr;
     double _now = 0.0;
+    size_t _keepLast;
     std::vector<HapticPulse> _pulses;
 };

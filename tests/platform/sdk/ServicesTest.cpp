@@ -58,7 +58,7 @@ TEST_F(ServicesTest, InstalledServicesAreUsedAndTickedUntilUninstalled) {
     EXPECT_EQ(fake.ticked, 0.5f);
     EXPECT_EQ(Services::Publisher().GetRemoteInt("NewAdditions", 1), 42);
 
-    Services::Haptics().Pulse(3);  // the default haptics logs to whatever log is installed now
+    Services::ServiceSdk().CustomEvent("probe");  // the default services log to whatever log is installed now
     ASSERT_EQ(log.Recent().size(), 1u);
     EXPECT_EQ(log.Recent()[0].t, 0.5);
 
