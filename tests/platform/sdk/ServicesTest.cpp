@@ -91,7 +91,14 @@ TEST(LocalHapticsTest, PulsesAreRecordedWithTheirTime) {
     EXPECT_EQ(haptics.Pulses()[1].t, 0.5);
     EXPECT_EQ(haptics.Pulses()[1].strength, 3);
     EXPECT_EQ(rumble, (std::vector<int>{1, 3}));
-    EXPECT_EQ(log.Recent().size(), 2u);
+    EXPECT_TRUE(log.Recent().empty()) << "a pulse per pickup would flood the event log";
+}
+
+TEST(LocalHapticsTest, KeepsOnlyTheNewestPulses) {
+    LocalHaptics haptics(nullptr, 4);
+    for (int i = 0; i < 10; ++i) haptics.Pulse(i);
+    ASSERT_LE(haptics.Pulses().size(), 4u);
+    EXPECT_EQ(haptics.Pulses().back().strength, 9);
 }
 
 TEST(LocalNotificationsTest, DueNotificationsAreDisplayedAndOnlyThoseAreCancelled) {
