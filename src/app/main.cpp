@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "Bot.h"
 #include "InputTape.h"
 #include "LevelRun.h"
 #include "flow/SaveKeys.h"
@@ -73,7 +74,8 @@ bool ReachMainMenu(Game& game) {
     return false;
 }
 
-int RunWindow(Game& game) {
+// The window; with `bot` the autopilot plays, which makes a hands-off demo.
+int RunWindow(Game& game, bool bot) {
     const Options& o = game.options();
     WindowRunOptions w;
     w.width = o.width;
@@ -84,8 +86,10 @@ int RunWindow(Game& game) {
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;
+    Bot autopilot;
     const int rc = RunWindowed(
         w, [&](float dt) {
+            if (bot) autopilot.Feed(frame);
             game.Frame(dt);
             ++frame;
         },
@@ -180,18 +184,17 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    if ((*levelOpt || bot || !replayPath.empty()) && !options.headless) {
-        std::fprintf(stderr, "skein: --level, --bot and --replay play headless; add --headless\n");
-        return 2;
-    }
 
     Game game(options);
     if (!game.Boot()) {
         std::fprintf(stderr, "skein: %s\n", game.error().c_str());
         return 2;
     }
+    if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
+    std::string why;
+    const bool window = !options.headless && DisplayAvailable(&why);
+    if (window) return RunWindow(game, bot);
     if (*levelOpt || bot || !replayPath.empty()) {
-        if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
         const int shown = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1;
         if (!ReachMainMenu(game)) return 1;
         InputTape record;
@@ -211,11 +214,6 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    if (options.headless) return RunHeadless(game);
-    std::string why;
-    if (!DisplayAvailable(&why)) {
-        std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
-        return RunHeadless(game);
-    }
-    return RunWindow(game);
+    if (!options.headless) std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
+    return RunHeadless(game);
 }
