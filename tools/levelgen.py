@@ -35,7 +35,22 @@ OBSTACLE_TYPES = ["None", "ColorWall", "Spikes", "MovingYarns", "Ramp", "Rolling
 # kinds first (a level asking for them would fail its check with "unknown kind").
 # SwingRope waits for the runner's rope swing: until it can throw a rope, a swing gap can't be crossed.
 AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform"}
-AVAILABLE_OBSTACLES = ["MovingYarns", "Ramp"]
+# "Hazard" is not an ObstacleType: it stands for one of the cutting hazards below, each a level kind.
+AVAILABLE_OBSTACLES = ["MovingYarns", "Ramp", "Hazard"]
+# The cutting hazard kinds: the first difficulty tier that meets each, and its settings by tier (0-3).
+HAZARDS = {
+    "SweaterHandler": (0, lambda t: {}),
+    "FanHandler": (0, lambda t: {"speed": [12, 16, 20, 26][t]}),
+    "ScissorHandler": (0, lambda t: {"speed": [4, 5, 6, 7][t]}),
+    "Scrissor": (1, lambda t: {"moveSpeed": [0.8, 1.0, 1.2, 1.4][t]}),
+    "NeedlesHandler": (1, lambda t: {"totalTime": [5.0, 4.0, 3.5, 3.0][t]}),
+    "Neadles": (1, lambda t: {"speed": [1.0, 1.2, 1.5, 1.8][t], "delay": 3.0}),
+    "FireWallConfigurator": (1, lambda t: {"step": [2.0, 1.8, 1.5, 1.2][t], "pattern": [[5, 2], [1, 2, 4], [3, 6], [3, 6, 5]][t]}),
+    "SawHandler": (2, lambda t: {"reach": 2.5, "speed": [2.0, 2.0, 1.6, 1.3][t]}),
+    "WrBallHandler": (2, lambda t: {"time": [2.4, 2.2, 2.0, 1.7][t], "reach": 100}),
+    "Hammer": (2, lambda t: {}),
+    "FallingBlades": (3, lambda t: {}),
+}
 COLORS = ["Blue", "Red", "Green"]
 LANES = [-1.8, 0.0, 1.8]
 
@@ -179,6 +194,12 @@ def seg_obstacle(c, length, colors, slide=False):
         c.lay(length, straight=True)
         c.place("Ramp", s0 + 4)
         c.place("Gems", s0 + 12, {"count": 3}, lateral=0.0)
+    elif kind == "Hazard":
+        # One hazard across the lane, then yarn to heal what it tore.
+        c.lay(length, straight=True)
+        hazard = c.rng.choice(sorted(k for k, (tier, _) in HAZARDS.items() if tier <= c.tier))
+        c.place(hazard, s0 + length / 2 - 2, HAZARDS[hazard][1](c.tier), lateral=0.0)
+        yarn_line(c, s0 + length / 2 + 3, length / 2 - 4, colors[-1], c.rng.choice(LANES))
     else:
         drop = -4.5 if slide else 0.0
         c.lay(length, straight=True, drop=drop)

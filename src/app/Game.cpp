@@ -2,6 +2,7 @@
 #include "content/GameScenes.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
+#include "content/CameraTuning.h"
 #include "content/RunnerTuning.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -57,6 +58,7 @@ bool Game::Boot() {
         services = ServicesConfig::LoadFromFolder(_options.configDir);
         LayerTable::LoadFromFolder(_options.configDir);
         RunnerTuning::Install(RunnerTuning::LoadFromFolder(_options.configDir));
+        CameraTuning::Install(CameraTuning::LoadFromFolder(_options.configDir));
     } catch (const std::exception& e) {
         _error = e.what();
         return false;

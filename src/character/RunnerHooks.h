@@ -1,6 +1,9 @@
 #pragma once
+#include "flow/Colors.h"
 #include "platform/math/Vector3.h"
 #include <functional>
+
+class Transform;
 
 // The calls the player's runner makes into the presentation that sits beside it: the cameras, the
 // effects, the speed lines and the vibration. Each owner fills its hook in when it wakes (the camera
@@ -26,6 +29,16 @@ struct RunnerHooks {
     // The burst of a collected gem, and the gem blast of a won race, at world positions.
     std::function<void(const Vector3& position)> collectedGemFX;
     std::function<void(const Vector3& position)> gemBlast;
+    // The "wrong pickup" burst of a ball that hits a bonus box: colour, particle count, uniform scale.
+    std::function<void(const Vector3& position, Colors color, int particles, float scale)> collectedWrongFX;
+    // The colour-change flash of a shine, parented to `parent`; `fever` picks the fever look.
+    std::function<void(const Vector3& position, Colors color, Transform* parent, bool fever)> changedColorFX;
+    // Ends every running power-up (the run finish): the power-up controller fills this in.
+    std::function<void()> disablePowerUps;
+    // The roll camera of the final roll (on true).
+    std::function<void(bool on)> rollCamera;
+    // The finish light of the runner's finish look.
+    std::function<void()> finalLight;
 
     static RunnerHooks& Get();
     // Back to empty hooks and the default vibration (tests).

@@ -2,6 +2,7 @@
 #include "RunnerHooks.h"
 #include "body/BodyHooks.h"
 #include "body/Colorizer.h"
+#include "body/HealthListner.h"
 #include "body/StringPart.h"
 #include "body/SwingRope.h"
 #include "flow/GameManager.h"
@@ -15,12 +16,14 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/TransformTweens.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
 #include "services/ABTestManager.h"
 #include "track/BonusBox.h"
 #include "track/CollectableHat.h"
@@ -48,8 +51,22 @@ constexpr float kGroundRayLift = 2.5f;
 constexpr float kGroundRayLength = 3.5f;
 constexpr float kSteerAhead = 16.0f;       // the facing looks this far ahead of the sideways steer
 
+constexpr float kRollGrowthFull = 3.2f;    // growth that earns the roll's whole growth share
+constexpr float kRollShare = 120.0f;       // roll units from full growth, and again from a whole body
+constexpr float kRollBase = 40.0f;         // roll units of a bare, ungrown runner
+constexpr float kRollFullBall = 260.0f;    // a roll score from which the ball starts at its largest
+constexpr float kBallSwellTime = 0.5f;     // s the ball takes to swell at the roll start
+constexpr float kShineFrom = 1.6f;         // the shine band's start above the runner's feet, units
+constexpr float kShineTo = -3.61f;
+constexpr float kShineOff = -10000.0f;     // "_ShinePos" far below the body: no band
+constexpr float kOfferThickness = 0.135f;
+
 void Impacts(int strength) {
     if (const auto& impact = RunnerHooks::Get().impact) impact(strength);
+}
+
+void SpeedLines(float amount) {
+    if (const auto& lines = RunnerHooks::Get().setSpeedLines) lines(amount);
 }
 }  // namespace
 
@@ -366,7 +383,7 @@ void StringCharacter::_FixedUpdate() {
         t.SetLocalPosition(Vector3(x, local.y, local.z));
     } else {
         t.SetLocalPosition(Vector3(x, y0, 0.0f));
-        if (isFinalRun) RollingStep();
+        if (isFinalRun) RollingStep(dt);
         Face(dt);
     }
     if (isSwinging) HangingStep();
@@ -397,9 +414,7 @@ void StringCharacter::UpdateForwardSpeed(float dt, float& y0) {
     SplineFollower* f = follower.get();
     if (f == nullptr) return;
     float v = f->followSpeed;
-    const auto speedLines = [](float amount) {
-        if (const auto& lines = RunnerHooks::Get().setSpeedLines) lines(amount);
-    };
+    const auto speedLines = SpeedLines;
     if (pauseRunning || isFinish) {
         v = 0.0f;
     } else if (isFever) {
@@ -647,7 +662,271 @@ void StringCharacter::PropulsateAt(const Vector3& /*position*/, float /*targetPe
 
 void StringCharacter::GetRidOfBike(bool /*destroyStrings*/) {}
 
-void StringCharacter::Shine(bool /*isDown*/) {}
+// ---- Fever, shine and the finish look ---------------------------------------------------------------
+
+void StringCharacter::FeverTime(float time) {
+    isFever = true;
+    ForceRestoreAll();
+    if (myAnimator) myAnimator->SetBool(kIsFever, true);
+    // Each fever ends at its own time, also when a later one is still running.
+    const Ref<StringCharacter> self(this);
+    Tweens::DelayedCall(time, [self] {
+        if (self) self->EndFever();
+    });
+}
+
+void StringCharacter::EndFever() {
+    if (myAnimator) myAnimator->SetBool(kIsFever, false);
+    isFever = false;
+    SpeedLines(0.0f);
+}
+
+void StringCharacter::DisableFever() {
+    if (myAnimator) myAnimator->SetBool(kIsFever, false);
+    if (characterMaterial) characterMaterial->SetInt("_IsFever", 0);
+    isFever = false;
+    SpeedLines(0.0f);
+}
+
+void StringCharacter::Shine(bool isDown) {
+    if (isDown) return;
+    if (!isShining && !isOnBike && !partsGroups.empty()) {
+        isShining = true;
+        const float n = static_cast<float>(partsGroups.size());
+        const Ref<StringCharacter> self(this);
+        // A band of light sweeps down the body: "_ShinePos" is measured from the runner's feet.
+        Tweens::Value(kShineFrom, kShineTo, 0.5f + 0.7f / n, [self](float v) {
+                if (!self) return;
+                Material* m = isFever ? self->feverMaterial.get() : self->characterMaterial.get();
+                if (m != nullptr) m->SetFloat("_ShinePos", v - self->transform().position().y);
+            })
+            .OnComplete([self] {
+                if (!self) return;
+                self->isShining = false;
+                if (self->characterMaterial) self->characterMaterial->SetFloat("_ShinePos", kShineOff);
+                if (self->feverMaterial) self->feverMaterial->SetFloat("_ShinePos", kShineOff);
+            });
+        // The groups pulse one after another, there and back once.
+        for (size_t i = 0; i < partsGroups.size(); ++i) {
+            for (const Ref<StringPart>& p : partsGroups[i].groupParts) {
+                StringPart* part = p.get();
+                if (part == nullptr) continue;
+                Transform& t = part->transform();
+                TransformTweens::Scale(t, t.localScale() * 1.2f, 0.7f / n)
+                    .SetLoops(2, LoopType::Yoyo)
+                    .SetDelay(0.5f / n * static_cast<float>(i));
+            }
+        }
+    }
+    if (const auto& fx = RunnerHooks::Get().changedColorFX) fx(transform().position(), _myCurrentColor, &transform(), isFever);
+}
+
+void StringCharacter::EnableRagdoll() {
+    if (scaled) return;
+    SetStringEmissionRate(0.5f);
+    if (const auto& light = RunnerHooks::Get().finalLight) light();
+    Time::SetTimeScale(1.25f);
+    scaled = true;
+}
+
+void StringCharacter::ReviveForOffer() {
+    gameObject().SetActive(true);
+    SetStringThikness(kOfferThickness);
+    ForceRestoreAll();
+    transform().SetLocalScale(Vector3(kBodyScale, kBodyScale, kBodyScale));
+    if (myRigidbody) myRigidbody->isKinematic = true;
+    if (myAnimator) {
+        myAnimator->SetEnabled(true);
+        myAnimator->SetFloat(kBlend, 0.0f);
+        myAnimator->Play(kIdleRandom);
+    }
+}
+
+void StringCharacter::Dance() {
+    if (myAnimator) myAnimator->SetTrigger(kDance);
+}
+
+// ---- The final roll --------------------------------------------------------------------------------
+
+void StringCharacter::StartFinalRoll() {
+    if (const auto& powerUps = RunnerHooks::Get().disablePowerUps) {
+        powerUps();
+    } else {
+        DisableFever();  // without a power-up controller, fever is the one power-up the runner ends itself
+    }
+    if (GameManager::agent != nullptr) GameManager::agent->EnableFinishObjects();
+    if (isOnBike) GetRidOfBike(false);
+    for (const Ref<StringPart>& part : stringParts) {
+        if (part) part->ForceReleaseBone();
+    }
+
+    isFinish = true;
+    if (myAnimator) myAnimator->SetTrigger(kRoll);
+    if (follower) follower->SetEnabled(false);  // from now on the roll moves the follower's object itself
+
+    // Growth up to 3.2 and the string left each earn up to 120 units of roll on top of 40.
+    finalRunScore = kRollShare * Mathf::InverseLerp(0.0f, kRollGrowthFull, scaleTarget) +
+                    kRollShare * Mathf::InverseLerp(0.0f, 1.0f, MultiPartsHealth()) + kRollBase;
+    jumpHealth = 1.0f;
+    finalRunScaleTarget = scaleTarget;
+    runTarget = transform().position().z + finalRunScore;
+    const float followerZ = follower ? follower->transform().position().z : transform().position().z;
+    jumpDistance = std::abs(runTarget - followerZ);
+
+    KeepBallCollider();
+    for (const Ref<StringPart>& part : stringParts) {
+        if (part) part->forcedEmission = true;  // they trail loose string while they unwind
+    }
+    GetCurrentPartsToTear();
+    shouldBeFinalRun = true;
+
+    const Ref<StringCharacter> self(this);
+    Tweens::DelayedCall(kRollStartDelay, [self] {
+        if (self) self->BeginRoll();
+    });
+    if (const auto& camera = RunnerHooks::Get().rollCamera) camera(true);
+}
+
+void StringCharacter::KeepBallCollider() {
+    // The ball is one collider: the first in the hierarchy (the runner's own object first) stays, with
+    // one health listener; the capsule, the pickup volume and the bones' colliders go.
+    std::vector<Collider*> colliders;
+    gameObject().GetComponentsInChildren<Collider>(colliders, true);
+    for (size_t i = 1; i < colliders.size(); ++i) Object::Destroy(colliders[i]);
+    std::vector<HealthListner*> listeners;
+    gameObject().GetComponentsInChildren<HealthListner>(listeners, true);
+    for (size_t i = 1; i < listeners.size(); ++i) Object::Destroy(&listeners[i]->gameObject());
+    if (!colliders.empty()) {
+        colliders[0]->SetEnabled(true);
+        _ball = dynamic_cast<SphereCollider*>(colliders[0]);
+    }
+    if (myRigidbody) myRigidbody->ResetCenterOfMass();
+}
+
+void StringCharacter::GetCurrentPartsToTear() {
+    for (PartsGroup& group : partsGroups) {
+        std::vector<Ref<StringPart>>& parts = group.groupParts;
+        // A dead part with string left is healed and unwinds with its group; a spent one leaves it.
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [](const Ref<StringPart>& p) {
+                                       StringPart* part = p.get();
+                                       if (part == nullptr) return true;
+                                       if (!part->isDead) return false;
+                                       if (part->fillMultiplier > 0.0f) {
+                                           part->StopHealthDecrease(true, kHealDuration);
+                                           return false;
+                                       }
+                                       return true;
+                                   }),
+                    parts.end());
+        if (!parts.empty()) currentGroupParts.push_back(group);
+    }
+}
+
+void StringCharacter::BeginRoll() {
+    isFinalRun = true;
+    additionalS = finalRunScore >= kRollFullBall ? 1.5f : 0.5f + 0.5f * finalRunScore / kRollFullBall;
+    const Ref<StringCharacter> self(this);
+    Tweens::Value(0.0f, additionalS, kBallSwellTime, [self](float v) {
+        if (self) self->additionalScale = v;
+    });
+    if (myAnimator) {
+        myAnimator->Play(kInstantRoll);
+        myAnimator->SetEnabled(false);
+    }
+    transform().SetLocalRotation(Quaternion::identity());
+    // Rotation is free so that the ball can turn; the lane is kept by code.
+    if (myRigidbody) myRigidbody->constraints = RigidbodyConstraints::FreezePositionX;
+}
+
+void StringCharacter::FinalRollFrameStep() {
+    if (myRigidbody) SpeedLines(std::abs(myRigidbody->velocity().y) / 30.0f);
+    DismountString();
+    // The ball's health is the share of the roll still ahead; it shrinks as it unwinds.
+    const float followerZ = follower ? follower->transform().position().z : transform().position().z;
+    health = jumpDistance > 0.0f ? jumpHealth * std::abs(runTarget - followerZ) / jumpDistance : 0.0f;
+    if (UIManager::agent != nullptr) UIManager::agent->SetSlider(SliderType::HealthBarSlider, health);
+    scaleTarget = finalRunScaleTarget * health;
+    additionalScale = health * additionalS;
+    if (followerZ > runTarget) health = 0.0f;
+}
+
+void StringCharacter::FinalRollParts(float percent) {
+    // Group i unwinds while percent falls from 1 − i/n to 1 − (i + 1)/n.
+    const float n = static_cast<float>(currentGroupParts.size());
+    for (size_t i = 0; i < currentGroupParts.size(); ++i) {
+        const float from = 1.0f - static_cast<float>(i) / n;
+        const float to = 1.0f - static_cast<float>(i + 1) / n;
+        const float fill = 1.0f - Mathf::InverseLerp(from, to, percent);
+        for (const Ref<StringPart>& p : currentGroupParts[i].groupParts) {
+            if (StringPart* part = p.get()) part->FillAmount(fill);
+        }
+    }
+}
+
+void StringCharacter::FinalRollWin() {
+    if (myRigidbody) myRigidbody->isKinematic = true;
+    Time::SetTimeScale(1.0f);
+    isFinalRun = false;
+    if (GameManager::agent != nullptr) GameManager::agent->Win(std::abs(finalRunScore));
+    gameOver = true;
+    isPlaying = false;
+    SetStringEmission(false);
+}
+
+void StringCharacter::RollingStep(float dt) {
+    Transform& t = transform();
+    const Bounds b = CalculateBounds();
+    const Vector3 current = t.localPosition();
+    // The ball keeps its height within its own half-height of the path and eases there.
+    const float y = Mathf::Clamp(current.y, -b.extents.y, b.extents.y);
+    const float k = Mathf::Clamp01(dt * 10.0f);
+    const Vector3 target(current.x, y, 0.0f);
+    t.SetLocalPosition(current + (target - current) * k);
+    if (t.localPosition().y < -5.0f) t.SetLocalPosition(target);  // a ball that sank through is put back
+    const Vector3 ballCentre = t.InverseTransformPoint(b.center);
+    if (SphereCollider* ball = _ball.get()) ball->center = ballCentre;
+    // Turn about the ball's centre, which stays where it is.
+    const Quaternion turn = Quaternion::AngleAxis(kRollTurnSpeed * dt, Vector3::right());
+    const Vector3 offset = t.position() - b.center;
+    t.SetPositionAndRotation(b.center + turn * offset, turn * t.rotation());
+    if (myRigidbody) myRigidbody->SetCenterOfMass(ballCentre);
+}
+
+Bounds StringCharacter::CalculateBounds() const {
+    const auto meshBounds = [](const StringPart* part, Bounds& out) {
+        const MeshRenderer* r = part != nullptr ? part->myRenderer.get() : nullptr;
+        if (r == nullptr) return false;
+        out = r->bounds();
+        return true;
+    };
+    Bounds b(transform().position(), Vector3());
+    meshBounds(Part(5), b);
+    for (int i = 0; i < static_cast<int>(stringParts.size()); ++i) {
+        const StringPart* part = Part(i);
+        Bounds other;
+        if (i != 5 && part != nullptr && part->FillAmount() > 0.0f && meshBounds(part, other)) b.Encapsulate(other);
+    }
+    return b;
+}
+
+void StringCharacter::HitBonusBox(GameObject& boxObject) {
+    BonusBox* box = boxObject.GetComponent<BonusBox>();
+    if (box == nullptr) return;
+    const Vector3 at = transform().position();
+    if (const auto& fx = RunnerHooks::Get().collectedWrongFX) fx(at, Colors::Blue, 100, 2.0f);
+    isPlaying = false;
+    isFinalRun = false;
+    if (box->myReward == 100) {
+        if (const auto& blast = RunnerHooks::Get().gemBlast) blast(at);
+    }
+    box->OpenBox();
+    // The score is the share of the roll already done.
+    if (GameManager::agent != nullptr) GameManager::agent->Win(finalRunScore * (1.0f - health), box->myReward);
+    health = 0.0f;
+    DismountString();
+    gameObject().SetActive(false);
+}
 
 // ---- Helpers ---------------------------------------------------------------------------------------
 

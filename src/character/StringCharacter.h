@@ -1,4 +1,6 @@
 #pragma once
+#include "flow/Colors.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include <array>
@@ -10,6 +12,7 @@ class CapsuleCollider;
 class Colorizer;
 class Material;
 class Rigidbody;
+class SphereCollider;
 class SplineFollower;
 class StringPart;
 struct Collision;
@@ -56,6 +59,16 @@ public:
     static constexpr const char* kDead = "Dead";
     static constexpr const char* kDance = "dance";
     static constexpr const char* kCry = "cry";
+    static constexpr const char* kRoll = "Roll";
+    static constexpr const char* kInstantRoll = "Instant Roll";
+    static constexpr const char* kIsFever = "isFever";
+    static constexpr const char* kIdleRandom = "Idle random";
+
+    // The final roll.
+    static constexpr float kRollStartDelay = 0.25f;  // s from the run finish contact to the roll
+    static constexpr float kRollSpeed = 30.0f;       // units/s the ball travels along world +z
+    static constexpr float kRollTurnSpeed = 800.0f;  // degrees/s the ball turns about the world right axis
+    static constexpr float kRollSensivity = 520.0f;
 
     // Scene settings.
     std::vector<Ref<StringPart>> stringParts;  // the eleven parts, indices 0–10 (bottom to top)
@@ -106,11 +119,20 @@ public:
     Ref<GameObject> hangPoint;
     // The motorcycle (A/B group B; filled in with the riding steps).
     bool isOnBike = false;
-    // The final roll (filled in with the roll).
-    bool shouldBeFinalRun = false;  // the run finish was crossed; stays set
-    bool isFinalRun = false;        // the roll is on
-    // The shine flash (filled in with fever and shine).
-    bool isShining = false;
+    // The final roll.
+    bool shouldBeFinalRun = false;     // the run finish was crossed; stays set (no boarding the bike)
+    bool isFinalRun = false;           // the roll is on: set 0.25 s after the contact, cleared by either win
+    float finalRunScore = 0.0f;        // the roll score, 40–280; also the roll's length in world units
+    float runTarget = 0.0f;            // world z at which the roll's string runs out
+    float jumpDistance = 0.0f;         // |runTarget − the follower's world z| at the contact
+    float jumpHealth = 0.0f;           // the roll's full health, 1
+    float finalRunScaleTarget = 0.0f;  // scaleTarget at the contact
+    float additionalS = 0.0f;          // extra ball size at the start of the roll, 0.5–1.5
+    std::vector<PartsGroup> currentGroupParts;  // the groups that unwind, in order
+    // Fever, shine and the finish look.
+    bool isShining = false;  // a shine flash runs; a new one does not start
+    bool scaled = false;     // the finish look (light, time scale) has been applied
+    Colors _myCurrentColor = Colors::Blue;  // colour of the shine's colour-change flash; nothing assigns it
 
     // The scene's start-of-run control: the run begins (gravity, speeds, upgrades, the gameplay screen).
     void StartPlaying();
@@ -160,7 +182,26 @@ public:
     void PropulsateAt(const Vector3& position, float targetPercent, float time);
     void GetOnBike() {}
     void GetRidOfBike(bool destroyStrings);
+
+    // Fever for `time` seconds: hazards are knocked away, the body is whole at once, fever speed. A later
+    // fever restores the body again; each fever's own end still switches fever off at its time.
+    void FeverTime(float time);
+    // Ends fever now (the run finish ends every power-up).
+    void DisableFever();
+    // A band of light sweeps down the body and the groups pulse one after another; never while riding
+    // or while a shine runs. The colour-change flash shows every time. isDown: nothing at all.
     void Shine(bool isDown);
+    // The runner's finish look, once: slower loose-string emission, the finish light, time scale 1.25.
+    void EnableRagdoll();
+    // Shows the runner whole and idle on the character offer screen.
+    void ReviveForOffer();
+    void Dance();
+
+    // The groups left to unwind in the roll: dead parts with string left are healed and stay, spent
+    // ones leave their group (the scene's groups are changed in place); non-empty groups are kept.
+    void GetCurrentPartsToTear();
+    // World bounds of part 5's mesh, enlarged by every other part still drawn (fill above 0).
+    Bounds CalculateBounds() const;
 
 protected:
     void Awake() override;  // the set-up: calibrate, part scales, thickness, rebuilds, hooks
@@ -212,12 +253,15 @@ private:
 
     // Steps of the later work: fever, death, swinging, the motorcycle and the final roll. Each does
     // nothing yet and is called where that work belongs.
-    void FinalRollFrameStep() {}
-    void FinalRollParts(float /*percent*/) {}
-    void FinalRollWin() {}
-    void RollingStep() {}
-    void StartFinalRoll() {}
-    void HitBonusBox(GameObject& /*box*/) {}
+    void FinalRollFrameStep();
+    void FinalRollParts(float percent);
+    void FinalRollWin();
+    void RollingStep(float dt);
+    void StartFinalRoll();
+    void KeepBallCollider();
+    void BeginRoll();  // 0.25 s after the contact
+    void HitBonusBox(GameObject& box);
+    void EndFever();
     void HangingStep() {}
     void LaunchFromJumpZone(Collider& /*zone*/) {}
     void TakeBike() {}  // set-up in group B: the bike on this object, its place and parent recorded
@@ -234,4 +278,5 @@ private:
     int _wallMask = 0;          // "Split Wall" and "Ramp"
     int _wallZoneContacts = 0;  // the runner's volumes inside wall zones: the camera leaves with the last
     bool _collapsed = false;    // the collapse runs once per run
+    Ref<SphereCollider> _ball;  // the ball of the final roll: the kept collider when it is a sphere
 };

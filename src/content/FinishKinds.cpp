@@ -2,9 +2,11 @@
 #include "LevelBuildContext.h"
 #include "LevelKinds.h"
 #include "PickupKinds.h"
+#include "flow/FinishScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/TextLabel.h"
 #include <fmt/format.h>
 
 namespace {
@@ -12,6 +14,17 @@ using S = SettingSpec;
 
 // The roll's lane is ±6 units whatever the runway's width, so bonus boxes share that width.
 constexpr float kRollHalfLane = 6.0f;
+
+// Lit tiles run from green at x1.0 through yellow to red at x11.0.
+Gradient LitTiles() {
+    const GradientColorKey colors[] = {{Color::FromBytes(70, 210, 90), 0.0f},
+                                       {Color::FromBytes(255, 220, 60), 0.5f},
+                                       {Color::FromBytes(240, 60, 60), 1.0f}};
+    const GradientAlphaKey alphas[] = {{1.0f, 0.0f}, {1.0f, 1.0f}};
+    Gradient g;
+    g.SetKeys(colors, 3, alphas, 2);
+    return g;
+}
 
 GameObject* BuildFinishSection(const PlacedObject& o, LevelBuildContext& c) {
     // Percent 0 is where the main scene's run finish stands; the roll then runs along +z.
@@ -29,8 +42,11 @@ GameObject* BuildFinishSection(const PlacedObject& o, LevelBuildContext& c) {
     ground->center = center;
     ground->size = size;
 
-    // Multiplier tiles: each tile's first child is the surface that lights up as the ball passes it.
+    // Multiplier tiles: each tile's first child is the surface that lights up as the ball passes it,
+    // its "Label" child shows its multiplier (the tiles' FinishScript writes it).
     GameObject* tiles = GameObject::Create("Tiles", &go->transform());
+    auto* script = tiles->AddComponent<FinishScript>();
+    script->enabledGradient = LitTiles();
     const int tileCount = o.settings.Int("tiles", c.config.finishTileCount);
     const float spacing = o.settings.Float("tileSpacing", c.config.finishTileSpacing);
     const float first = o.settings.Float("firstTile", c.config.finishFirstTile);
@@ -39,6 +55,10 @@ GameObject* BuildFinishSection(const PlacedObject& o, LevelBuildContext& c) {
         tile->transform().SetLocalPosition(Vector3(0.0f, 0.0f, first + static_cast<float>(i) * spacing));
         c.CreateShape(PrimitiveType::Cube, "Surface", tile->transform(), c.materials.tile, Vector3(0.0f, 0.03f, 0.0f),
                       Vector3(2.0f * kRollHalfLane, 0.05f, 0.8f * spacing));
+        GameObject* label = GameObject::Create("Label", &tile->transform());
+        label->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
+        label->AddComponent<TextLabel>();
+        script->chuncks.emplace_back(tile);
     }
 
     GameObject* boxes = GameObject::Create("Bonus Boxes", &go->transform());

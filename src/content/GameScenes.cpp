@@ -1,4 +1,5 @@
 #include "GameScenes.h"
+#include "CameraTemplate.h"
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "RunnerTuning.h"
@@ -8,11 +9,14 @@
 #include "flow/GameManager.h"
 #include "flow/GlobalUpdateManager.h"
 #include "flow/ColorManager.h"
+#include "flow/FinishLineRun.h"
 #include "flow/LevelManager.h"
 #include "flow/ThemeManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Primitives.h"
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
@@ -30,6 +34,25 @@
 namespace {
 std::vector<Template> g_ordinaryLevels;
 std::vector<Template> g_raceLevels;
+
+// The run-finish content: seven posts beside the finish line, coloured warm to cool, that appear when
+// the runner crosses the run finish. They stand outside the roll's ±6 lane and have no colliders.
+void AddFinishLineContent(FinishLineRun& finish) {
+    GameObject* holder = GameObject::Create("Content", &finish.transform());
+    auto material = Material::Create("FinishPost", ShaderKind::Lit);
+    for (int k = 0; k < FinishLineRun::kColouredItems; ++k) {
+        GameObject* item = GameObject::Create("Post " + std::to_string(k), &holder->transform());
+        const float side = k % 2 == 0 ? -1.0f : 1.0f;
+        item->transform().SetLocalPosition(Vector3(side * (6.8f + 0.4f * static_cast<float>(k / 2)), 0.0f, 0.0f));
+        GameObject* surface = Primitives::CreateObject(PrimitiveType::Cube, "Surface", &item->transform(), material);
+        surface->transform().SetLocalPosition(Vector3(0.0f, 1.5f, 0.0f));
+        surface->transform().SetLocalScale(Vector3(0.3f, 3.0f, 0.3f));
+        finish.content.emplace_back(item);
+    }
+    const GradientColorKey colors[] = {{Color::FromBytes(255, 90, 60), 0.0f}, {Color::FromBytes(60, 140, 255), 1.0f}};
+    const GradientAlphaKey alphas[] = {{1.0f, 0.0f}, {1.0f, 1.0f}};
+    finish.myGradient.SetKeys(colors, 2, alphas, 2);
+}
 std::vector<ThemeManager::Theme> g_themes;
 ThemeManager::Theme g_bonusTheme;
 ThemeManager::Theme g_raceTheme;
@@ -122,7 +145,7 @@ void GameScenes::BuildMain(bool groupB) {
     themes->bonusTheme = g_bonusTheme;
     themes->raceTheme = g_raceTheme;
     auto* levels = levelObject->AddComponent<LevelManager>();
-    levels->finish = GameObject::Create("Finish");
+    levels->finish = GameObject::Create("Finish")->AddComponent<FinishLineRun>();
     // The run finish is a gate across the road: entering it starts the final roll.
     GameObject* runFinish = GameObject::Create("RunFinish", &levels->finish->transform());
     runFinish->tag = "Run Finish";
@@ -131,6 +154,7 @@ void GameScenes::BuildMain(bool groupB) {
     gate->size = {14.0f, 6.0f, 1.0f};
     gate->center = {0.0f, 3.0f, 0.0f};
     GameObject::Create("RaceFinish", &levels->finish->transform())->SetActive(false);
+    AddFinishLineContent(*levels->finish);
     levels->start = &GameObject::Create("Start")->transform();
     levels->_pathFollower = playerFollower;
     levels->_opponentFollower = opponentFollower;
@@ -149,17 +173,12 @@ void GameScenes::BuildMain(bool groupB) {
 
     auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
 
-    // Until the follow camera takes over, the camera rides the runner's follower, behind and above it.
-    GameObject* cam = GameObject::Create("Main Camera", &playerFollower->transform());
-    cam->tag = "MainCamera";
-    cam->transform().SetLocalPosition({0.0f, 7.0f, -10.0f});
-    cam->transform().SetLocalEulerAngles({22.0f, 0.0f, 0.0f});
-    cam->AddComponent<Camera>()->fieldOfView = 60.0f;
-    auto* camera = cam->AddComponent<CameraMovement>();
-
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>();
+
+    // The follow camera's rig rides the runner's follower and eases after the runner (camera.json).
+    CameraMovement* camera = BuildCameraRig(*playerFollower, *runner, sun);
 
     auto* dispatcher = managers->AddComponent<GlobalUpdateManager>();
     dispatcher->_stringCharacter = runner;

@@ -1,5 +1,6 @@
 #include "LevelKinds.h"
 #include "FinishKinds.h"
+#include "HazardKinds.h"
 #include "PickupKinds.h"
 #include "TrackKinds.h"
 #include "platform/spline/SplineComputer.h"
@@ -24,6 +25,7 @@ LevelKinds& LevelKinds::Game() {
         TrackKinds::Register(k);
         PickupKinds::Register(k);
         FinishKinds::Register(k);
+        HazardKinds::Register(k);
         return k;
     }();
     return kinds;

@@ -268,6 +268,12 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     auto* body = player->AddComponent<Rigidbody>();
     body->isKinematic = true;  // until the level manager puts the runner on the path
     body->constraints = RigidbodyConstraints::FreezeRotation;  // the runner turns only by its steering
+    // The ball of the final roll: first of the runner's colliders, so the only one the run finish
+    // keeps; off until then. The roll moves its centre with the body's bounds.
+    auto* ball = player->AddComponent<SphereCollider>();
+    ball->radius = 1.0f;
+    ball->center = Vector3(0.0f, 1.0f, 0.0f);
+    ball->SetEnabled(false);
     auto* capsule = player->AddComponent<CapsuleCollider>();
     capsule->center = Vector3(0.0f, 1.06f, 0.0f);
     capsule->height = 2.12f;

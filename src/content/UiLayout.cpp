@@ -312,10 +312,12 @@ private:
                 ColorOf(e, k, value, p.color);
             } else if (key == "align") {
                 Choice(e, k, value, kAligns, p.align);
+            } else if (key == "shadow") {
+                ColorOf(e, k, value, p.shadow);
             } else if (key == "raycastTarget") {
                 Bool(e, k, value, p.raycastTarget);
             } else {
-                Unknown(e, "text", key, "text, size, color, align, raycastTarget");
+                Unknown(e, "text", key, "text, size, color, align, shadow, raycastTarget");
             }
         }
         e.text = p;
@@ -441,6 +443,7 @@ GameObject* BuildElement(const UiElementData& e, Transform* parent, bool isRoot,
         label->fontSize = e.text->size;
         label->color = e.text->color;
         label->alignment = e.text->align;
+        label->shadowColor = e.text->shadow;
         label->raycastTarget = e.text->raycastTarget;
     }
     if (e.button) go->AddComponent<Button>()->interactable = e.button->interactable;

@@ -44,6 +44,7 @@ struct UiElementData {
         float size = 36.0f;
         Color color = Color::white();
         TextAlignment align = TextAlignment::Center;
+        Color shadow = Color::clear();
         bool raycastTarget = false;  // labels let the pointer through unless asked
     };
     struct ButtonPart {
@@ -110,7 +111,7 @@ private:
 //   parts:    "image":  {"color", "sprite" (a UiSprites name), "fill" ("none", "horizontal", "vertical",
 //                        "radial"), "fillAmount", "radius", "raycastTarget" (true), "preserveAspect"}
 //             "text":   {"text", "size" (36), "color", "align" ("top-left" … "center" … "bottom-right"),
-//                        "raycastTarget" (false)}
+//                        "shadow" (a colour; none by default), "raycastTarget" (false)}
 //             "button": {"interactable"}
 //             "slider": {"min", "max", "value", "whole", "fill" (a descendant element's name)}
 //             "group":  {"alpha", "interactable", "blocksRaycasts"}  (a CanvasGroup)

@@ -1,4 +1,5 @@
 #include "LevelManager.h"
+#include "FinishLineRun.h"
 #include "GameManager.h"
 #include "SaveKeys.h"
 #include "ThemeManager.h"
@@ -118,7 +119,7 @@ void LevelManager::StartRaceLevels() {
 }
 
 void LevelManager::EnableFinishObjects() {
-    if (finish != nullptr) finish->SetActive(true);
+    if (finish != nullptr) finish->ActivateContent();
 }
 
 void LevelManager::AddCurrentLevelToAdvancedLevels() {

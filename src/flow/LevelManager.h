@@ -1,4 +1,5 @@
 #pragma once
+#include "FinishLineRun.h"
 #include "LevelChoice.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Template.h"
@@ -24,7 +25,7 @@ public:
     std::vector<Template> levelsB;     // an alternative sequence, not played
     std::vector<Template> raceLevels;  // the race-challenge stages, in order
     Transform* start = nullptr;        // start prop, moved to the path's percent 1
-    GameObject* finish = nullptr;      // finish props: child 0 the run finish, child 1 the race/bonus finish
+    FinishLineRun* finish = nullptr;   // finish props: child 0 the run finish, child 1 the race/bonus finish
     SplineFollower* _pathFollower = nullptr;      // its first child marks the runner's spawn point
     SplineFollower* _opponentFollower = nullptr;  // its object starts inactive
     StringCharacter* _character = nullptr;

@@ -270,28 +270,31 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
     const Rect& r = node.placement.rect;
     const int column = static_cast<int>(label.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(label.alignment) / 3;     // 0 top, 1 middle, 2 bottom
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.y + total;
-    for (const Line& l : _lines) {
-        const float baseline = top - l.above;
-        float x = column == 0 ? r.x : column == 1 ? r.center().x - l.width * 0.5f : r.xMax() - l.width;
-        for (size_t i = l.first; i < l.first + l.count; ++i) {
-            const Piece& p = _pieces[i];
-            if (p.sprite >= 0) {
-                const Rect quad(x, baseline + p.ascent - p.height, p.width, p.height);
+    const float blockTop = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.y + total;
+    auto place = [&](Vector2 offset, const Color& tint, bool sprites) {
+        float top = blockTop + offset.y;
+        for (const Line& l : _lines) {
+            const float baseline = top - l.above;
+            float x = offset.x + (column == 0 ? r.x : column == 1 ? r.center().x - l.width * 0.5f : r.xMax() - l.width);
+            for (size_t i = l.first; i < l.first + l.count; ++i) {
+                const Piece& p = _pieces[i];
                 Shape s;
-                s.rect = quad;
-                Quad(quad, _atlas.UvOf(p.sprite), Color(1, 1, 1, color.a), _atlasTexture, s);
-            } else {
-                // Whole pixels keep the glyphs as sharp as SDL_ttf drew them.
-                const Rect quad(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
-                Shape s;
-                s.rect = quad;
-                Quad(quad, Rect(0, 1, 1, -1), color, p.texture.texture, s);  // texture rows run top-down
+                if (p.sprite >= 0) {
+                    s.rect = Rect(x, baseline + p.ascent - p.height, p.width, p.height);
+                    if (sprites) Quad(s.rect, _atlas.UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
+                } else {
+                    // Whole pixels keep the glyphs as sharp as SDL_ttf drew them; texture rows run top-down.
+                    s.rect = Rect(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
+                    Quad(s.rect, Rect(0, 1, 1, -1), tint, p.texture.texture, s);
+                }
+                x += p.width;
             }
-            x += p.width;
+            top -= l.above + l.below;
         }
-        top -= l.above + l.below;
-    }
+    };
+    const Color shadow = WithAlpha(label.shadowColor, node.alpha);
+    if (shadow.a > 0.0f) place(Vector2(label.shadowOffset.x * node.placement.scale.x, label.shadowOffset.y * node.placement.scale.y), shadow, false);
+    place(Vector2(0.0f, 0.0f), color, true);
 }
 
 void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {

@@ -7,6 +7,23 @@
 #include "platform/ui/TextLabel.h"
 #include "support/EngineHarness.h"
 #include <cstdlib>
+#include <new>
+
+namespace {
+thread_local long allocations = 0;  // operator new calls in this program
+}  // namespace
+
+// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
 
 namespace {
 // The UI drawn offscreen over black on a 270 × 480 portrait frame: a quarter of the reference
@@ -115,4 +132,37 @@ TEST_F(UiRenderTest, RadialFillAndInlineSpriteShowInTheirPlaces) {
     EXPECT_GT(LitIn(box), 200) << "the gem sprite";
     const uint8_t* mid = At(static_cast<int>(box.center().x), static_cast<int>(box.center().y));
     EXPECT_GT(mid[2], mid[0]) << "the gem is blue, not white text";
+}
+
+TEST_F(UiRenderTest, SteadyFramesAllocateNothing) {
+    TextLabel* score = nullptr;
+    Image* icon = nullptr;
+    Build([&] {
+        Transform& canvas = GameObject::Create("Gameplay")->AddComponent<Canvas>()->transform();
+        for (int i = 0; i < 6; ++i) {
+            auto* panel = Element("panel", canvas, {0.5f, 0.5f}, {600, 120})->gameObject().AddComponent<Image>();
+            panel->cornerRadius = 30;
+            panel->GetComponent<RectTransform>()->anchoredPosition = {0, -600.0f + 200.0f * static_cast<float>(i)};
+            auto* label = Element("label", panel->transform(), {0.5f, 0.5f}, {600, 120})->gameObject().AddComponent<TextLabel>();
+            label->text = "+" + std::to_string(10 * i) + "<size=34><sprite=0>\n等级 " + std::to_string(i);
+            label->shadowColor = Color(0, 0, 0, 0.4f);
+        }
+        score = Element("scoreText", canvas, {0.5f, 1}, {600, 100})->gameObject().AddComponent<TextLabel>();
+        score->text = "0";
+        icon = Element("FeverIcon", canvas, {0, 1}, {120, 120})->gameObject().AddComponent<Image>();
+        icon->sprite = "fever";
+        icon->fillMethod = FillMethod::Radial360;
+    });
+    auto frame = [&](int i) {
+        score->text[0] = static_cast<char>('0' + i % 10);  // ten cached texts, changed in place
+        icon->fillAmount = static_cast<float>(i % 50) / 50.0f;
+        score->GetComponent<RectTransform>()->transform().SetLocalScale({1.0f + 0.01f * static_cast<float>(i % 20), 1, 1});
+        drawer.Draw(width, height);
+        glFinish();
+    };
+    for (int i = 0; i < 12; ++i) frame(i);
+    const long before = allocations;
+    for (int i = 12; i < 42; ++i) frame(i);
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_GT(drawer.drawCalls(), 1);
 }

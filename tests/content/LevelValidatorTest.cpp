@@ -165,20 +165,20 @@ TEST_F(LevelValidatorTest, TextThatIsNotALevelIsRefused) {
 
 TEST_F(LevelValidatorTest, KindsAddedByOtherSubsystemsAreCheckedAgainstTheirSchema) {
     LevelKinds kinds = LevelKinds::Game();
-    LevelKind scissors;
-    scissors.name = "ScissorHandler";
-    scissors.settings = {SettingSpec::Number("speed", 2.0, "blade turns per second").AtLeast(0).Below(10)};
-    scissors.build = [](const PlacedObject& o, LevelBuildContext& c) { return c.CreatePlaced(o, "ScissorHandler"); };
-    kinds.Add(scissors);
+    LevelKind windmill;
+    windmill.name = "Windmill";
+    windmill.settings = {SettingSpec::Number("speed", 2.0, "sail turns per second").AtLeast(0).Below(10)};
+    windmill.build = [](const PlacedObject& o, LevelBuildContext& c) { return c.CreatePlaced(o, "Windmill"); };
+    kinds.Add(windmill);
 
     json level = BaseLevel();
     for (int i = 0; i < 5; ++i) level["objects"].push_back({{"kind", "Gems"}, {"percent", 0.5}});
-    level["objects"].push_back({{"kind", "ScissorHandler"}, {"percent", 0.3}, {"settings", {{"speed", 10}}}});
+    level["objects"].push_back({{"kind", "Windmill"}, {"percent", 0.3}, {"settings", {{"speed", 10}}}});
     EXPECT_EQ(Check(level, kinds),
-              std::vector<std::string>{"levels/000.json: object 7 (ScissorHandler): 'speed' must be below 10"});
+              std::vector<std::string>{"levels/000.json: object 7 (Windmill): 'speed' must be below 10"});
 
     level["objects"][7]["settings"]["speed"] = 9.5;
     EXPECT_EQ(Check(level, kinds), std::vector<std::string>{});
-    EXPECT_THAT(Check(level), ::testing::ElementsAre(::testing::HasSubstr("object 7 (ScissorHandler): unknown kind")))
+    EXPECT_THAT(Check(level), ::testing::ElementsAre(::testing::HasSubstr("object 7 (Windmill): unknown kind")))
         << "the game's own registry does not know a kind added to a copy";
 }

@@ -100,7 +100,7 @@ TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
     const auto layout = UiLayout::Parse(R"({
         "name": "Gameplay", "canvas": {"sortingOrder": 3, "matchWidthOrHeight": 1},
         "children": [{"name": "Content", "anchor": "stretch", "size": [0, 0], "group": {"alpha": 0.5}, "children": [
-            {"name": "scoreText", "anchor": "top", "pos": [0, -300], "size": [600, 100], "text": {"text": "0", "size": 76}},
+            {"name": "scoreText", "anchor": "top", "pos": [0, -300], "size": [600, 100], "text": {"text": "0", "size": 76, "shadow": "#00000080"}},
             {"name": "LevelSlider", "anchor": "top", "size": [600, 40], "slider": {"fill": "LevelFill", "value": 0.25},
              "children": [{"name": "LevelFill", "anchor": "stretch", "size": [0, 0], "image": {"color": "#FFD23F"}}]},
             {"name": "shootText", "active": false, "scale": 2, "text": {"text": "TAP TO SHOOT!"}},
@@ -121,6 +121,7 @@ TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->text, "0");
     EXPECT_EQ(score->fontSize, 76.0f);
+    EXPECT_EQ(score->shadowColor, Color::FromBytes(0, 0, 0, 128));
     EXPECT_EQ(score->GetComponent<RectTransform>()->pivot, Vector2(0.5f, 1.0f)) << "a top element hangs from its top edge";
 
     Slider* bar = screen.Require<Slider>("LevelSlider");

@@ -3,9 +3,12 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include <array>
 #include <vector>
 
 enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
+// Extra textures a camera renders beside its image, for shaders that read the scene (the water surface).
+enum class DepthTextureMode { None, Depth };
 
 // A view into the scene. Camera space is the object's own frame: x right, y up, z forward (left-handed),
 // ignoring the object's scale. Screen points are pixels from the bottom-left corner with z the distance
@@ -25,6 +28,10 @@ public:
     Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
     int depth = 0;           // cameras draw in increasing depth
     int cullingMask = ~0;    // layers drawn, one bit per layer
+    // Per layer, the distance in world units beyond which that layer is not drawn; 0 draws the layer up to
+    // farClipPlane. Read by the window front end.
+    std::array<float, 32> layerCullDistances{};
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;  // read by the window front end
 
     // The first enabled camera on an active object tagged "MainCamera", in creation order; null if none.
     static Camera* main();

@@ -1,5 +1,6 @@
 #pragma once
 #include "Graphic.h"
+#include "platform/math/Vector3.h"
 #include <string>
 
 // Where the text's block sits in the label's rectangle.
@@ -17,4 +18,8 @@ public:
     std::string text;
     float fontSize = 36.0f;  // canvas units, the height of a line's em
     TextAlignment alignment = TextAlignment::Center;
+    // A copy of the text drawn first, offset and in this colour, so light text reads over a light scene.
+    // Transparent (the default) draws none; inline sprites cast no shadow.
+    Color shadowColor = Color::clear();
+    Vector2 shadowOffset{0.0f, -6.0f};  // canvas units
 };

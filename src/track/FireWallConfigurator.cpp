@@ -1,0 +1,27 @@
+#include "FireWallConfigurator.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/tween/Tweens.h"
+
+void FireWallConfigurator::Start() { StartCoroutine(FireCycle()); }
+
+Routine FireWallConfigurator::FireCycle() {
+    for (;;) {
+        if (configs.empty() || step <= 0.0f) co_return;  // nothing to burn, or a pattern without time
+        for (size_t i = 0; i < configs.size(); ++i) {
+            for (const WallsConfig& config : configs) {
+                for (const Flamethrower& thrower : config.throwers) SetFire(thrower, false);
+            }
+            for (const Flamethrower& thrower : configs[i].throwers) SetFire(thrower, true);
+            co_await WaitForSeconds(step);
+        }
+    }
+}
+
+void FireWallConfigurator::SetFire(const Flamethrower& thrower, bool on) {
+    if (thrower.fire) thrower.fire->rateOverTime = on ? kFlameRate : 0.0f;
+    if (!thrower.fireTrigger) return;
+    Tweens::DelayedCall(kTriggerLag, [trigger = thrower.fireTrigger, on] {
+        if (trigger) trigger->SetEnabled(on);
+    }).SetLink(thrower.fireTrigger->gameObject().handle());
+}

@@ -1,0 +1,43 @@
+#include "ScissorHandler.h"
+#include "platform/scene/Debug.h"
+#include "platform/scene/TransformTweens.h"
+
+namespace {
+// Blade poses about the blade's z: open at rest, shut at the end of the stroke (degrees).
+constexpr float kOpen = -15.0f;
+constexpr float kShut = 15.0f;
+}  // namespace
+
+void ScissorHandler::Start() {
+    transform().SetLocalScale(Vector3(size, size, size));
+    StartCoroutine(CutCycle((10.0f - speed) / 5.0f));
+}
+
+Routine ScissorHandler::CutCycle(float pause) {
+    for (;;) {
+        if (rightBlade) RotateBlade(*rightBlade, 0.0f);
+        if (leftBlade) RotateBlade(*leftBlade, 180.0f);
+        Debug::Log("Animation playing...");
+        co_await WaitForSeconds(pause + 10.0f - speed);
+    }
+}
+
+void ScissorHandler::RotateBlade(GameObject& blade, float yaw) {
+    // Quaternion tweens take the short way; both poses are a 30° turn apart about the blade's z.
+    const float span = 10.0f - speed;
+    Transform* t = &blade.transform();
+    const ObjectHandle link = blade.handle();
+    TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kShut), span * 0.5f)
+        .SetEase(Ease::InBack)
+        .OnComplete([t, link, span, yaw] {
+            Tweens::DelayedCall(span / 10.0f, [t, span, yaw] {
+                TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kOpen), 0.3f * span)
+                    .SetEase(Ease::InOutQuad);
+            }).SetLink(link);
+        });
+}
+
+void ScissorHandler::ResetRotation() {
+    if (rightBlade) rightBlade->transform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, kOpen));
+    if (leftBlade) leftBlade->transform().SetLocalRotation(Quaternion::Euler(0.0f, 180.0f, kOpen));
+}

@@ -1,0 +1,43 @@
+#include "Scrissor.h"
+#include "platform/scene/TransformTweens.h"
+
+namespace {
+constexpr float kOpenAngle = 13.159f;  // degrees about the blades' z
+constexpr float kSlideTop = 11.07f;    // local y of the slide's far end
+}  // namespace
+
+void Scrissor::Start() {
+    StartCoroutine(ScissorCycle());
+    if (moveLeftRight) SlideCycle();
+}
+
+Routine Scrissor::ScissorCycle() {
+    for (;;) {
+        const float speed = moveSpeed;
+        if (a && b) {
+            Transform* ta = &a->transform();
+            Transform* tb = &b->transform();
+            TransformTweens::LocalRotateQuaternion(*ta, Quaternion::Euler(0.0f, 180.0f, 0.0f), 1.0f / speed)
+                .OnComplete([ta, tb, speed] {
+                    TransformTweens::LocalRotateQuaternion(*ta, Quaternion::Euler(0.0f, 180.0f, kOpenAngle), 0.3f / speed);
+                    TransformTweens::LocalRotateQuaternion(*tb, Quaternion::Euler(0.0f, 0.0f, kOpenAngle), 0.3f / speed);
+                });
+            TransformTweens::LocalRotateQuaternion(*tb, Quaternion::Euler(0.0f, 0.0f, 0.0f), 1.0f / speed);
+        }
+        co_await WaitForSeconds(1.3f / speed);
+    }
+}
+
+void Scrissor::SlideCycle() {
+    if (transform().childCount() == 0) return;
+    Transform* slider = transform().GetChild(0);
+    const float half = 3.0f / moveSpeed;
+    const Ref<Scrissor> self(this);
+    TransformTweens::LocalMoveY(*slider, kSlideTop, half).SetEase(Ease::InOutQuad).OnComplete([self, slider, half] {
+        TransformTweens::LocalMoveY(*slider, 0.0f, half).SetEase(Ease::InOutQuad).OnComplete([self, slider] {
+            slider->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 0.0f));
+            if (self) self->SlideCycle();
+        });
+        slider->SetLocalRotation(Quaternion::Euler(180.0f, 0.0f, 0.0f));
+    });
+}

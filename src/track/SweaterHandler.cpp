@@ -1,0 +1,3 @@
+#include "SweaterHandler.h"
+
+void SweaterHandler::Start() { transform().SetLocalScale(Vector3(size, size, size)); }
