@@ -1,4 +1,5 @@
 #include "TransformTweens.h"
+#include "platform/math/Mathf.h"
 
 namespace {
 Tween Bind(Tween tw, Transform& t) { return tw.SetTarget(&t).SetLink(t.gameObject().handle()); }
@@ -48,15 +49,27 @@ Tween TransformTweens::LocalMoveX(Transform& t, float end, float duration) { ret
 Tween TransformTweens::LocalMoveY(Transform& t, float end, float duration) { return AxisTween<1>(t, end, duration, true); }
 Tween TransformTweens::LocalMoveZ(Transform& t, float end, float duration) { return AxisTween<2>(t, end, duration, true); }
 
+namespace {
+// The start angles as seen from the end: each axis within 180 degrees of its end value, so the turn
+// takes the short way whatever range the angles are written in (-15 and 345 are the same start).
+Vector3 NearestStart(const Vector3& current, const Vector3& end) {
+    return {end.x - Mathf::DeltaAngle(current.x, end.x), end.y - Mathf::DeltaAngle(current.y, end.y),
+            end.z - Mathf::DeltaAngle(current.z, end.z)};
+}
+}  // namespace
+
 Tween TransformTweens::Rotate(Transform& t, Vector3 endEuler, float duration) {
     Transform* p = &t;
-    // Tween the angles themselves (not a quaternion) so a turn past 180 degrees goes the long way, as asked.
-    return Bind(Tweens::To([p] { return p->eulerAngles(); }, [p](Vector3 e) { p->SetEulerAngles(e); }, endEuler, duration), t);
+    return Bind(Tweens::To([p, endEuler] { return NearestStart(p->eulerAngles(), endEuler); },
+                           [p](Vector3 e) { p->SetEulerAngles(e); }, endEuler, duration),
+                t);
 }
 
 Tween TransformTweens::LocalRotate(Transform& t, Vector3 endEuler, float duration) {
     Transform* p = &t;
-    return Bind(Tweens::To([p] { return p->localEulerAngles(); }, [p](Vector3 e) { p->SetLocalEulerAngles(e); }, endEuler, duration), t);
+    return Bind(Tweens::To([p, endEuler] { return NearestStart(p->localEulerAngles(), endEuler); },
+                           [p](Vector3 e) { p->SetLocalEulerAngles(e); }, endEuler, duration),
+                t);
 }
 
 Tween TransformTweens::LocalRotateQuaternion(Transform& t, Quaternion end, float duration) {

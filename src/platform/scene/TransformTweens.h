@@ -13,7 +13,7 @@ struct TransformTweens {
     static Tween LocalMoveX(Transform& t, float end, float duration);
     static Tween LocalMoveY(Transform& t, float end, float duration);
     static Tween LocalMoveZ(Transform& t, float end, float duration);
-    // Euler angles in degrees, driven through each axis (so 0 → 360 turns a full circle).
+    // Euler angles in degrees, driven through each axis, each the short way round from where it starts.
     static Tween Rotate(Transform& t, Vector3 endEuler, float duration);
     static Tween LocalRotate(Transform& t, Vector3 endEuler, float duration);
     static Tween LocalRotateQuaternion(Transform& t, Quaternion end, float duration);

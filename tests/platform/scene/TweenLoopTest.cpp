@@ -50,3 +50,12 @@ TEST_F(TweenLoopTest, MoveTakesItsStartAfterTheDelayAndDiesWithItsObject) {
     Frames(2);  // the linked tween is dropped silently instead of writing to a dead transform
     EXPECT_FALSE(Tweens::IsTweening(static_cast<const void*>(go)));
 }
+
+TEST_F(TweenLoopTest, LocalRotateTakesTheShortWayFromANegativeAngle) {
+    GameObject* go = GameObject::Create("blade");
+    go->transform().SetLocalEulerAngles({0, 0, -15});
+    TransformTweens::LocalRotate(go->transform(), {0, 0, 15}, 1.0f);
+    Seconds(0.5f);
+    const float z = go->transform().localEulerAngles().z;
+    EXPECT_NEAR(z > 180.0f ? z - 360.0f : z, 0.0f, 1.0f) << "half way from -15 to 15 is 0, not 180";
+}
