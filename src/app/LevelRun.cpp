@@ -78,6 +78,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
 
     Ref<StringCharacter> runner(World::Get().FindObjectOfType<StringCharacter>());
     double started = -1.0;
+    int atPathEnd = 0;  // frames spent at percent 0 without a roll
     const double end = Time::unscaledTimeAsDouble() + options.maxSeconds;
     while (Time::unscaledTimeAsDouble() < end) {
         feed();
@@ -91,12 +92,17 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
             r.lost = true;
             break;
         }
-        if (runner->isFinish || (follower != nullptr && started >= 0 && follower->percent() <= 1e-4)) {
-            r.finished = true;
-            break;
-        }
-        // The end of the run without a loss (the final roll's win, a bonus box) also ends the level.
+        // Past the run finish the runner rolls on as a ball until its string is used up or it hits a
+        // bonus box; the run ends when it stops playing.
+        if (runner->isFinish) r.finished = true;
         if (started >= 0 && !runner->isPlaying) break;
+        // A level whose finish starts no roll (no run-finish gate on its kind of level) ends at the path's end.
+        if (!runner->isFinish && follower != nullptr && started >= 0 && follower->percent() <= 1e-4) {
+            if (++atPathEnd > 60) {
+                r.finished = true;
+                break;
+            }
+        }
     }
     Input::FeedPointer(false, Vector2());
     const PickupCount after = CountPickups(level);

@@ -1,6 +1,7 @@
 #include "Game.h"
 #include "Bot.h"
 #include "InputTape.h"
+#include "LevelLoop.h"
 #include "LevelRun.h"
 #include "flow/SaveKeys.h"
 #include "platform/store/PlayerPrefs.h"
@@ -128,6 +129,8 @@ int main(int argc, char* argv[]) {
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Play level N (as the player sees it) from the main menu")->check(kPositive);
+    std::string levelRange;
+    app.add_option("--levels", levelRange, "Play levels A-B in a row with the bot (retry a loss, next after a win)");
     bool bot = false;
     app.add_flag("--bot", bot, "Let the autopilot play the level through touch input");
     std::string recordPath, replayPath;
@@ -189,6 +192,18 @@ int main(int argc, char* argv[]) {
     if (!game.Boot()) {
         std::fprintf(stderr, "skein: %s\n", game.error().c_str());
         return 2;
+    }
+    if (!levelRange.empty()) {
+        LevelLoopOptions loop;
+        std::string error;
+        if (!ParseLevelRange(levelRange, loop.first, loop.last, error)) {
+            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            return 2;
+        }
+        game.LoadFirstScene();
+        const int won = RunLevelLoop(game, loop);
+        game.Shutdown();
+        return won == loop.last - loop.first + 1 ? 0 : 1;
     }
     if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
     std::string why;

@@ -174,8 +174,8 @@ public:
     void CheckForPushWall() { CheckForWalls(); }
     void Calibrate();
 
-    // Steps of swinging, launches, the motorcycle and the shine, called from contacts and pickups.
-    // They do nothing yet; their own work fills them in.
+    // Steps of swinging, launches and the motorcycle, called from contacts and pickups. They do
+    // nothing yet; their own work fills them in.
     void Swing(float landPoint, float swingTime, Transform* hangP);
     void ThrowSwingRope() {}
     void StartSwinging() {}
@@ -251,8 +251,8 @@ private:
     void EnterSwingTrigger(GameObject& trigger);
     void EnterRaceFinish(GameObject& finish);
 
-    // Steps of the later work: fever, death, swinging, the motorcycle and the final roll. Each does
-    // nothing yet and is called where that work belongs.
+    // The final roll: the contact, the frame step before the isPlaying test, the part drawing, the
+    // rolling physics step and the two wins.
     void FinalRollFrameStep();
     void FinalRollParts(float percent);
     void FinalRollWin();
@@ -261,7 +261,8 @@ private:
     void KeepBallCollider();
     void BeginRoll();  // 0.25 s after the contact
     void HitBonusBox(GameObject& box);
-    void EndFever();
+    void EndFever();  // a fever's own delayed end
+    // Steps of swinging and the motorcycle: each does nothing yet and is called where that work belongs.
     void HangingStep() {}
     void LaunchFromJumpZone(Collider& /*zone*/) {}
     void TakeBike() {}  // set-up in group B: the bike on this object, its place and parent recorded

@@ -14,6 +14,8 @@
 #include "flow/ThemeManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Primitives.h"
+#include "track/BonusBox.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Primitives.h"
@@ -153,7 +155,19 @@ void GameScenes::BuildMain(bool groupB) {
     gate->isTrigger = true;
     gate->size = {14.0f, 6.0f, 1.0f};
     gate->center = {0.0f, 3.0f, 0.0f};
-    GameObject::Create("RaceFinish", &levels->finish->transform())->SetActive(false);
+    // Race and bonus levels end at the race finish: a gate across the road with the winner's chest.
+    GameObject* raceFinish = GameObject::Create("RaceFinish", &levels->finish->transform());
+    raceFinish->tag = "Race Finish";
+    auto* raceGate = raceFinish->AddComponent<BoxCollider>();
+    raceGate->isTrigger = true;
+    raceGate->size = {14.0f, 6.0f, 1.0f};
+    raceGate->center = {0.0f, 3.0f, 0.0f};
+    GameObject* chest = Primitives::CreateObject(PrimitiveType::Cube, "Chest", &raceFinish->transform(), nullptr);
+    chest->transform().SetLocalPosition({0.0f, 0.6f, 3.0f});
+    chest->transform().SetLocalScale({1.6f, 1.2f, 1.2f});
+    auto* box = chest->AddComponent<BonusBox>();
+    box->myReward = 200;  // the bonus level's race-finish reward
+    raceFinish->SetActive(false);
     AddFinishLineContent(*levels->finish);
     levels->start = &GameObject::Create("Start")->transform();
     levels->_pathFollower = playerFollower;

@@ -8,6 +8,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -69,7 +70,7 @@ public:
 
     void FileProblem(const std::string& message) { _problems.push_back(_file + ": " + message); }
 
-    void Element(const json& j, const std::string& parentPath, UiElementData& out) {
+    void ReadElement(const json& j, const std::string& parentPath, UiElementData& out) {
         if (!j.is_object()) {
             FileProblem("under '" + parentPath + "': an element must be an object {\"name\": …}");
             return;
@@ -114,22 +115,22 @@ public:
                     Pair(out, key, value, out.scale);
                 }
             } else if (key == "image") {
-                Image(out, value);
+                ReadImage(out, value);
             } else if (key == "text") {
-                Text(out, value);
+                ReadText(out, value);
             } else if (key == "button") {
-                Button(out, value);
+                ReadButton(out, value);
             } else if (key == "slider") {
-                Slider(out, value);
+                ReadSlider(out, value);
             } else if (key == "group") {
-                Group(out, value);
+                ReadGroup(out, value);
             } else if (key == "children") {
                 if (!value.is_array()) {
                     Problem(out, key, "must be a list of elements");
                     continue;
                 }
                 out.children.resize(value.size());
-                for (size_t i = 0; i < value.size(); ++i) Element(value[i], out.path, out.children[i]);
+                for (size_t i = 0; i < value.size(); ++i) ReadElement(value[i], out.path, out.children[i]);
             } else if (key == "canvas" && parentPath.empty()) {
                 continue;  // the root's canvas settings, read by the caller
             } else {
@@ -143,7 +144,7 @@ public:
         }
     }
 
-    void Canvas(const json& j, UiLayout::CanvasSettings& out) {
+    void ReadCanvas(const json& j, UiLayout::CanvasSettings& out) {
         if (!j.is_object()) {
             FileProblem("'canvas' must be an object {\"sortingOrder\", \"referenceResolution\", \"matchWidthOrHeight\"}");
             return;
@@ -260,7 +261,7 @@ private:
         Problem(e, "anchor", "must be one of " + Choices(kAnchors));
     }
 
-    void Image(UiElementData& e, const json& v) {
+    void ReadImage(UiElementData& e, const json& v) {
         if (!PartObject(e, "image", v)) return;
         UiElementData::ImagePart p;
         for (const auto& [key, value] : v.items()) {
@@ -293,7 +294,7 @@ private:
         e.image = p;
     }
 
-    void Text(UiElementData& e, const json& v) {
+    void ReadText(UiElementData& e, const json& v) {
         if (!PartObject(e, "text", v)) return;
         UiElementData::TextPart p;
         for (const auto& [key, value] : v.items()) {
@@ -333,7 +334,7 @@ private:
         }
     }
 
-    void Button(UiElementData& e, const json& v) {
+    void ReadButton(UiElementData& e, const json& v) {
         if (!PartObject(e, "button", v)) return;
         UiElementData::ButtonPart p;
         for (const auto& [key, value] : v.items()) {
@@ -347,7 +348,7 @@ private:
         e.button = p;
     }
 
-    void Slider(UiElementData& e, const json& v) {
+    void ReadSlider(UiElementData& e, const json& v) {
         if (!PartObject(e, "slider", v)) return;
         UiElementData::SliderPart p;
         for (const auto& [key, value] : v.items()) {
@@ -374,7 +375,7 @@ private:
         e.slider = p;
     }
 
-    void Group(UiElementData& e, const json& v) {
+    void ReadGroup(UiElementData& e, const json& v) {
         if (!PartObject(e, "group", v)) return;
         UiElementData::GroupPart p;
         for (const auto& [key, value] : v.items()) {
@@ -493,8 +494,8 @@ std::optional<UiLayout> UiLayout::Parse(const std::string& text, const std::stri
     UiLayout layout;
     layout._file = file;
     auto root = std::make_shared<UiElementData>();
-    reader.Element(j, "", *root);
-    if (j.contains("canvas")) reader.Canvas(j["canvas"], layout._canvas);
+    reader.ReadElement(j, "", *root);
+    if (j.contains("canvas")) reader.ReadCanvas(j["canvas"], layout._canvas);
     if (reader.problemCount() > 0) return std::nullopt;
     layout._root = std::move(root);
     return layout;

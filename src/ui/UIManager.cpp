@@ -147,3 +147,10 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     lastScreenTextPosition = worldPosition;
     ++screenTextCount;
 }
+
+void UIManager::CollectGems() {
+    if (collected) return;
+    collected = true;
+    PlayerPrefs::SetInt(SaveKeys::GEMS, PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + totalGemsAmount);
+    diamoundText = Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0));
+}

@@ -30,6 +30,11 @@ public:
 
     int collectedGems = 0;
     int totalGemsAmount = 0;
+    bool collected = false;  // the end screen's gems were paid out
+
+    // The end screen's collect control: pays totalGemsAmount into "GEMS" once. At most 50 gems fly to the
+    // counter; without flying gem images every gem is credited at once.
+    void CollectGems();
     bool shouldShowHatOffer = false;
     int currentHatID = 0;
 

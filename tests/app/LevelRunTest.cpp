@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 class LevelRunTest : public EngineTest {
 protected:
     fs::path dataDir;
+    int lastSavedLevel = -1;
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -44,13 +45,14 @@ protected:
         run.record = record;
         run.replay = replay;
         LevelRunResult r = RunLevel(game, run);
+        lastSavedLevel = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0);
         game.Shutdown();
         return r;
     }
 };
 }  // namespace
 
-TEST_F(LevelRunTest, TheBotReachesTheRunFinishOnEveryOrdinaryLevel) {
+TEST_F(LevelRunTest, TheBotWinsEveryLevel) {
     int levels = 0;
     for (const auto& e : fs::directory_iterator(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels")) {
         if (e.path().extension() == ".json") ++levels;
@@ -60,7 +62,12 @@ TEST_F(LevelRunTest, TheBotReachesTheRunFinishOnEveryOrdinaryLevel) {
         ResetEngine();
         PhysicsWorld::Get().Reset();
         const LevelRunResult r = Play(level, 1, nullptr, nullptr);
-        EXPECT_TRUE(r.finished) << r.Describe(level);
+        // Every fifth level is a bonus level: it ends at the race finish instead of rolling.
+        if (level % 5 != 0) {
+            EXPECT_TRUE(r.finished) << r.Describe(level);
+        }
+        EXPECT_FALSE(r.lost) << r.Describe(level);
+        EXPECT_EQ(lastSavedLevel, level) << "a win advances the saved level: " << r.Describe(level);
         EXPECT_GT(r.yarn, 0) << r.Describe(level);
     }
 }

@@ -1,0 +1,103 @@
+#include "LevelLoop.h"
+#include "Game.h"
+#include "LevelRun.h"
+#include "flow/GameManager.h"
+#include "flow/SaveKeys.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/time/Time.h"
+#include "ui/UIManager.h"
+#include <chrono>
+#include <fmt/format.h>
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool EndScreenShown() {
+    if (UIManager::agent == nullptr) return false;
+    switch (UIManager::agent->currentScreen) {
+        case ScreenType::Win:
+        case ScreenType::Lose:
+        case ScreenType::NewVeh:
+        case ScreenType::HatOffer:
+        case ScreenType::ChestRoom:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Lets the end sequence play out (the end screen comes 0.5 s after the end, the score counts for 1.5 s).
+void WaitForEndScreen(Game& game) {
+    for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 2; ++i) game.Frame(kFrame);
+}
+
+// The retry and next controls both restart; the scene that comes back reads "LEVEL" again.
+void PressRestart(Game& game) {
+    if (GameManager::agent != nullptr) GameManager::agent->Restart();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+}
+}  // namespace
+
+bool ParseLevelRange(const std::string& text, int& first, int& last, std::string& error) {
+    try {
+        size_t used = 0;
+        first = std::stoi(text, &used);
+        if (used == text.size()) {
+            last = first;
+        } else if (text[used] == '-') {
+            size_t used2 = 0;
+            last = std::stoi(text.substr(used + 1), &used2);
+            if (used + 1 + used2 != text.size()) throw std::invalid_argument("trailing text");
+        } else {
+            throw std::invalid_argument("not a range");
+        }
+    } catch (const std::exception&) {
+        error = "--levels: expected N or A-B (for example 1-30), not '" + text + "'";
+        return false;
+    }
+    if (first < 1 || last < first) {
+        error = "--levels: the range must start at 1 or above and not run backwards: '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    PlayerPrefs::SetInt(SaveKeys::LEVEL, options.first - 1);
+    for (int i = 0; i < 60 * 60 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    int won = 0;
+    int played = 0;
+    for (int level = options.first; level <= options.last; ++level) {
+        ++played;
+        bool levelWon = false;
+        int tries = 0;
+        LevelRunResult last;
+        while (tries < options.tries && !levelWon) {
+            ++tries;
+            const int before = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0);
+            LevelRunOptions run;
+            run.bot = true;
+            last = RunLevel(game, run);
+            WaitForEndScreen(game);
+            levelWon = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) > before;
+            if (levelWon && UIManager::agent != nullptr) UIManager::agent->CollectGems();
+            const int gemsPaid = levelWon && UIManager::agent != nullptr ? UIManager::agent->totalGemsAmount : 0;
+            game.PrintLine(fmt::format("level {} try {}: {} score {} gems {} distance {:.0f}/{:.0f} time {:.1f}s", level, tries,
+                                       levelWon ? "won" : (last.lost ? "lost" : "not won"), last.score, gemsPaid, last.distance,
+                                       last.pathLength, last.seconds));
+            PressRestart(game);
+        }
+        if (levelWon) ++won;
+        if (!levelWon) {
+            // The saved level did not move on: the next level of the range is not reachable this way.
+            break;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    game.PrintLine(fmt::format("summary: {} of {} levels won; GEMS {}, LEVEL {}, HS {}; {:.1f}s wall time", won, played,
+                               PlayerPrefs::GetInt(SaveKeys::GEMS, 0), PlayerPrefs::GetInt(SaveKeys::LEVEL, 0),
+                               PlayerPrefs::GetInt(SaveKeys::HS, 0), wall));
+    return won;
+}
