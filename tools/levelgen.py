@@ -55,24 +55,40 @@ COLORS = ["Blue", "Red", "Green"]
 LANES = [-1.8, 0.0, 1.8]
 
 # The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
-CAMPAIGN = {
-    0: dict(seed=1000, tier=0, name="First Threads",
-            mix={"ColorLine": 6, "ColorGate": 3, "Obstacle": 2}),
-    1: dict(seed=1101, tier=1, name="Loose Ends",
-            mix={"ColorLine": 4, "ColorGate": 2, "SplitWall": 2, "Obstacle": 2}),
-    2: dict(seed=1202, tier=1, name="Stepping Stones", hat=True,
-            mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "RoadPlatform": 2, "Obstacle": 1}),
-    3: dict(seed=1303, tier=1, name="First Swing",
-            mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "SwingRope": 2, "Obstacle": 2}),
-    4: dict(seed=1404, tier=2, name="Open Road", bonus=True,
-            mix={"ColorLine": 6, "ColorGate": 3, "SplitWall": 1, "Obstacle": 3}),
-    5: dict(seed=1505, tier=2, name="Over the Edge",
-            mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 3, "SwingRope": 2, "RoadPlatform": 1, "Obstacle": 1}),
-    6: dict(seed=1606, tier=3, name="Downhill", hat=True, slide=True,
-            mix={"ColorLine": 2, "ColorGate": 2, "SplitWall": 2, "SwingRope": 3, "RoadPlatform": 1, "Obstacle": 2}),
-    7: dict(seed=1707, tier=3, name="Long Way Home", slide=True,
-            mix={"ColorLine": 2, "ColorGate": 2, "SplitWall": 3, "SwingRope": 3, "RoadPlatform": 1, "Obstacle": 2}),
-}
+# Templates 0-10 teach one cutting hazard each, in the order the tiers open them; from 11 on the hazards
+# mix and the tiers rise. Templates 4, 14 and 24 are played as bonus levels (richer in yarn), 9, 19 and 29
+# as race levels (open road, nothing that stops the runner). Swing segments are played as colour lines
+# until the rope swing exists.
+TEACHING_ORDER = ["SweaterHandler", "FanHandler", "ScissorHandler", "Scrissor", "NeedlesHandler", "Neadles",
+                  "FireWallConfigurator", "SawHandler", "WrBallHandler", "Hammer", "FallingBlades"]
+NAMES = ["First Threads", "Loose Ends", "Snip", "Two Blades", "Open Road", "Pins", "Hot Stitch",
+         "Saw Tooth", "Swinging Ball", "Heavy Hand", "Falling Edges", "Knots", "Crossed Lines", "Bonus Spool",
+         "Wide Weave", "Tangle", "Fraying", "Needle Point", "Long Race", "Tight Knit", "Cut Above", "Unravel",
+         "Steel Thread", "Golden Spool", "Close Shave", "Thin Ice", "Frayed Ends", "Last Stitch", "Final Race", "Loose Thread"]
+
+
+def campaign_entry(index):
+    bonus = index in (4, 14, 24)
+    race = index in (9, 19, 29)
+    if index <= 10:
+        hazard = TEACHING_ORDER[index]
+        tier = max(HAZARDS[hazard][0], 0 if index < 2 else 1)
+        mix = {"ColorLine": 4, "ColorGate": 2, "SplitWall": 1 if index >= 1 else 0, "Obstacle": 2}
+        hazards = [hazard]
+    else:
+        tier = 2 if index < 20 else 3
+        mix = {"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "RoadPlatform": 1 if index % 3 == 0 else 0,
+               "Obstacle": 3 if index < 20 else 4}
+        hazards = None
+    if bonus:
+        mix["ColorLine"] += 2
+    if race:
+        mix.pop("RoadPlatform", None)
+    return dict(seed=1000 + 101 * index, tier=tier, name=NAMES[index], bonus=bonus, hat=index in (2, 6, 12, 17, 22, 27),
+                slide=index >= 6 and index % 4 == 2, mix={k: v for k, v in mix.items() if v > 0}, hazards=hazards)
+
+
+CAMPAIGN = {index: campaign_entry(index) for index in range(30)}
 
 
 def load_config():
@@ -188,7 +204,8 @@ def seg_swing(c, length, colors):
 
 
 def seg_obstacle(c, length, colors, slide=False):
-    kind = c.rng.choice(AVAILABLE_OBSTACLES)
+    # A teaching level's obstacles are all its one hazard; later levels draw hazards twice as often.
+    kind = "Hazard" if c.hazards else c.rng.choice(AVAILABLE_OBSTACLES + ["Hazard"])
     s0 = c.s
     if kind == "Ramp":
         c.lay(length, straight=True)
@@ -197,7 +214,8 @@ def seg_obstacle(c, length, colors, slide=False):
     elif kind == "Hazard":
         # One hazard across the lane, then yarn to heal what it tore.
         c.lay(length, straight=True)
-        hazard = c.rng.choice(sorted(k for k, (tier, _) in HAZARDS.items() if tier <= c.tier))
+        allowed = c.hazards or sorted(k for k, (tier, _) in HAZARDS.items() if tier <= c.tier)
+        hazard = c.rng.choice(sorted(allowed))
         c.place(hazard, s0 + length / 2 - 2, HAZARDS[hazard][1](c.tier), lateral=0.0)
         yarn_line(c, s0 + length / 2 + 3, length / 2 - 4, colors[-1], c.rng.choice(LANES))
     else:
@@ -219,6 +237,7 @@ def compose(index, entry, gen):
     rng = random.Random(entry["seed"])
     tier = entry["tier"]
     c = Course(rng, tier, gen)
+    c.hazards = entry.get("hazards")
     start_color = rng.choice(COLORS)
     colors = [start_color]
 

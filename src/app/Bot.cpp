@@ -53,7 +53,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
         for (int i = 0; i < kCandidates; ++i) {
             const float d = std::fabs(candidateX(i) - local.x);
             if (isHazard) {
-                if (d < halfWidth + hazardMargin) score[i] -= 50.0f * nearness;
+                // The deeper into the hazard, the worse: where no line is clear, brush its edge.
+                const float overlap = halfWidth + hazardMargin - d;
+                if (overlap > 0.0f) score[i] -= 50.0f * nearness * (0.5f + overlap);
             } else if (d < 0.8f) {
                 score[i] += (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
             }

@@ -13,6 +13,12 @@ public:
     float laneHalfWidth = 2.7f;   // candidate positions span the default lane
     float hazardMargin = 0.9f;    // keep this far (beyond the hazard's half width) from a cutting object
 
+    // Another way of playing for a retry: a wider berth round hazards and a shorter look ahead.
+    void SetStyle(int attempt) {
+        hazardMargin = 0.9f + 0.35f * static_cast<float>(attempt % 3);
+        lookAhead = 28.0f - 4.0f * static_cast<float>(attempt % 3);
+    }
+
     // Feeds this frame's input. Call before the frame runs.
     void Feed(int64_t frame);
 

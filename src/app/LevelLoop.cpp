@@ -79,6 +79,7 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
             const int before = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0);
             LevelRunOptions run;
             run.bot = true;
+            run.botStyle = tries - 1;
             last = RunLevel(game, run);
             WaitForEndScreen(game);
             levelWon = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) > before;

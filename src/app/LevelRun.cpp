@@ -53,6 +53,7 @@ std::string LevelRunResult::Describe(int level) const {
 LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
     LevelRunResult r;
     Bot bot;
+    bot.SetStyle(options.botStyle);
     int64_t frame = 0;
     // Wait for the level to be placed, then play from the main menu's start control.
     auto feed = [&] {

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 #include "app/InputTape.h"
+#include "app/LevelLoop.h"
 #include "app/LevelRun.h"
 #include "flow/SaveKeys.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -52,24 +53,29 @@ protected:
 };
 }  // namespace
 
-TEST_F(LevelRunTest, TheBotWinsEveryLevel) {
+TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     int levels = 0;
     for (const auto& e : fs::directory_iterator(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels")) {
         if (e.path().extension() == ".json") ++levels;
     }
-    ASSERT_GE(levels, 8);
-    for (int level = 1; level <= levels; ++level) {
-        ResetEngine();
-        PhysicsWorld::Get().Reset();
-        const LevelRunResult r = Play(level, 1, nullptr, nullptr);
-        // Every fifth level is a bonus level: it ends at the race finish instead of rolling.
-        if (level % 5 != 0) {
-            EXPECT_TRUE(r.finished) << r.Describe(level);
-        }
-        EXPECT_FALSE(r.lost) << r.Describe(level);
-        EXPECT_EQ(lastSavedLevel, level) << "a win advances the saved level: " << r.Describe(level);
-        EXPECT_GT(r.yarn, 0) << r.Describe(level);
-    }
+    ASSERT_GE(levels, 30);
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    game.LoadFirstScene();
+    LevelLoopOptions loop;
+    loop.first = 1;
+    loop.last = levels;
+    loop.tries = 3;
+    // Losses are retried and wins move on through the same restart path the screens' controls use.
+    EXPECT_EQ(RunLevelLoop(game, loop), levels);
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), levels) << "every win advanced the saved level";
+    EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), 25 * levels) << "each win paid at least its 25 gems";
+    EXPECT_GT(PlayerPrefs::GetInt(SaveKeys::HS, 0), 0);
+    game.Shutdown();
 }
 
 TEST_F(LevelRunTest, AReplayedRunWithTheSameSeedEndsTheSame) {

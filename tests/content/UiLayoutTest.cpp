@@ -12,6 +12,18 @@
 namespace {
 class UiLayoutTest : public EngineTest {};
 
+// The element that holds `name` as a child, and whether `name` is its first child.
+const UiElementData* ParentOf(const UiElementData& e, const std::string& name, bool* first) {
+    for (size_t i = 0; i < e.children.size(); ++i) {
+        if (e.children[i].name == name) {
+            *first = i == 0;
+            return &e;
+        }
+        if (const UiElementData* p = ParentOf(e.children[i], name, first)) return p;
+    }
+    return nullptr;
+}
+
 std::vector<std::string> ProblemsOf(const std::string& text) {
     std::vector<std::string> problems;
     EXPECT_FALSE(UiLayout::Parse(text, "ui/test.json", problems).has_value()) << text;
@@ -58,6 +70,37 @@ TEST_F(UiLayoutTest, TheGameLayoutsLoadCleanAndHoldEveryNamedPart) {
             ASSERT_FALSE(layout.root().children.empty()) << s.file;
             EXPECT_EQ(layout.root().children[0].name, "Content") << s.file;
             EXPECT_EQ(layout.root().children[0].active, std::string(s.file) == "main_menu") << s.file << ": only the menu starts shown";
+        }
+    }
+}
+
+TEST_F(UiLayoutTest, PartsTheGameFindsThroughTheirParentsSitWhereItLooks) {
+    std::vector<std::string> problems;
+    const auto layouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
+    struct Case {
+        const char* file;
+        const char* child;
+        const char* parent;
+        bool first;  // the game takes the parent's first child
+    };
+    const Case cases[] = {
+        {"overlay", "key", "KeyRow", false},                   // the key row is the flying key's parent
+        {"gameplay", "FeverIcon", "FeverFrame", true},         // an icon's parent is its frame
+        {"gameplay", "KeyIcon", "KeyFrame", true},
+        {"gameplay", "LevelFill", "LevelSlider", true},
+        {"win", "characterSlider", "characterSliderFrame", true},  // the meter is the fill's parent
+        {"hat_offer", "hatOfferButtons", "hatOfferUI", true},  // an unlock hides the panel's first child
+        {"main_menu", "milestone1Number", "milestone1", true}, // a done milestone hides its first child
+    };
+    for (const Case& c : cases) {
+        const auto it = layouts.find(c.file);
+        ASSERT_NE(it, layouts.end()) << c.file;
+        bool first = false;
+        const UiElementData* parent = ParentOf(it->second.root(), c.child, &first);
+        ASSERT_NE(parent, nullptr) << c.file << ": " << c.child;
+        EXPECT_EQ(parent->name, c.parent) << c.file << ": " << c.child;
+        if (c.first) {
+            EXPECT_TRUE(first) << c.file << ": " << c.child << " must be the first child";
         }
     }
 }
