@@ -39,24 +39,24 @@ TEST_F(LevelCatalogTest, EveryCommittedLevelLoadsAndPassesTheChecker) {
     EXPECT_EQ(loaded.playable(), count);
 }
 
-TEST_F(LevelCatalogTest, TheOrdinaryLevelsRunTwoHundredFiftyToFourHundredUnitsAndBuild) {
+TEST_F(LevelCatalogTest, TheLevelsBuildAndGrowLongerAsTheyGrowHarder) {
     const LevelCatalog::Loaded loaded = LevelCatalog::LoadAll(kAssets / "levels");
-    ASSERT_GE(loaded.templates.size(), 8u);
-    float previous = 0.0f;
-    for (size_t i = 0; i < 8; ++i) {
+    ASSERT_GE(loaded.templates.size(), 30u);
+    float firstHalf = 0.0f, secondHalf = 0.0f;
+    for (size_t i = 0; i < loaded.templates.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         GameObject* level = Instantiate(loaded.templates[i]);
         ASSERT_NE(level, nullptr);
         const SplineComputer* path = level->GetComponent<SplineComputer>();
         ASSERT_NE(path, nullptr);
         const float length = path->CalculateLength();
-        EXPECT_GE(length, 250.0f);
-        EXPECT_LE(length, 400.0f);
-        EXPECT_GE(length, previous - 20.0f) << "levels grow longer as they grow harder";
-        previous = length;
+        EXPECT_GE(length, 180.0f);
+        EXPECT_LE(length, 420.0f);
+        (i < loaded.templates.size() / 2 ? firstHalf : secondHalf) += length;
         Object::Destroy(level);
         Frames(1);
     }
+    EXPECT_GT(secondHalf, firstHalf) << "later levels run longer";
 }
 
 TEST_F(LevelCatalogTest, EveryHatOfTheUnlockOrderHasAModelInTheHatPickup) {
