@@ -1,5 +1,6 @@
 #include "Game.h"
 #include "content/GameScenes.h"
+#include "content/UiLayout.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
 #include "content/CameraTuning.h"
@@ -83,6 +84,15 @@ bool Game::Boot() {
     MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
     ConfigureLayerMatrix();
 
+    // The screen layouts sit beside the configuration folder (assets/ui next to assets/config).
+    std::vector<std::string> uiProblems;
+    auto layouts = UiLayout::LoadFolder((fs::path(_options.configDir) / "..").lexically_normal() / "ui", uiProblems);
+    if (!uiProblems.empty()) {
+        _error = uiProblems.front();
+        for (size_t i = 1; i < uiProblems.size(); ++i) _error += "\n" + uiProblems[i];
+        return false;
+    }
+    GameScenes::SetUiLayouts(std::move(layouts));
     GameScenes::Register(startup);
     SceneManager::AddSceneLoadedListener([this](const Scene& scene, LoadSceneMode mode) {
         PrintLine("scene " + std::to_string(scene.buildIndex) + " " + scene.name + " loaded (" +

@@ -7,6 +7,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
+#include "frontend/UiDrawer.h"
 #include "frontend/WindowRunner.h"
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
@@ -84,6 +85,8 @@ int RunWindow(Game& game, bool bot) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotAtSeconds = o.screenshotAt;
     w.benchFrames = o.benchFrames;
+    w.drawOverlay = DrawUi;
+    w.releaseOverlay = ReleaseUi;
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;

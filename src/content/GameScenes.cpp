@@ -32,6 +32,13 @@
 #include "ui/ScreenType.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIEventSystem.h"
+#include <cstdio>
+#include <functional>
 
 namespace {
 std::vector<Template> g_ordinaryLevels;
@@ -59,8 +66,22 @@ std::vector<ThemeManager::Theme> g_themes;
 ThemeManager::Theme g_bonusTheme;
 ThemeManager::Theme g_raceTheme;
 
+std::map<std::string, UiLayout> g_uiLayouts;
+
 const char* const kScreenNames[kScreenCount] = {"MainMenu", "Gameplay", "Win", "Lose", "CharacterOffer",
                                                 "HatOffer", "ChestRoom", "NewVeh", "RaceChallange"};
+// The layout of each screen, in ScreenType order, under assets/ui.
+const char* const kScreenLayouts[kScreenCount] = {"main_menu", "gameplay", "win", "lose", "character_offer",
+                                                  "hat_offer", "chest_room", "new_veh", "race_challange"};
+
+const UiLayout* LayoutNamed(const std::string& name) {
+    const auto it = g_uiLayouts.find(name);
+    return it != g_uiLayouts.end() ? &it->second : nullptr;
+}
+
+void OnClick(Button* button, std::function<void()> action) {
+    if (button != nullptr) button->AddListener(std::move(action));
+}
 }
 
 void GameScenes::Register(const StartupConfig& config) {
@@ -80,6 +101,8 @@ void GameScenes::SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManag
     g_bonusTheme = std::move(bonus);
     g_raceTheme = std::move(race);
 }
+
+void GameScenes::SetUiLayouts(std::map<std::string, UiLayout> layouts) { g_uiLayouts = std::move(layouts); }
 
 void GameScenes::BuildFirst(const StartupConfig& config) {
     GameObject* ads = GameObject::Create("Ads_Manager");
@@ -106,14 +129,8 @@ void GameScenes::BuildMain(bool groupB) {
 
     GameObject* canvas = GameObject::Create("Canvas");
     auto* ui = canvas->AddComponent<UIManager>();
-    for (int i = 0; i < kScreenCount; ++i) {
-        GameObject* screen = GameObject::Create(kScreenNames[i], &canvas->transform());
-        GameObject* content = GameObject::Create("Content", &screen->transform());
-        const bool shown = i == static_cast<int>(ScreenType::MainMenu);
-        screen->SetActive(shown);
-        content->SetActive(shown);
-        ui->canvasScreens.push_back(screen);
-    }
+    BuildScreens(*ui, canvas->transform());
+    GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
     ui->chestBG = GameObject::Create("ChestBG");
     ui->chestBG->SetActive(false);
     ui->hatOfferENV = GameObject::Create("HatOfferENV");
@@ -200,4 +217,64 @@ void GameScenes::BuildMain(bool groupB) {
     dispatcher->_magnetPowerup = magnet;
     dispatcher->_stringMotocycle = motorcycle;
     dispatcher->_cameraMovement = camera;
+}
+
+void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
+    UiScreen screens[kScreenCount];
+    for (int i = 0; i < kScreenCount; ++i) {
+        const bool shown = i == static_cast<int>(ScreenType::MainMenu);
+        if (const UiLayout* layout = LayoutNamed(kScreenLayouts[i])) {
+            screens[i] = layout->Build(&canvas);
+        } else {
+            screens[i].root = GameObject::Create(kScreenNames[i], &canvas);
+            GameObject::Create("Content", &screens[i].root->transform())->SetActive(shown);
+        }
+        screens[i].root->SetActive(shown);
+        ui.canvasScreens.push_back(screens[i].root);
+    }
+    if (g_uiLayouts.empty()) return;
+
+    UiScreen overlay = LayoutNamed("overlay") != nullptr ? LayoutNamed("overlay")->Build(&canvas) : UiScreen{};
+    UiScreen& menu = screens[static_cast<int>(ScreenType::MainMenu)];
+    UiScreen& hud = screens[static_cast<int>(ScreenType::Gameplay)];
+    UiScreen& win = screens[static_cast<int>(ScreenType::Win)];
+    UiScreen& lose = screens[static_cast<int>(ScreenType::Lose)];
+    UIManager* manager = &ui;
+
+    ui.levelText = menu.Require<TextLabel>("levelText");
+    ui.menuHighScore = menu.Require<TextLabel>("menuHighScore");
+    ui.motorButton = menu.RequireObject("motorButton");
+    OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->SetScreen(ScreenType::RaceChallange); });
+
+    ui._sliders[static_cast<size_t>(SliderType::Cannon)] = hud.Require<Slider>("CannonSlider");
+    ui._sliders[static_cast<size_t>(SliderType::LevelSlider)] = hud.Require<Slider>("LevelSlider");
+    ui._sliders[static_cast<size_t>(SliderType::HealthBarSlider)] = hud.Require<Slider>("HealthBarSlider");
+    ui.from = hud.Require<TextLabel>("from");
+    ui.to = hud.Require<TextLabel>("to");
+    ui.scoreText = hud.Require<TextLabel>("scoreText");
+    ui.shootText = hud.RequireObject("shootText");
+
+    ui.endScore = win.Require<TextLabel>("endScore");
+    ui.multiplier = win.Require<TextLabel>("multiplier");
+    ui.totalGems = win.Require<TextLabel>("totalGems");
+    ui.highScore = win.Require<TextLabel>("highScore");
+    ui.collectx2text = win.Require<TextLabel>("collectx2text");
+    auto restart = [] {
+        if (GameManager::agent != nullptr) GameManager::agent->Restart();
+    };
+    OnClick(win.Require<Button>("nextButton"), restart);
+    OnClick(win.Require<Button>("nothxplusButton"), restart);
+    OnClick(lose.Require<Button>("retryButton"), restart);
+
+    OnClick(screens[static_cast<int>(ScreenType::ChestRoom)].Require<Button>("closeChestRoom"), [manager] { manager->CloseChestRoom(); });
+    OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
+    OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
+            [manager] { manager->SetScreen(ScreenType::MainMenu); });
+
+    ui.diamoundText = overlay.Require<TextLabel>("diamoundText");
+
+    // Every layout file is checked when the game boots; a part missing here is a file edited since.
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {
+        for (const std::string& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.c_str());
+    }
 }

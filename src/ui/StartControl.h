@@ -4,7 +4,7 @@
 class StringCharacter;
 
 // The main menu's start control: the first touch on the main menu starts the run, as a tap on the
-// menu's "tap to play" area does.
+// menu's "tap to play" area does; a touch that lands on one of the menu's buttons is the button's.
 class StartControl final : public Behaviour {
 public:
     StringCharacter* character = nullptr;  // scene setting

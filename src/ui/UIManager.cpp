@@ -3,6 +3,8 @@
 #include "platform/math/Format.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 #include "services/AdsName.h"
 #include "services/Ads_Manager.h"
 #include "services/OriginAdsRect.h"
@@ -13,6 +15,10 @@ void SetCanvas(GameObject* canvas, bool on) {
     if (canvas == nullptr) return;
     canvas->SetActive(on);
     if (Transform* content = canvas->transform().GetChild(0)) content->gameObject().SetActive(on);
+}
+
+void Show(TextLabel* label, std::string text) {
+    if (label != nullptr) label->text = std::move(text);
 }
 }  // namespace
 
@@ -26,7 +32,8 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() {
-    diamoundText = Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0));
+    Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
+    Show(levelText, Format::Sub("LEVEL {0}", PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1));
 }
 
 void UIManager::SetScreen(ScreenType screen) {
@@ -36,41 +43,42 @@ void UIManager::SetScreen(ScreenType screen) {
     currentScreen = screen;
 }
 
-void UIManager::UpdateScoreText(int score) { scoreText = Format::Int(score); }
+void UIManager::UpdateScoreText(int score) { Show(scoreText, Format::Int(score)); }
 
 void UIManager::SetLevelText(int level) {
-    levelFromText = Format::Int(level);
-    levelToText = Format::Int(level + 1);
+    Show(from, Format::Int(level));
+    Show(to, Format::Int(level + 1));
 }
 
-void UIManager::SetHighScore(int highScore) { menuHighScore = Format::Int(highScore); }
+void UIManager::SetHighScore(int value) { Show(menuHighScore, Format::Int(value)); }
 
 void UIManager::UpdateGemText(int gems) {
     PlayerPrefs::SetInt(SaveKeys::GEMS, gems);
-    diamoundText = Format::Int(gems);
+    Show(diamoundText, Format::Int(gems));
 }
 
 void UIManager::AddGems(int amount) { UpdateGemText(PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + amount); }
 
 void UIManager::DisplayScoreSequence(int score, int gemReward) {
     const int finalScore = score + gemReward + 10;
-    endScore = Format::Int(score);
-    multiplier = Format::Sub("+{0}", gemReward);
+    Show(endScore, Format::Int(score));
+    Show(multiplier, Format::Sub("+{0}", gemReward));
     totalGemsAmount = std::max(collectedGems + gemReward, 10);
-    totalGems = Format::Sub("+{0}<size=34><sprite=0>", totalGemsAmount);
-    collectx2text = Format::Sub("+{0}", totalGemsAmount * 2);
+    Show(totalGems, Format::Sub("+{0}<size=34><sprite=0>", totalGemsAmount));
+    Show(collectx2text, Format::Sub("+{0}", totalGemsAmount * 2));
     // The multiplier settles for 0.5 s, then the score counts up over 1 s; the high score is judged at the end.
     Tweens::DelayedCall(0.5f, [this, score, gemReward, finalScore, self = Ref<UIManager>(this)] {
         if (!self) return;
         Tweens::Value(static_cast<float>(score), static_cast<float>(score + gemReward), 1.0f,
                       [this, self](float v) {
-                          if (self) endScore = Format::Number(v, "0");
+                          if (self) Show(endScore, Format::Number(v, "0"));
                       })
             .SetLink(handle())
             .OnComplete([this, self, finalScore] {
                 if (!self) return;
                 if (PlayerPrefs::GetInt(SaveKeys::HS, 0) < finalScore) {
                     highScoreShown = true;
+                    if (highScore != nullptr) highScore->gameObject().SetActive(true);
                     PlayerPrefs::SetInt(SaveKeys::HS, finalScore);
                 }
             });
@@ -132,14 +140,14 @@ void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }
 
 void UIManager::SetSlider(SliderType slider, float value) {
     const auto i = static_cast<size_t>(slider);
-    if (i >= sliderValues.size()) return;
-    sliderShown[i] = true;
-    sliderValues[i] = value;
+    if (i >= _sliders.size() || _sliders[i] == nullptr) return;
+    if (!_sliders[i]->gameObject().activeSelf()) _sliders[i]->gameObject().SetActive(true);
+    _sliders[i]->SetValue(value);
 }
 
 void UIManager::SetSlider(SliderType slider, bool shown) {
     const auto i = static_cast<size_t>(slider);
-    if (i < sliderShown.size()) sliderShown[i] = shown;
+    if (i < _sliders.size() && _sliders[i] != nullptr) _sliders[i]->gameObject().SetActive(shown);
 }
 
 void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) {
@@ -152,5 +160,5 @@ void UIManager::CollectGems() {
     if (collected) return;
     collected = true;
     PlayerPrefs::SetInt(SaveKeys::GEMS, PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + totalGemsAmount);
-    diamoundText = Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0));
+    Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
 }

@@ -7,25 +7,35 @@
 #include <string>
 #include <vector>
 
-// Owns the screens and the HUD of the main game scene. Texts are kept as the strings each label
-// shows; the window draws them.
+class Slider;
+class TextLabel;
+
+// Owns the screens and the HUD of the main game scene. Its labels and sliders are the scene's (the
+// screen layouts of assets/ui); one the scene lacks is skipped, so a bare manager still keeps its counts.
 class UIManager final : public Behaviour {
 public:
     static inline UIManager* agent = nullptr;
 
     // Scene settings.
+    std::array<Slider*, kSliderCount> _sliders{};  // indexed by SliderType
     std::vector<GameObject*> canvasScreens;  // one per ScreenType; the first child holds the screen's content
     GameObject* chestBG = nullptr;
     GameObject* hatOfferENV = nullptr;
+    TextLabel* levelText = nullptr;      // main menu caption
+    GameObject* motorButton = nullptr;
+    GameObject* shootText = nullptr;
+    TextLabel* diamoundText = nullptr;   // the gem counter
+    TextLabel* from = nullptr;           // level bar: this level
+    TextLabel* to = nullptr;             // level bar: the next one
+    TextLabel* scoreText = nullptr;
+    TextLabel* endScore = nullptr;
+    TextLabel* multiplier = nullptr;
+    TextLabel* totalGems = nullptr;
+    TextLabel* highScore = nullptr;      // the new-high-score badge
+    TextLabel* collectx2text = nullptr;
+    TextLabel* menuHighScore = nullptr;
 
     ScreenType currentScreen = ScreenType::MainMenu;
-    std::string scoreText;
-    std::string menuHighScore;
-    std::string diamoundText;
-    std::string endScore;
-    std::string multiplier;
-    std::string totalGems;
-    std::string collectx2text;
     bool highScoreShown = false;
 
     int collectedGems = 0;
@@ -46,8 +56,6 @@ public:
     void UpdateScoreText(int score);
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
-    std::string levelFromText;
-    std::string levelToText;
     void SetHighScore(int highScore);
     void UpdateGemText(int gems);  // stores the balance and shows it
     void AddGems(int amount);      // stores balance + amount and shows it
@@ -68,9 +76,6 @@ public:
     void CreateScreenDiamond(const Vector3& worldPosition);
     void DisplayChallangeEnd();
 
-    // The HUD sliders' values (0–1) and whether each slider is shown, indexed by SliderType.
-    std::array<float, kSliderCount> sliderValues{};
-    std::array<bool, kSliderCount> sliderShown{};
     // Shows the slider if it is hidden, then sets its value. The runner sets the level bar every frame.
     void SetSlider(SliderType slider, float value);
     void SetSlider(SliderType slider, bool shown);

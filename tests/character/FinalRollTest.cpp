@@ -145,7 +145,7 @@ TEST_F(FinalRollTest, BonusBoxWinsWithTheBoxReward) {
     EXPECT_FALSE(runner->gameObject().activeSelf());
     EXPECT_FALSE(runner->isFinalRun);
     EXPECT_EQ(runner->health, 0.0f);
-    EXPECT_EQ(ui->multiplier, "+100") << "the box's gems";
+    EXPECT_EQ(ui->multiplier->text, "+100") << "the box's gems";
     EXPECT_EQ(gemBlasts, 1) << "a 100-gem box blasts its gems";
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), 1);
     EXPECT_FALSE(game->lost);

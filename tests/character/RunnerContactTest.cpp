@@ -199,7 +199,7 @@ TEST_F(RunnerTest, RaceFinishWinsOrCries) {
         Seconds(0.6f, kStep);
         EXPECT_NEAR(runner->transform().eulerAngles().y, 180.0f, 0.5f) << c.what;
         if (!c.opponentFirst) {
-            EXPECT_EQ(ui->multiplier, c.bonusLevel ? "+200" : "+300") << c.what;
+            EXPECT_EQ(ui->multiplier->text, c.bonusLevel ? "+200" : "+300") << c.what;
         }
     }
 }

@@ -34,6 +34,8 @@
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
 #include "ui/UIManager.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 #include <string>
 #include <vector>
 
@@ -98,6 +100,10 @@ protected:
         Build([&] {
             game = GameObject::Create("GameManager")->AddComponent<GameManager>();
             ui = GameObject::Create("Canvas")->AddComponent<UIManager>();
+            GameObject* levelBar = GameObject::Create("LevelSlider", &ui->transform());
+            levelBar->SetActive(false);  // the HUD shows it once the run sets it
+            ui->_sliders[static_cast<size_t>(SliderType::LevelSlider)] = levelBar->AddComponent<Slider>();
+            ui->multiplier = GameObject::Create("multiplier", &ui->transform())->AddComponent<TextLabel>();
             if (flatRoad) Slab("Road", "Ground", {0, -0.5f, 100}, {20, 1, 240});
 
             GameObject* level = GameObject::Create("Level");

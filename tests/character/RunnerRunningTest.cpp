@@ -203,9 +203,9 @@ TEST_F(RunnerTest, RunnerTravelsThePathAndTheLevelBarFills) {
     }
     EXPECT_GT(ahead, 0.5f);
     EXPECT_LT(behind, -0.5f);
-    EXPECT_NEAR(ui->sliderValues[static_cast<size_t>(SliderType::LevelSlider)],
-                static_cast<float>(1.0 - follower->percent()), 1e-5f);
-    EXPECT_TRUE(ui->sliderShown[static_cast<size_t>(SliderType::LevelSlider)]);
+    const Slider* levelBar = ui->_sliders[static_cast<size_t>(SliderType::LevelSlider)];
+    EXPECT_NEAR(levelBar->value(), static_cast<float>(1.0 - follower->percent()), 1e-5f);
+    EXPECT_TRUE(levelBar->gameObject().activeSelf());
 }
 
 // Running off the road: once below 0.8 under the path and in the air, the runner is lost.

@@ -1,6 +1,7 @@
 #include "flow/GameManager.h"
 #include "flow/SaveKeys.h"
 #include "flow/LevelManager.h"
+#include "platform/ui/TextLabel.h"
 #include "services/Ads_Manager.h"
 #include "support/GameHarness.h"
 #include "ui/UIManager.h"
@@ -130,7 +131,7 @@ TEST_F(GameManagerTest, SpendGemsNeverGoesBelowZero) {
         EXPECT_EQ(store.GetInt(SaveKeys::GEMS), c.after);
         EXPECT_EQ(gm().Gems(), c.after);
     }
-    EXPECT_EQ(ui().diamoundText, "0");
+    EXPECT_EQ(ui().diamoundText->text, "0");
 }
 
 TEST_F(GameManagerTest, RestartReportsTheLevelAndReloadsTheScene) {
@@ -159,5 +160,5 @@ TEST_F(GameManagerTest, MainMenuShowsTheStoredHighScore) {
     store.SetInt(SaveKeys::HS, 321);
     gm().Restart();
     Frames(2);
-    EXPECT_EQ(ui().menuHighScore, "321");
+    EXPECT_EQ(ui().menuHighScore->text, "321");
 }

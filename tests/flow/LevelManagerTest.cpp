@@ -9,6 +9,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "support/GameHarness.h"
 #include "ui/UIManager.h"
+#include "platform/ui/TextLabel.h"
 
 namespace {
 // A straight level 100 units long; its name tells which template was spawned.
@@ -71,7 +72,7 @@ TEST_F(LevelManagerTest, SavedLevelSpawnsItsTemplateKindAndFinish) {
         EXPECT_EQ(lm().shouldInitiateRace, c.race) << "LEVEL " << c.saved;
         const bool secondFinish = c.bonus || c.race;
         EXPECT_EQ(lm().finish->transform().GetChild(1)->gameObject().activeSelf(), secondFinish) << "LEVEL " << c.saved;
-        EXPECT_EQ(UIManager::agent->levelFromText, std::to_string(c.saved + 1));
+        EXPECT_EQ(UIManager::agent->from->text, std::to_string(c.saved + 1));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/sdk/ServicesConfig.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ protected:
         Services::SetAnalytics(analyticsSdk.get());
         MainLoop::Get().AddFrameService([](float dt) { Services::Tick(dt); });
         MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
+        std::vector<std::string> problems;
+        GameScenes::SetUiLayouts(UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems));
         GameScenes::Register(startup);
     }
 

@@ -8,7 +8,7 @@ TEST_F(PickupTest, EachPickedUpGemAddsOneToTheSavedBalanceAndToTheLevelsTotal) {
     ui->CreateScreenDiamond({0, 1, 20});
     ui->CreateScreenDiamond({1, 1, 24});
     EXPECT_EQ(store.GetInt(SaveKeys::GEMS), 12);
-    EXPECT_EQ(ui->diamoundText, "12");
+    EXPECT_EQ(ui->diamoundText->text, "12");
     EXPECT_EQ(ui->collectedGems, 2);
     ui->DisplayScoreSequence(0, 25);
     EXPECT_EQ(ui->totalGemsAmount, 27);

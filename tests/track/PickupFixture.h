@@ -6,6 +6,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
 #include "ui/UIManager.h"
+#include "platform/ui/TextLabel.h"
 
 // The managers a pickup reaches, on a fresh engine and an in-memory store: the game manager with its
 // customization manager, and the UI manager. The runner carries hats 0–11 (hat 0 the no-hat slot),
@@ -25,6 +26,7 @@ protected:
         Build([&] {
             game = GameObject::Create("GameManager")->AddComponent<GameManager>();
             ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+            ui->diamoundText = GameObject::Create("diamoundText", &ui->transform())->AddComponent<TextLabel>();
             customization = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
             game->customizationManager = customization;
             runner = GameObject::Create("Runner");
