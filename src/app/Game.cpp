@@ -106,6 +106,18 @@ std::string Game::LevelsDir() const {
 }
 
 void Game::ConfigureLayerMatrix() {
+    // Ray casts and overlap queries see the world as of the last physics step, as the runner's wall and
+    // ground rays expect: the track they look for does not move, and syncing every transform before each
+    // query cost more than the rest of the query.
+    Physics::SetAutoSyncTransforms(false);
+    // The body's hazard sensors never touch the track surface.
+    const int sensor = LayerMask::NameToLayer("Body Sensor");
+    if (sensor >= 0) {
+        for (const char* surface : {"Ground", "Ramp", "Split Wall"}) {
+            const int l = LayerMask::NameToLayer(surface);
+            if (l >= 0) Physics::IgnoreLayerCollision(sensor, l, true);
+        }
+    }
     // Loose yarn and thrown pieces land on the track and touch nothing else.
     const int thrown = LayerMask::NameToLayer("Thrown");
     if (thrown < 0) return;

@@ -19,6 +19,16 @@ void NodePool::Awake() {
     }
 }
 
+void NodePool::Start() {
+    // Wake every free node once before play: the engine's frame lists and the physics registry then
+    // already have room for all of them, so handing a node out mid-run allocates nothing.
+    for (const Ref<PathNode>& n : nodes) {
+        if (!n || n->gameObject().activeSelf()) continue;
+        n->gameObject().SetActive(true);
+        n->gameObject().SetActive(false);
+    }
+}
+
 void NodePool::OnDestroy() {
     if (agent == this) agent = nullptr;
 }

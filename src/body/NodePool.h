@@ -43,6 +43,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;  // delayed node returns that are due
     void OnDestroy() override;
 

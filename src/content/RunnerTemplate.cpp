@@ -216,7 +216,10 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
         bone->AddComponent<CapsuleCollider>()->SetEnabled(false);
     }
 
-    GameObject* volume = Child("Listener", go->transform(), layer);
+    // The listener volumes sense hazards only: on their own layer, which the track surface ignores, a
+    // volume costs no contact tests against the road's triangles.
+    const int sensor = LayerMask::NameToLayer("Body Sensor");
+    GameObject* volume = Child("Listener", go->transform(), sensor >= 0 ? sensor : layer);
     volume->transform().SetLocalScale(units);
     auto* box = volume->AddComponent<BoxCollider>();
     box->isTrigger = true;
