@@ -30,6 +30,7 @@
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
 #include "ui/ScreenType.h"
+#include "ui/FXManager.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
 #include "platform/ui/Button.h"
@@ -152,6 +153,8 @@ void GameScenes::BuildMain(bool groupB) {
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
     auto* runner = BuildRunner(&playerFollower->transform(), RunnerTuning::Installed())->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
+    GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
