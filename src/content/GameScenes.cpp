@@ -31,9 +31,11 @@
 #include "ui/CameraMovement.h"
 #include "ui/ScreenType.h"
 #include "ui/FXManager.h"
+#include "ui/MilestoneBar.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
@@ -248,6 +250,13 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     ui.menuHighScore = menu.Require<TextLabel>("menuHighScore");
     ui.motorButton = menu.RequireObject("motorButton");
     OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->SetScreen(ScreenType::RaceChallange); });
+    if (GameObject* barObject = menu.RequireObject("MilestoneBar")) {
+        auto* bar = barObject->AddComponent<MilestoneBar>();
+        for (int i = 1; i <= 10; ++i) bar->milestones.push_back(menu.Require<Image>("milestone" + std::to_string(i)));
+        bar->tap2race = menu.RequireObject("tap2race");
+        bar->bonusLevel = menu.RequireObject("bonusLevel");
+        bar->giftIcon = menu.RequireObject("giftIcon");
+    }
 
     ui._sliders[static_cast<size_t>(SliderType::Cannon)] = hud.Require<Slider>("CannonSlider");
     ui._sliders[static_cast<size_t>(SliderType::LevelSlider)] = hud.Require<Slider>("LevelSlider");
@@ -265,6 +274,16 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     auto restart = [] {
         if (GameManager::agent != nullptr) GameManager::agent->Restart();
     };
+    // Collecting pays the level's gems and moves the end screen on to the progression meter and Next.
+    GameObject* gemReward = win.RequireObject("gemRewardScreen");
+    GameObject* progression = win.RequireObject("characterProgressionScreen");
+    auto collect = [manager, gemReward, progression] {
+        manager->CollectGems();
+        if (gemReward != nullptr) gemReward->SetActive(false);
+        if (progression != nullptr) progression->SetActive(true);
+    };
+    OnClick(win.Require<Button>("collectButton"), collect);
+    OnClick(win.Require<Button>("nothxcollect"), collect);
     OnClick(win.Require<Button>("nextButton"), restart);
     OnClick(win.Require<Button>("nothxplusButton"), restart);
     OnClick(lose.Require<Button>("retryButton"), restart);

@@ -162,3 +162,7 @@ void UIManager::CollectGems() {
     PlayerPrefs::SetInt(SaveKeys::GEMS, PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + totalGemsAmount);
     Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
 }
+
+void UIManager::SetMotorButton(bool on) {
+    if (motorButton != nullptr) motorButton->SetActive(on);
+}

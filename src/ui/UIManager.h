@@ -54,6 +54,7 @@ public:
     void SetScreen(int screen) { SetScreen(static_cast<ScreenType>(screen)); }
 
     void UpdateScoreText(int score);
+    void SetMotorButton(bool on);
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
     void SetHighScore(int highScore);
