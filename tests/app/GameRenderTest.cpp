@@ -1,0 +1,109 @@
+#include "app/Bot.h"
+#include "app/Game.h"
+#include "flow/SaveKeys.h"
+#include "frontend/GlRenderer.h"
+#include "frontend/Screenshot.h"
+#include "frontend/UiDrawer.h"
+#include "frontend/Window.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/PlayerPrefs.h"
+#include "support/EngineHarness.h"
+#include "ui/UIManager.h"
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+// The real game drawn offscreen, frame by frame, as a player would see it at 270 × 480.
+class GameRenderTest : public EngineTest {
+protected:
+    Window window;
+    GlRenderer renderer;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    fs::path dataDir;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        PhysicsWorld::Get().Reset();
+        RenderSettings::Reset();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowSettings settings;
+        settings.width = 270;
+        settings.height = 480;
+        settings.hidden = true;
+        settings.vsync = false;
+        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        ASSERT_TRUE(renderer.Init()) << renderer.error();
+        width = window.drawableWidth();
+        height = window.drawableHeight();
+        dataDir = fs::temp_directory_path() / ("skein-render-" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override {
+        ReleaseUi();
+        renderer.Shutdown();
+        window.Close();
+        EngineTest::TearDown();
+        PhysicsWorld::Get().Reset();
+        RenderSettings::Reset();
+        fs::remove_all(dataDir);
+    }
+    void Draw() {
+        renderer.Render(width, height);
+        DrawUi(width, height);
+        Screenshot::ReadPixels(width, height, pixels);
+    }
+    // Pixels (from the top-left) inside a box given in fractions of the frame that satisfy `test`.
+    template <class F>
+    int Count(float x0, float y0, float x1, float y1, F&& test) const {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+                if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++n;
+            }
+        }
+        return n;
+    }
+};
+
+bool Yarn(int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 90; }          // a strong colour
+bool Road(int r, int g, int b) { return r > 150 && std::abs(r - g) < 20 && std::abs(g - b) < 25; }   // light grey
+bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+bool Gold(int r, int g, int b) { return r > 200 && g > 140 && b < 110; }
+}  // namespace
+
+TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    for (int i = 0; i < 30; ++i) game.Frame(kFrame);
+
+    Draw();
+    EXPECT_GT(Count(0.2f, 0.08f, 0.8f, 0.2f, White), 50) << "the level caption and the milestone bar at the top";
+    EXPECT_GT(Count(0.3f, 0.55f, 0.7f, 0.8f, Yarn), 100) << "the runner's yarn below the middle";
+
+    Bot bot;
+    for (int64_t f = 0; f < 60 * 3; ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    ASSERT_NE(UIManager::agent, nullptr);
+    ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::Gameplay);
+    Draw();
+    EXPECT_GT(Count(0.3f, 0.5f, 0.7f, 0.8f, Yarn), 100) << "the runner's yarn around the centre";
+    EXPECT_GT(Count(0.0f, 0.85f, 1.0f, 1.0f, Road), 500) << "the road below the runner";
+    EXPECT_GT(Count(0.1f, 0.05f, 0.9f, 0.18f, Gold), 20) << "the level bar at the top";
+    game.Shutdown();
+}
