@@ -294,6 +294,14 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
             [manager] { manager->SetScreen(ScreenType::MainMenu); });
 
     ui.diamoundText = overlay.Require<TextLabel>("diamoundText");
+    const char* const iconNames[kPowerUpCount] = {"FeverIcon", "MagnetIcon", "ShieldIcon", "SlowmoIcon", "KeyIcon"};
+    for (int i = 0; i < kPowerUpCount; ++i) ui.powerUpIcons[static_cast<size_t>(i)] = hud.Require<Image>(iconNames[i]);
+    for (int i = 1; i <= 6; ++i) {
+        if (TextLabel* text = overlay.Require<TextLabel>("feedback" + std::to_string(i))) {
+            text->gameObject().SetActive(false);
+            ui.feedbackPool.push_back(text);
+        }
+    }
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since.
     for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {

@@ -1,4 +1,9 @@
 #include "UIManager.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/TransformTweens.h"
+#include "platform/ui/UITweens.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Image.h"
 #include "flow/SaveKeys.h"
 #include "platform/math/Format.h"
 #include "platform/store/PlayerPrefs.h"
@@ -154,6 +159,53 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     lastScreenText = Format::Sub("+{0}", scoreMultiplier);
     lastScreenTextPosition = worldPosition;
     ++screenTextCount;
+    if (feedbackPool.empty()) return;
+    TextLabel* label = feedbackPool.front();
+    feedbackPool.erase(feedbackPool.begin());
+    if (label == nullptr) return;
+    GameObject& go = label->gameObject();
+    label->color.a = 1.0f;
+    go.SetActive(true);
+    label->text = lastScreenText;
+    const float b = 1.0f;  // size factor
+    if (const Camera* cam = Camera::main()) {
+        const Vector3 screen = cam->WorldToScreenPoint(worldPosition);
+        if (auto* rect = go.GetComponent<RectTransform>()) rect->SetPosition({screen.x, screen.y});
+    }
+    Transform& t = go.transform();
+    t.SetLocalScale(Vector3::zero());
+    TransformTweens::Scale(t, b, 0.15f);
+    TransformTweens::LocalMoveY(t, t.localPosition().y + 1.0f, 0.4f);
+    Ref<UIManager> self(this);
+    UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([self, label, ref = Ref<TextLabel>(label)] {
+        if (!self || !ref) return;
+        self->feedbackPool.push_back(label);
+        ref->gameObject().SetActive(false);
+    });
+    TransformTweens::Scale(t, 0.0f, 0.4f).SetDelay(0.2f * b);
+}
+
+void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
+    Image* icon = powerUpIcons[static_cast<size_t>(type)];
+    if (icon == nullptr) return;
+    Transform* frame = icon->transform().parent();
+    if (frame == nullptr) return;
+    frame->gameObject().SetActive(true);
+    TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    Ref<GameObject> frameRef(&frame->gameObject());
+    Tweens::Value(1.0f, 0.0f, seconds, [icon, ref = Ref<Image>(icon)](float v) {
+        if (ref) icon->fillAmount = v;
+    })
+        .SetLink(icon->gameObject().handle())
+        .OnComplete([frameRef] {
+            if (frameRef) frameRef->SetActive(false);
+        });
+}
+
+void UIManager::DisableIcons() {
+    for (Image* icon : powerUpIcons) {
+        if (icon != nullptr && icon->transform().parent() != nullptr) icon->transform().parent()->gameObject().SetActive(false);
+    }
 }
 
 void UIManager::CollectGems() {

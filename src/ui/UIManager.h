@@ -1,6 +1,7 @@
 #pragma once
 #include "ScreenType.h"
 #include "SliderType.h"
+#include "track/PowerUps.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include <array>
@@ -12,6 +13,7 @@ class TextLabel;
 
 // Owns the screens and the HUD of the main game scene. Its labels and sliders are the scene's (the
 // screen layouts of assets/ui); one the scene lacks is skipped, so a bare manager still keeps its counts.
+class Image;
 class UIManager final : public Behaviour {
 public:
     static inline UIManager* agent = nullptr;
@@ -82,6 +84,14 @@ public:
     void SetSlider(SliderType slider, bool shown);
     // The growth counter of the HUD: the game shows none, so this does nothing.
     void SetFeverCounter(float /*value*/) {}
+    // Power-up icons of the HUD, indexed by PowerUps; each icon's parent is its frame.
+    std::array<Image*, kPowerUpCount> powerUpIcons{};
+    // Shows the icon of `type` and drains its fill over `seconds`; the frame hides when it runs out.
+    void ShowPowerUpIcon(float seconds, PowerUps type);
+    void DisableIcons();
+    // Floating feedback texts waiting to be shown; an empty pool shows nothing.
+    std::vector<TextLabel*> feedbackPool;
+
     // A floating "+m" at a world position (the score of a collected yarn). Until the feedback-text pool
     // exists, the last text and a running count are kept for the window and tests.
     void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier);
