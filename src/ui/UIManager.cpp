@@ -1,4 +1,5 @@
 #include "UIManager.h"
+#include "platform/sdk/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/TransformTweens.h"
 #include "platform/ui/UITweens.h"
@@ -37,6 +38,10 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() {
+    // The publisher's test package plays with a full purse.
+    if (Services::ServiceSdk().TestPackage() && PlayerPrefs::GetInt(SaveKeys::GEMS, 0) <= 799999) {
+        PlayerPrefs::SetInt(SaveKeys::GEMS, 800000);
+    }
     Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
     Show(levelText, Format::Sub("LEVEL {0}", PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1));
 }

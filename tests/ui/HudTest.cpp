@@ -1,6 +1,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineHarness.h"
+#include "platform/anim/Animator.h"
+#include "ui/AnimationDelay.h"
+#include "ui/ShineUI.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -43,4 +46,21 @@ TEST_F(HudTest, FeedbackTextsComeFromThePoolAndGoBack) {
     Seconds(0.9f);
     EXPECT_FALSE(text->gameObject().activeSelf());
     ASSERT_EQ(ui->feedbackPool.size(), 1u);
+}
+
+TEST_F(HudTest, ShineSweepsAndRestartsAndAnimatorsStartLate) {
+    auto* shine = GameObject::Create("Shine")->AddComponent<ShineUI>();
+    shine->animationSpeed = 2.0f;
+    Seconds(1.0f);
+    EXPECT_NEAR(shine->shineLocation, 0.5f, 0.02f);
+    Seconds(1.5f);
+    EXPECT_NEAR(shine->shineLocation, 0.25f, 0.03f) << "each sweep starts again from 0";
+
+    GameObject* go = GameObject::Create("Banner");
+    auto* animator = go->AddComponent<Animator>();
+    go->AddComponent<AnimationDelay>()->delay = 0.5f;
+    Frames(1);
+    EXPECT_FALSE(animator->enabled());
+    Seconds(0.6f);
+    EXPECT_TRUE(animator->enabled());
 }

@@ -64,6 +64,8 @@ public:
     const std::string& currentState() const;
     float normalizedTime() const;  // of the current state, looping clips keep growing past 1
     bool IsInState(std::string_view name) const { return currentState() == name; }
+    // Length in seconds of the first state's clip (0 with no states).
+    float firstClipLength() const { return _states.empty() ? 0.0f : _states.front().clip.length; }
 
     // Advances the clock by dt; called by the animator itself in the step its update mode names.
     void Step(float dt);
