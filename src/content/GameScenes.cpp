@@ -249,7 +249,9 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     ui.levelText = menu.Require<TextLabel>("levelText");
     ui.menuHighScore = menu.Require<TextLabel>("menuHighScore");
     ui.motorButton = menu.RequireObject("motorButton");
-    OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->SetScreen(ScreenType::RaceChallange); });
+    OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->ShowRaceChanllanges(); });
+    ui.comingSoonText = menu.RequireObject("comingSoonText");
+    OnClick(menu.Require<Button>("shopButton"), [manager] { manager->OpenShop(); });
     if (GameObject* barObject = menu.RequireObject("MilestoneBar")) {
         auto* bar = barObject->AddComponent<MilestoneBar>();
         for (int i = 1; i <= 10; ++i) bar->milestones.push_back(menu.Require<Image>("milestone" + std::to_string(i)));

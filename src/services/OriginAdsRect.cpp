@@ -60,3 +60,20 @@ void OriginAdsRect::HideAds(const std::string& placement) {
 void OriginAdsRect::TjAdReadyPos(const std::string& place) {
     Services::ServiceSdk().CustomEvent("ad_video_ready", {{"ad_pos", place}});
 }
+
+void OriginAdsRect::PushVisible(bool visible) {
+    if (visible == isPushItemOpen) return;
+    Debug::Log(std::string("visible === ") + (visible ? "True" : "False"));
+    isPushItemOpen = visible;
+    IServiceSdk& sdk = Services::ServiceSdk();
+    if (visible && !sdk.MaterialPackage() && !sdk.TestPackage()) {
+        NativeAdRect rect;
+        rect.x = pushItemX;
+        rect.y = pushItemY;
+        rect.width = pushItemWidth;
+        rect.height = pushItemHeight;
+        sdk.ShowNativeAdWhenReady("mini_video", rect);
+    } else {
+        sdk.CloseAd("mini_video");
+    }
+}

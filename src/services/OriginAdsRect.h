@@ -17,6 +17,9 @@ public:
     // Opens the square "load_msg" ad below a result or offer screen; `rate` is its share of the width.
     void ShowAds_Portrait(const std::string& placement, float rate);
     void HideAds(const std::string& placement);
+    // Shows or hides the "mini_video" push item in its rectangle (pixels, top-left origin).
+    void PushVisible(bool visible);
+    float pushItemX = 20.0f, pushItemY = 20.0f, pushItemWidth = 160.0f, pushItemHeight = 160.0f;  // scene setting
     void TjAdReadyPos(const std::string& place);
 
 protected:

@@ -44,6 +44,7 @@ void UIManager::Start() {
     }
     Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
     Show(levelText, Format::Sub("LEVEL {0}", PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1));
+    SetCrossPromo(true);
 }
 
 void UIManager::SetScreen(ScreenType screen) {
@@ -222,4 +223,25 @@ void UIManager::CollectGems() {
 
 void UIManager::SetMotorButton(bool on) {
     if (motorButton != nullptr) motorButton->SetActive(on);
+}
+
+void UIManager::SetCrossPromo(bool on) {
+    if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->PushVisible(on);
+}
+
+void UIManager::ShowRaceChanllanges() {
+    SetCrossPromo(false);
+    SetScreen(ScreenType::RaceChallange);
+}
+
+void UIManager::OpenShop() {
+    if (isOpen || comingSoonText == nullptr) return;
+    isOpen = true;
+    auto* rect = comingSoonText->GetComponent<RectTransform>();
+    if (rect == nullptr) return;
+    Ref<UIManager> self(this);
+    UITweens::AnchorPosY(*rect, 52.0f, 0.5f).SetEase(Ease::OutBack);
+    UITweens::AnchorPosY(*rect, 0.0f, 0.5f).SetDelay(2.0f).OnComplete([self] {
+        if (self) self->isOpen = false;
+    });
 }

@@ -57,6 +57,12 @@ public:
 
     void UpdateScoreText(int score);
     void SetMotorButton(bool on);
+    void SetCrossPromo(bool on);     // the native-ad frame's cross-promotion item
+    void ShowRaceChanllanges();      // the main menu's race-challenge control
+    // The shop's "coming soon" notice: rises, stays 2 s, goes back.
+    void OpenShop();
+    GameObject* comingSoonText = nullptr;
+    bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
     void SetHighScore(int highScore);
