@@ -96,27 +96,27 @@ bool IsWhole(const json& v) {
 }
 
 // One setting against its SettingSpec: the value, or nothing with `fault` set ("must be …", said of the setting).
-std::optional<SettingValue> ReadSetting(const SettingSpec& spec, const json& v, std::string& fault) {
+std::optional<SettingValue> ReadSetting(const SettingSpec& setting, const json& v, std::string& fault) {
     using T = SettingSpec::Type;
-    switch (spec.type) {
+    switch (setting.type) {
         case T::Number:
         case T::Integer: {
-            if (!v.is_number() || (spec.type == T::Integer && !IsWhole(v))) {
-                fault = spec.type == T::Integer ? "must be a whole number" : "must be a number";
+            if (!v.is_number() || (setting.type == T::Integer && !IsWhole(v))) {
+                fault = setting.type == T::Integer ? "must be a whole number" : "must be a number";
                 return std::nullopt;
             }
             const double d = v.get<double>();
-            if (!spec.InRange(d, fault)) return std::nullopt;
+            if (!setting.InRange(d, fault)) return std::nullopt;
             return d;
         }
         case T::Bool:
             if (!v.is_boolean()) break;
             return v.get<bool>();
         case T::Choice:
-            if (v.is_string() && std::find(spec.choices.begin(), spec.choices.end(), v.get<std::string>()) != spec.choices.end()) {
+            if (v.is_string() && std::find(setting.choices.begin(), setting.choices.end(), v.get<std::string>()) != setting.choices.end()) {
                 return v.get<std::string>();
             }
-            fault = "must be one of " + Join(spec.choices);
+            fault = "must be one of " + Join(setting.choices);
             return std::nullopt;
         case T::Text:
             if (!v.is_string()) break;
@@ -132,17 +132,17 @@ std::optional<SettingValue> ReadSetting(const SettingSpec& spec, const json& v, 
             return c;
         }
         case T::IntegerList: {
-            const bool counted = v.is_array() && static_cast<int>(v.size()) >= spec.minItems &&
-                                 static_cast<int>(v.size()) <= spec.maxItems;
+            const bool counted = v.is_array() && static_cast<int>(v.size()) >= setting.minItems &&
+                                 static_cast<int>(v.size()) <= setting.maxItems;
             if (!counted) {
-                fault = fmt::format("must be a list of {} to {} whole numbers", spec.minItems, spec.maxItems);
+                fault = fmt::format("must be a list of {} to {} whole numbers", setting.minItems, setting.maxItems);
                 return std::nullopt;
             }
             std::vector<double> items;
             for (size_t i = 0; i < v.size(); ++i) {
                 std::string itemFault;
                 if (!IsWhole(v[i])) itemFault = "must be a whole number";
-                else if (!spec.InRange(v[i].get<double>(), itemFault)) {}
+                else if (!setting.InRange(v[i].get<double>(), itemFault)) {}
                 if (!itemFault.empty()) {
                     fault = fmt::format("item {} {}", i, itemFault);
                     return std::nullopt;
@@ -152,7 +152,7 @@ std::optional<SettingValue> ReadSetting(const SettingSpec& spec, const json& v, 
             return items;
         }
     }
-    switch (spec.type) {
+    switch (setting.type) {
         case T::Bool: fault = "must be true or false"; break;
         case T::Text: fault = "must be text"; break;
         case T::Vector3: fault = kVectorFault; break;
@@ -382,15 +382,15 @@ bool ReadObject(const json& o, int index, const LevelKinds& kinds, PlacedObject&
     for (const auto& [key, value] : settings.items()) {
         if (!IsNote(key) && kind->FindSetting(key) == nullptr) fault(key, "unknown setting " + Quoted(key));
     }
-    for (const SettingSpec& spec : kind->settings) {
-        if (!settings.contains(spec.name)) {
-            if (spec.required) fault(spec.name, "missing setting " + Quoted(spec.name));
-            else if (spec.defaultValue) out.settings.Set(spec.name, *spec.defaultValue);
+    for (const SettingSpec& setting : kind->settings) {
+        if (!settings.contains(setting.name)) {
+            if (setting.required) fault(setting.name, "missing setting " + Quoted(setting.name));
+            else if (setting.defaultValue) out.settings.Set(setting.name, *setting.defaultValue);
             continue;
         }
         std::string why;
-        if (auto v = ReadSetting(spec, settings[spec.name], why)) out.settings.Set(spec.name, std::move(*v));
-        else fault(spec.name, Quoted(spec.name) + " " + why);
+        if (auto v = ReadSetting(setting, settings[setting.name], why)) out.settings.Set(setting.name, std::move(*v));
+        else fault(setting.name, Quoted(setting.name) + " " + why);
     }
     return report.count() == before;
 }
