@@ -5,6 +5,7 @@
 #include "content/LevelCatalog.h"
 #include "content/CameraTuning.h"
 #include "content/RunnerTuning.h"
+#include "content/ThemeConfig.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -59,6 +60,9 @@ bool Game::Boot() {
         services = ServicesConfig::LoadFromFolder(_options.configDir);
         LayerTable::LoadFromFolder(_options.configDir);
         RunnerTuning::Install(RunnerTuning::LoadFromFolder(_options.configDir));
+        const ThemeConfig themes = ThemeConfig::LoadFromFolder(_options.configDir);
+        GameScenes::SetThemes(themes.themes, themes.bonus, themes.race);
+        GameScenes::SetYarnColors(themes.yarnColors);
         CameraTuning::Install(CameraTuning::LoadFromFolder(_options.configDir));
     } catch (const std::exception& e) {
         _error = e.what();

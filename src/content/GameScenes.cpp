@@ -14,6 +14,7 @@
 #include "flow/ThemeManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Primitives.h"
 #include "track/BonusBox.h"
 #include "platform/render/Light.h"
@@ -68,6 +69,7 @@ void AddFinishLineContent(FinishLineRun& finish) {
 std::vector<ThemeManager::Theme> g_themes;
 ThemeManager::Theme g_bonusTheme;
 ThemeManager::Theme g_raceTheme;
+std::array<Color, 3> g_yarnColors{Color::blue(), Color::red(), Color::green()};
 
 std::map<std::string, UiLayout> g_uiLayouts;
 
@@ -98,6 +100,8 @@ void GameScenes::SetLevels(std::vector<Template> ordinary, std::vector<Template>
     g_ordinaryLevels = std::move(ordinary);
     g_raceLevels = std::move(race);
 }
+
+void GameScenes::SetYarnColors(const std::array<Color, 3>& colors) { g_yarnColors = colors; }
 
 void GameScenes::SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManager::Theme bonus, ThemeManager::Theme race) {
     g_themes = std::move(ordinary);
@@ -139,7 +143,12 @@ void GameScenes::BuildMain(bool groupB) {
     ui->hatOfferENV = GameObject::Create("HatOfferENV");
     ui->hatOfferENV->SetActive(false);
 
-    GameObject::Create("ColorManager")->AddComponent<ColorManager>();
+    GameObject::Create("ColorManager")->AddComponent<ColorManager>()->colors = g_yarnColors;
+    // The far road fades into the theme's fog: from 60 units out, gone by 260 (past the camera's sight of
+    // the next bends, well before the far plane).
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 60.0f;
+    RenderSettings::fogEndDistance = 260.0f;
     BuildNodePool();
 
 

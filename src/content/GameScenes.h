@@ -3,6 +3,7 @@
 #include "UiLayout.h"
 #include "flow/ThemeManager.h"
 #include "platform/scene/Template.h"
+#include <array>
 #include <vector>
 #include <map>
 #include <string>
@@ -22,6 +23,8 @@ public:
     // The level templates the main game scene's level manager chooses from.
     static void SetLevels(std::vector<Template> ordinary, std::vector<Template> race);
     // The themes the main game scene's theme manager applies.
+    // The three yarn colours the scene's colour manager holds (Blue, Red, Green).
+    static void SetYarnColors(const std::array<Color, 3>& colors);
     static void SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManager::Theme bonus, ThemeManager::Theme race);
     // The screen layouts of assets/ui by file name ("main_menu"), as UiLayout::LoadFolder gives them. A
     // main scene built without them has bare screens and a UI manager without labels.
