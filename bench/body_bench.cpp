@@ -2,7 +2,7 @@
 // break (as every part does through the final roll), with the node pool recycling their nodes,
 // allocate nothing per physics step once warmed up: every node, path, point list and mesh buffer is
 // reused. Each iteration is one frame of exactly one physics step; allocations are counted by the
-// global operator new below and reported per step.
+// test support's counting allocator and reported per step.
 #include "body/NodePool.h"
 #include "body/StringEmitter.h"
 #include "body/StringPart.h"
@@ -19,27 +19,9 @@
 #include "platform/time/MainLoop.h"
 #include "platform/tween/Tweens.h"
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 #include <vector>
 
-namespace {
-long gAllocations = 0;
-bool gCounting = false;
-
-void* Allocate(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -114,15 +96,14 @@ void SteadyEmission(benchmark::State& state, bool withPhysics) {
     int frame = 0;
     Run(emitters, 1500, frame);  // 30 s: every node has cycled and every list has grown to its peak
 
-    gAllocations = 0;
+    const long long before = AllocationCounter::Count();
     long steps = 0;
-    gCounting = true;
     for (auto _ : state) {
         Run(emitters, 1, frame);
         ++steps;
     }
-    gCounting = false;
-    state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(gAllocations) / static_cast<double>(steps) : 0.0;
+    const long long allocations = AllocationCounter::Count() - before;
+    state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;
     state.counters["emitters"] = static_cast<double>(emitters.size());
     ResetEngine();
 }

@@ -7,28 +7,10 @@
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
+#include "support/AllocationCounter.h"
 #include <filesystem>
-#include <new>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* Allocate(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 namespace fs = std::filesystem;
@@ -65,14 +47,14 @@ void BM_LevelFrame(benchmark::State& state) {
         game.Frame(kFrame);
     }
     size_t objects = World::Get().objects().size();
-    const long long before = g_allocations.load();
+    const long long before = AllocationCounter::Count();
     int64_t frames = 0;
     for (auto _ : state) {
         bot.Feed(frame++);
         game.Frame(kFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["level"] = level;
     game.Shutdown();

@@ -23,26 +23,8 @@
 #include "platform/tween/Tweens.h"
 #include "ui/UIManager.h"
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 
-namespace {
-long gAllocations = 0;
-bool gCounting = false;
-
-void* Allocate(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr float kStep = 0.02f;
@@ -114,17 +96,16 @@ void RunnerFrame(benchmark::State& state, bool shrinking) {
         Frame(frame);
     }
 
-    gAllocations = 0;
+    const long long before = AllocationCounter::Count();
     long frames = 0;
-    gCounting = true;
     for (auto _ : state) {
         // A shrinking torso clips and rebuilds its tube every frame, from full to nearly empty and again.
         if (shrinking) part->fillMultiplier = 0.9f - 0.8f * static_cast<float>(frames % 50) / 50.0f;
         Frame(frame++);
         ++frames;
     }
-    gCounting = false;
-    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(gAllocations) / static_cast<double>(frames) : 0.0;
+    const long long allocations = AllocationCounter::Count() - before;
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     ResetEngine();
     LayerMask::ResetNames();
 }

@@ -1,11 +1,10 @@
 // Spline costs on the string body's hot paths. Budget: one tube rebuild of a 40-point string with 4
 // sides at most 20 µs, because eleven string parts (and their loose strings) may rebuild in one frame.
-// Steady rebuilds must allocate nothing: this program counts every operator new and reports
+// Steady rebuilds must allocate nothing: the counting allocator counts every operator new; we report
 // allocations per rebuild after a warm-up.
 #include <benchmark/benchmark.h>
+#include "support/AllocationCounter.h"
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 #include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
@@ -13,21 +12,6 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/TubeGenerator.h"
 
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 constexpr int kPoints = 40;
@@ -73,14 +57,14 @@ void BM_TubeRebuild_ClipMoves(benchmark::State& state) {
         scene.tube->clipTo = 1.0 - i / 100.0;
         scene.tube->RebuildImmediate();
     }
-    const long before = g_allocations;
+    const long before = AllocationCounter::Count();
     int frame = 0;
     for (auto _ : state) {
         scene.tube->clipTo = 1.0 - 0.005 * (frame++ % 200);
         scene.tube->RebuildImmediate();
         benchmark::DoNotOptimize(scene.tube->mesh()->vertices.data());
     }
-    Report(state, g_allocations - before, static_cast<double>(state.iterations()), true);
+    Report(state, AllocationCounter::Count() - before, static_cast<double>(state.iterations()), true);
 }
 BENCHMARK(BM_TubeRebuild_ClipMoves)->Arg(10)->Arg(6)->Unit(benchmark::kMicrosecond);
 
@@ -88,12 +72,12 @@ BENCHMARK(BM_TubeRebuild_ClipMoves)->Arg(10)->Arg(6)->Unit(benchmark::kMicroseco
 void BM_TubeRebuild_Full(benchmark::State& state) {
     StringScene scene(static_cast<int>(state.range(0)));
     scene.tube->RebuildImmediate();
-    const long before = g_allocations;
+    const long before = AllocationCounter::Count();
     for (auto _ : state) {
         scene.tube->RebuildImmediate();
         benchmark::DoNotOptimize(scene.tube->mesh()->vertices.data());
     }
-    Report(state, g_allocations - before, static_cast<double>(state.iterations()), true);
+    Report(state, AllocationCounter::Count() - before, static_cast<double>(state.iterations()), true);
     state.counters["vertices"] = static_cast<double>(scene.tube->mesh()->vertices.size());
 }
 BENCHMARK(BM_TubeRebuild_Full)->Arg(10)->Arg(6)->Unit(benchmark::kMicrosecond);
@@ -102,7 +86,7 @@ BENCHMARK(BM_TubeRebuild_Full)->Arg(10)->Arg(6)->Unit(benchmark::kMicrosecond);
 // loose strings sample at rate 6 and are few; a limb's local-space string never rebuilds its path in play.
 void BM_PathAndTubeRebuild_PointMoves(benchmark::State& state) {
     StringScene scene(static_cast<int>(state.range(0)));
-    const long before = g_allocations;
+    const long before = AllocationCounter::Count();
     int frame = 0;
     for (auto _ : state) {
         const int i = frame++ % kPoints;
@@ -111,7 +95,7 @@ void BM_PathAndTubeRebuild_PointMoves(benchmark::State& state) {
         scene.tube->RebuildImmediate();
         benchmark::DoNotOptimize(scene.tube->mesh()->vertices.data());
     }
-    Report(state, g_allocations - before, static_cast<double>(state.iterations()), false);
+    Report(state, AllocationCounter::Count() - before, static_cast<double>(state.iterations()), false);
 }
 BENCHMARK(BM_PathAndTubeRebuild_PointMoves)->Arg(10)->Arg(6)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,5 @@
 #include "frontend/Screenshot.h"
+#include "support/AllocationCounter.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/Window.h"
 #include "platform/ui/Canvas.h"
@@ -8,22 +9,6 @@
 #include "support/EngineHarness.h"
 #include <cstdlib>
 #include <new>
-
-namespace {
-thread_local long allocations = 0;  // operator new calls in this program
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 // The UI drawn offscreen over black on a 270 × 480 portrait frame: a quarter of the reference
@@ -161,8 +146,8 @@ TEST_F(UiRenderTest, SteadyFramesAllocateNothing) {
         glFinish();
     };
     for (int i = 0; i < 12; ++i) frame(i);
-    const long before = allocations;
+    const long before = AllocationCounter::Count();
     for (int i = 12; i < 42; ++i) frame(i);
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_GT(drawer.drawCalls(), 1);
 }

@@ -1,24 +1,7 @@
 // The runner's frame and physics step run the whole level long: once warmed up they must not allocate.
-// This file counts every operator new in the test program.
-#include <cstdlib>
-#include <new>
+// Allocations are counted by the test support's counting allocator.
+#include "support/AllocationCounter.h"
 #include "RunnerFixture.h"
-
-namespace {
-long allocations = 0;
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -35,13 +18,13 @@ TEST_F(RunnerTest, RunningAndSteeringAllocateNothing) {
         drag(i);
         Frames(1, kStep);
     }
-    const long before = allocations;
+    const long before = AllocationCounter::Count();
     ASSERT_GT(before, 0) << "the counter sees the scene being built";
     for (int i = 60; i < 120; ++i) {
         drag(i);
         Frames(1, kStep);
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_TRUE(runner->isPlaying);
     EXPECT_NE(runner->_xMovement, 0.0f);
 }

@@ -1,26 +1,9 @@
 // Effects and material animation run every frame; after warm-up they must not allocate. This file
-// counts every operator new in the test program.
-#include <cstdlib>
-#include <new>
+// Allocations are counted by the test support's counting allocator.
+#include "support/AllocationCounter.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
 #include "support/EngineHarness.h"
-
-namespace {
-thread_local long allocations = 0;
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 class SteadyStateAllocationTest : public EngineTest {};
@@ -39,13 +22,13 @@ TEST_F(SteadyStateAllocationTest, ParticlesAndMaterialWritesAllocateNothing) {
     m->SetVector("_Offset", Vector4());
     m->SetFloat("_ShinePos", 0.0f);
 
-    const long before = allocations;
+    const long before = AllocationCounter::Count();
     for (int frame = 0; frame < 240; ++frame) {
         e->transform().SetPosition({0, 0, 0.2f * static_cast<float>(frame)});
         e->Simulate(1.0f / 60.0f);
         m->SetVector("_Offset", Vector4(0, 0.01f * static_cast<float>(frame), 0, 0));
         m->SetFloat("_ShinePos", static_cast<float>(frame % 60) / 60.0f);
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_EQ(e->particleCount(), 64) << "the emitter ran at its cap";
 }

@@ -1,8 +1,7 @@
 // The string body rebuilds its paths and tubes every frame while it shrinks and trails loose yarn;
-// once the buffers have grown to the string's size that work must not allocate. This file counts
-// every operator new in the test program.
-#include <cstdlib>
-#include <new>
+// once the buffers have grown to the string's size that work must not allocate. Allocations are
+// counted by the test support's counting allocator.
+#include "support/AllocationCounter.h"
 #include "SplineTestSupport.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
@@ -11,22 +10,6 @@
 #include "platform/spline/SplineMesh.h"
 #include "platform/spline/TubeGenerator.h"
 #include "support/EngineHarness.h"
-
-namespace {
-thread_local long allocations = 0;
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 class SteadyStateAllocationTest : public EngineTest {};
@@ -57,7 +40,7 @@ TEST_F(SteadyStateAllocationTest, RebuildingAStringAndMovingAlongItAllocatesNoth
     tube->RebuildImmediate();  // warm-up: the buffers grow to the whole string
     chain->RebuildImmediate();
 
-    const long before = allocations;
+    const long before = AllocationCounter::Count();
     for (int frame = 0; frame < 40; ++frame) {
         const float wobble = 0.01f * static_cast<float>(frame % 7);
         path->SetPointPosition(frame % 39, {0.3f * static_cast<float>(frame % 39), wobble, 0});
@@ -72,5 +55,5 @@ TEST_F(SteadyStateAllocationTest, RebuildingAStringAndMovingAlongItAllocatesNoth
         const SplineSample s = path->Project({static_cast<float>(frame) * 0.1f, 1, 0});
         if (!std::isfinite(s.position.x)) ADD_FAILURE();
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
 }

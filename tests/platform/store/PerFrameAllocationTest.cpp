@@ -1,28 +1,13 @@
 // Game code reads and rewrites its counters every frame; on a key that already exists that must not
-// allocate. This file counts every operator new in the test program.
+// allocate. Allocations are counted by the test support's counting allocator.
 #include <gtest/gtest.h>
+#include "support/AllocationCounter.h"
 #include <cstdlib>
 #include <new>
 #include <string>
 #include "TempFolder.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-
-namespace {
-thread_local long allocations = 0;
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -34,13 +19,13 @@ void PlayFrames(IStore& store, long& allocated) {
     store.SetInt(flag, 0);
     ASSERT_TRUE(store.Save());
 
-    const long before = allocations;
+    const long before = AllocationCounter::Count();
     for (int frame = 0; frame < 120; ++frame) {
         store.SetInt(coins, store.GetInt(coins) + 1);
         store.SetInt(flag, frame % 2);
         if (!store.HasKey(flag)) ADD_FAILURE();
     }
-    allocated = allocations - before;
+    allocated = AllocationCounter::Count() - before;
     EXPECT_EQ(store.GetInt(coins), 120);
 }
 

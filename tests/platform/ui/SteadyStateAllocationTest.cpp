@@ -1,26 +1,9 @@
 // The event system hit-tests the UI every frame; after warm-up that must not allocate. This file counts
 // every operator new in the test program.
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 #include "UIFixture.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIEventSystem.h"
-
-namespace {
-thread_local long allocations = 0;
-}  // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch with new; here malloc() pairs with it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 class SteadyStateAllocationTest : public UITest {};
@@ -49,8 +32,8 @@ TEST_F(SteadyStateAllocationTest, PointerHitTestsClicksAndTheLevelBarAllocateNot
     };
     for (int i = 0; i < 20; ++i) frame(i);
     const int clicksBefore = clicks;
-    const long before = allocations;
+    const long before = AllocationCounter::Count();
     for (int i = 20; i < 260; ++i) frame(i);
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     EXPECT_GT(clicks, clicksBefore) << "the frames did click buttons";
 }
