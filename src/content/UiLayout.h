@@ -158,13 +158,13 @@ T* UiScreen::Get(std::string_view name) const {
 
 namespace ui_layout_detail {
 template <class T> constexpr const char* kComponentName = "component";
-template <> constexpr const char* kComponentName<TextLabel> = "TextLabel";
-template <> constexpr const char* kComponentName<Image> = "Image";
-template <> constexpr const char* kComponentName<Button> = "Button";
-template <> constexpr const char* kComponentName<Slider> = "Slider";
-template <> constexpr const char* kComponentName<RectTransform> = "RectTransform";
-template <> constexpr const char* kComponentName<CanvasGroup> = "CanvasGroup";
-template <> constexpr const char* kComponentName<Canvas> = "Canvas";
+template <> inline constexpr const char* kComponentName<TextLabel> = "TextLabel";
+template <> inline constexpr const char* kComponentName<Image> = "Image";
+template <> inline constexpr const char* kComponentName<Button> = "Button";
+template <> inline constexpr const char* kComponentName<Slider> = "Slider";
+template <> inline constexpr const char* kComponentName<RectTransform> = "RectTransform";
+template <> inline constexpr const char* kComponentName<CanvasGroup> = "CanvasGroup";
+template <> inline constexpr const char* kComponentName<Canvas> = "Canvas";
 }  // namespace ui_layout_detail
 
 template <class T>

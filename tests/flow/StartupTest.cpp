@@ -89,43 +89,46 @@ TEST_F(StartupTest, TimerCountsRealSecondsWhateverTheTimeScale) {
     }
 }
 
-TEST_F(StartupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
-    struct Case {
-        const char* name;
-        const char* stored;  // nullptr: nothing stored yet
-        bool never;
-        const char* remote;
-        int scene;
-        const char* storedAfter;  // nullptr: still absent
-        const char* dimension;
-        int cycles;  // "LOADING" cycles waited
-    };
-    const Case cases[] = {
-        {"never ready", nullptr, true, "a", 2, nullptr, "", 16},
-        {"remote a", nullptr, false, "a", 1, "a", "Control Group A", -1},
-        {"remote c", nullptr, false, "c", 1, "c", "Control Group B", -1},
-        {"stored b", "b", false, "a", 2, "b", "", 0},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        if (c.stored != nullptr) store.SetString("AB_TEST", c.stored);
-        analytics.remoteConfigNever = c.never;
-        analytics.remoteConfigs["control_g"] = c.remote;
-        BootToMainMenu(12.0f);
-        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene) << c.name;
-        if (c.storedAfter == nullptr) {
-            EXPECT_FALSE(store.HasKey("AB_TEST")) << c.name;
-        } else {
-            EXPECT_EQ(store.GetString("AB_TEST", "zzz"), c.storedAfter) << c.name;
-        }
-        EXPECT_EQ(analyticsSdk->CustomDimension01(), c.dimension) << c.name;
-        ASSERT_NE(GameAnalitycsManager::agent, nullptr);
-        if (c.cycles >= 0) {
-            EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles) << c.name;
-        }
-        if (c.never) {
-            EXPECT_EQ(GameAnalitycsManager::agent->debugStatus, "LOADING...") << c.name;
-        }
+namespace {
+struct RemoteGroupCase {
+    const char* name;
+    const char* stored;  // nullptr: nothing stored yet
+    bool never;
+    const char* remote;
+    int scene;
+    const char* storedAfter;  // nullptr: still absent
+    const char* dimension;
+    int cycles;  // "LOADING" cycles waited
+};
+const RemoteGroupCase kRemoteGroupCases[] = {
+    {"NeverReady", nullptr, true, "a", 2, nullptr, "", 16},
+    {"RemoteA", nullptr, false, "a", 1, "a", "Control Group A", -1},
+    {"RemoteC", nullptr, false, "c", 1, "c", "Control Group B", -1},
+    {"StoredB", "b", false, "a", 2, "b", "", 0},
+};
+class StartupRemoteGroupTest : public StartupTest, public ::testing::WithParamInterface<RemoteGroupCase> {};
+}  // namespace
+
+TEST_P(StartupRemoteGroupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
+    const RemoteGroupCase& c = GetParam();
+    if (c.stored != nullptr) store.SetString("AB_TEST", c.stored);
+    analytics.remoteConfigNever = c.never;
+    analytics.remoteConfigs["control_g"] = c.remote;
+    BootToMainMenu(12.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene);
+    if (c.storedAfter == nullptr) {
+        EXPECT_FALSE(store.HasKey("AB_TEST"));
+    } else {
+        EXPECT_EQ(store.GetString("AB_TEST", "zzz"), c.storedAfter);
+    }
+    EXPECT_EQ(analyticsSdk->CustomDimension01(), c.dimension);
+    ASSERT_NE(GameAnalitycsManager::agent, nullptr);
+    if (c.cycles >= 0) {
+        EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles);
+    }
+    if (c.never) {
+        EXPECT_EQ(GameAnalitycsManager::agent->debugStatus, "LOADING...");
     }
 }
+INSTANTIATE_TEST_SUITE_P(Groups, StartupRemoteGroupTest, ::testing::ValuesIn(kRemoteGroupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
