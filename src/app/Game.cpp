@@ -19,7 +19,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/time/MainLoop.h"
-#include "ui/ScreenType.h"
+#include "flow/ScreenType.h"
 #include "ui/UIManager.h"
 #include <cstdio>
 #include <filesystem>

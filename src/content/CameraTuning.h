@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/math/Vector3.h"
-#include "ui/ActionCameraType.h"
+#include "flow/ActionCameraType.h"
 #include <array>
 #include <filesystem>
 #include <string>

@@ -30,8 +30,9 @@
 #include "services/OriginAdsRect.h"
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
-#include "ui/ScreenType.h"
+#include "flow/ScreenType.h"
 #include "ui/FXManager.h"
+#include "ui/GamePresentation.h"
 #include "ui/MilestoneBar.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
@@ -131,6 +132,8 @@ void GameScenes::BuildLoading(const StartupConfig& config) {
 }
 
 void GameScenes::BuildMain(bool groupB) {
+    // The runner's, the body's and the track's presentation calls go to this scene's receivers.
+    Presentation::Install(&GamePresentation::Shared());
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<ABTestManager>()->controlGroup = groupB ? ABTestGroup::B : ABTestGroup::A;
 
