@@ -1,15 +1,8 @@
 #include "Game.h"
+#include "content/GameContent.h"
 #include "content/GameScenes.h"
-#include "content/UiLayout.h"
-#include "content/LayerTable.h"
-#include "content/LevelCatalog.h"
-#include "content/CameraTuning.h"
-#include "content/RunnerTuning.h"
-#include "content/ThemeConfig.h"
-#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "content/StartupConfig.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/EventLog.h"
@@ -53,30 +46,18 @@ bool Game::Boot() {
     }
     PlayerPrefs::Use(_store.get());
 
-    StartupConfig startup;
-    ServicesConfig services;
-    try {
-        startup = StartupConfig::LoadFromFolder(_options.configDir);
-        services = ServicesConfig::LoadFromFolder(_options.configDir);
-        LayerTable::LoadFromFolder(_options.configDir);
-        RunnerTuning::Install(RunnerTuning::LoadFromFolder(_options.configDir));
-        const ThemeConfig themes = ThemeConfig::LoadFromFolder(_options.configDir);
-        GameScenes::SetThemes(themes.themes, themes.bonus, themes.race);
-        GameScenes::SetYarnColors(themes.yarnColors);
-        CameraTuning::Install(CameraTuning::LoadFromFolder(_options.configDir));
-    } catch (const std::exception& e) {
-        _error = e.what();
+    // Every content file is read and checked before anything starts: a file that cannot be used stops
+    // the game with its problems, each naming the file, element and field.
+    ContentProblems problems;
+    std::optional<GameContent> content = GameContent::Load(ContentFolders::At(_options.assetsDir, _options.configDir), problems);
+    if (!content) {
+        for (const ContentProblem& p : problems) _error += (_error.empty() ? "" : "\n") + p.ToString();
         return false;
     }
 
-    // A level that fails its checks is never played: its slot stays empty and the problem is said once.
-    LevelCatalog::Loaded levels = LevelCatalog::LoadAll(LevelsDir());
-    for (const auto& problem : levels.problems) std::fprintf(stderr, "skein: %s\n", problem.ToString().c_str());
-    GameScenes::SetLevels(std::move(levels.templates), {});
-
     _log = std::make_unique<EventLog>(fs::path(_options.dataDir) / "events.jsonl");
     Services::SetLog(_log.get());
-    Services::InstallLocals(services);
+    Services::InstallLocals(content->services);
     if (_options.headless) {
         _log->SetListener([this](const LoggedEvent& e, std::string_view) {
             std::string line = "event " + e.service + " " + e.event;
@@ -86,50 +67,16 @@ bool Game::Boot() {
     }
     MainLoop::Get().AddFrameService([](float dt) { Services::Tick(dt); });
     MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
-    ConfigureLayerMatrix();
-
-    // The screen layouts sit beside the configuration folder (assets/ui next to assets/config).
-    std::vector<std::string> uiProblems;
-    auto layouts = UiLayout::LoadFolder((fs::path(_options.configDir) / "..").lexically_normal() / "ui", uiProblems);
-    if (!uiProblems.empty()) {
-        _error = uiProblems.front();
-        for (size_t i = 1; i < uiProblems.size(); ++i) _error += "\n" + uiProblems[i];
-        return false;
-    }
-    GameScenes::SetUiLayouts(std::move(layouts));
-    GameScenes::Register(startup);
+    // Ray casts and overlap queries see the world as of the last physics step, as the runner's wall and
+    // ground rays expect: the track they look for does not move, and syncing every transform before each
+    // query cost more than the rest of the query.
+    Physics::SetAutoSyncTransforms(false);
+    GameScenes::Register(std::make_shared<const GameContent>(std::move(*content)));
     SceneManager::AddSceneLoadedListener([this](const Scene& scene, LoadSceneMode mode) {
         PrintLine("scene " + std::to_string(scene.buildIndex) + " " + scene.name + " loaded (" +
                   (mode == LoadSceneMode::Single ? "single" : "additive") + ")");
     });
     return true;
-}
-
-std::string Game::LevelsDir() const {
-    return (fs::path(_options.configDir) / ".." / "levels").lexically_normal().string();
-}
-
-void Game::ConfigureLayerMatrix() {
-    // Ray casts and overlap queries see the world as of the last physics step, as the runner's wall and
-    // ground rays expect: the track they look for does not move, and syncing every transform before each
-    // query cost more than the rest of the query.
-    Physics::SetAutoSyncTransforms(false);
-    // The body's hazard sensors never touch the track surface.
-    const int sensor = LayerMask::NameToLayer("Body Sensor");
-    if (sensor >= 0) {
-        for (const char* surface : {"Ground", "Ramp", "Split Wall"}) {
-            const int l = LayerMask::NameToLayer(surface);
-            if (l >= 0) Physics::IgnoreLayerCollision(sensor, l, true);
-        }
-    }
-    // Loose yarn and thrown pieces land on the track and touch nothing else.
-    const int thrown = LayerMask::NameToLayer("Thrown");
-    if (thrown < 0) return;
-    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(thrown, layer, true);
-    for (const char* surface : {"Ground", "Ramp"}) {
-        const int l = LayerMask::NameToLayer(surface);
-        if (l >= 0) Physics::IgnoreLayerCollision(thrown, l, false);
-    }
 }
 
 void Game::LoadFirstScene() { SceneManager::LoadSceneNow(GameScenes::kFirst); }

@@ -26,12 +26,6 @@ public:
     const std::string& error() const { return _error; }
     const Options& options() const { return _options; }
     void PrintLine(const std::string& line) const;
-    // assets/levels beside the configuration folder.
-    std::string LevelsDir() const;
-
-    // The collision matrix of the game's layers.
-    static void ConfigureLayerMatrix();
-
 private:
     Options _options;
     std::unique_ptr<IStore> _store;

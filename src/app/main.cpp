@@ -5,7 +5,7 @@
 #include "LevelRun.h"
 #include "flow/SaveKeys.h"
 #include "platform/store/PlayerPrefs.h"
-#include "content/LayerTable.h"
+#include "content/GameContent.h"
 #include "content/LevelCatalog.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/WindowRunner.h"
@@ -25,11 +25,11 @@ std::string DefaultDataDir() {
     return "skein-data";
 }
 
-std::string DefaultConfigDir() {
-    // Run from a build tree: the sources' assets; installed: next to the working folder.
-    const std::filesystem::path source = std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "config";
+std::string DefaultAssetsDir() {
+    // Run from a build tree: the checkout's assets; installed: the assets folder beside the working one.
+    const std::filesystem::path source = std::filesystem::path(SKEIN_SOURCE_DIR) / "assets";
     if (std::filesystem::exists(source)) return source.string();
-    return "assets/config";
+    return "assets";
 }
 
 // Headless: a fixed 1/60 s per frame. Without a stop flag the run ends a few frames after the main menu.
@@ -128,7 +128,8 @@ int main(int argc, char* argv[]) {
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds")->check(kPositive);
     auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")->check(kPositive);
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log");
-    app.add_option("--config", options.configDir, "Folder of the configuration files (assets/config)")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", options.assetsDir, "Folder of the game's content: config/, levels/ and ui/")->check(CLI::ExistingDirectory);
+    app.add_option("--config", options.configDir, "Folder of the configuration files (default: the assets' config/)")->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers");
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Play level N (as the player sees it) from the main menu")->check(kPositive);
@@ -161,18 +162,19 @@ int main(int argc, char* argv[]) {
     if (*atOpt) options.screenshotAt = at;
     if (!options.screenshotPath.empty() && !*atOpt) options.screenshotAt = 3.0;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
-    if (options.configDir.empty()) options.configDir = DefaultConfigDir();
+    if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
 
     if (checkLevels) {
+        const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
+        GameContent config;
         try {
-            LayerTable::LoadFromFolder(options.configDir);
-        } catch (const std::exception& e) {
+            config = GameContent::LoadConfig(folders);
+        } catch (const ConfigError& e) {
             std::fprintf(stderr, "skein: %s\n", e.what());
             return 2;
         }
-        Game probe(options);
         int count = 0;
-        const std::vector<std::string> problems = LevelCatalog::CheckAll(probe.LevelsDir(), &count);
+        const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
         for (const std::string& p : problems) std::printf("%s\n", p.c_str());
         if (!problems.empty()) {
             std::printf("%zu problem%s in %d level%s\n", problems.size(), problems.size() == 1 ? "" : "s", count, count == 1 ? "" : "s");

@@ -216,12 +216,12 @@ TEST(CameraTuningTest, MistakesNameTheFieldAtFault) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"rigHeight": "high"})", "camera.json: 'rigHeight': must be a number"},
+        {R"({"rigHeight": "high"})", "camera.json: 'rigHeight' must be a number"},
         {R"({"wallCamera": {"position": [0, 1], "euler": [0, 0, 0], "fieldOfView": 60}})",
-         "camera.json: 'wallCamera'.'position': must be three numbers"},
-        {R"({"actionCameras": {"Bike": {}}})", "camera.json: 'actionCameras'.'Bike': is not a camera type"},
+         "camera.json: wallCamera: 'position' must be 3 numbers"},
+        {R"({"actionCameras": {"Bike": {}}})", "camera.json: actionCameras: 'Bike' is not a camera type"},
         {R"({"actionCameras": {}})", "has no 'Running' camera"},
-        {R"({"fov": 60})", "camera.json: 'fov': is not a camera setting"},
+        {R"({"fov": 60})", "camera.json: 'fov' is not a setting here"},
         {"{", "camera.json: not valid JSON"},
     };
     for (const Case& c : cases) {
