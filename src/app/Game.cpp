@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 Game::Game(Options options) : _options(std::move(options)) {}
 
 Game::~Game() {
+    Shutdown();
     PlayerPrefs::Use(nullptr);
     Services::Reset();
 }
@@ -90,5 +91,10 @@ bool Game::ReachedMainMenu() const {
 }
 
 void Game::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    // The world goes first, while the store, the services and the engine it calls into still work; what
+    // its components write on the way out is saved with the rest.
+    MainLoop::Get().Shutdown();
     if (!PlayerPrefs::Save()) std::fprintf(stderr, "skein: saved progress could not be written\n");
 }

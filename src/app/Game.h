@@ -17,7 +17,8 @@ public:
     bool Boot();
     void LoadFirstScene();
     void Frame(float realDt);
-    // Commits saved progress; called on a clean exit.
+    // Ends every scene (MainLoop::Shutdown) and commits saved progress; called on every exit, and by the
+    // destructor if nobody did. Once only.
     void Shutdown();
 
     // True once the main game scene shows its main menu.
@@ -31,4 +32,5 @@ private:
     std::unique_ptr<IStore> _store;
     std::unique_ptr<EventLog> _log;
     std::string _error;
+    bool _shutDown = false;
 };
