@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
-#include "support/EngineHarness.h"
+#include "support/OffscreenHarness.h"
 #include "ui/UIManager.h"
 #include <algorithm>
 #include <cstdlib>
@@ -19,36 +19,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real game drawn offscreen, frame by frame, as a player would see it at 270 × 480.
-class GameRenderTest : public EngineTest {
+class GameRenderTest : public OffscreenTest {
 protected:
-    Window window;
     GlRenderer renderer;
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
     fs::path dataDir;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         PhysicsWorld::Get().Reset();
         RenderSettings::Reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowSettings settings;
-        settings.width = 270;
-        settings.height = 480;
-        settings.hidden = true;
-        settings.vsync = false;
-        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        OpenWindow(270, 480);
+        if (IsSkipped()) return;
         ASSERT_TRUE(renderer.Init()) << renderer.error();
-        width = window.drawableWidth();
-        height = window.drawableHeight();
         dataDir = fs::temp_directory_path() / ("skein-render-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
     }
     void TearDown() override {
         ReleaseUi();
         renderer.Shutdown();
-        window.Close();
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
         PhysicsWorld::Get().Reset();
         RenderSettings::Reset();
         fs::remove_all(dataDir);
@@ -56,7 +45,7 @@ protected:
     void Draw() {
         renderer.Render(width, height);
         DrawUi(width, height);
-        Screenshot::ReadPixels(width, height, pixels);
+        ReadPixels();
     }
     // Pixels (from the top-left) inside a box given in fractions of the frame that satisfy `test`.
     template <class F>
