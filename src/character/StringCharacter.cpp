@@ -32,6 +32,8 @@ constexpr float kRunBlendRate = 10.0f;
 constexpr float kUpperBodyFrom = 0.5f;      // growth from which arms and head thicken
 constexpr float kUpperBodyGrowthXZ = 0.0035f;  // added to parts 6–10's scale at full growth
 constexpr float kUpperBodyGrowthY = 0.001f;
+constexpr float kOneLegDamage = 1.0f;       // units/s of running speed lost with one leg …
+constexpr float kNoLegsDamage = 1.5f;       // … and with both
 
 // Steering decay: inside the lane (with a margin) steering eases to 0; well outside it is dropped.
 constexpr float kSteerDecayRate = 15.0f;
@@ -223,7 +225,7 @@ void StringCharacter::UpdateAnimation() {
     const bool noHands = dead(6) && dead(7);
     const bool bothLegs = left && right;
     const bool oneLeg = left != right;
-    damage = bothLegs ? 1.5f : (oneLeg ? 1.0f : 0.0f);
+    damage = bothLegs ? kNoLegsDamage : (oneLeg ? kOneLegDamage : 0.0f);
     if (myAnimator) {
         myAnimator->SetBool(kFullBody, !left && !right);
         myAnimator->SetBool(kOneLegInjuried, oneLeg);

@@ -50,6 +50,7 @@ public:
     static constexpr float kHealDuration = 0.5f;   // s a yarn's heal takes to refill a part
     static constexpr float kSidewaysSpeed = 1.5f;  // units/s sideways per unit of _xMovement
     static constexpr float kBodyScale = 0.74f;     // the runner's local scale before growth
+    static constexpr float kSensivity = 380.0f;    // steering gain while running (see sensivity)
 
     // Animator parameters, named as the runner's animator declares them.
     static constexpr const char* kBlend = "Blend";
@@ -75,7 +76,7 @@ public:
     static constexpr float kRollStartDelay = 0.25f;  // s from the run finish contact to the roll
     static constexpr float kRollSpeed = 30.0f;       // units/s the ball travels along world +z
     static constexpr float kRollTurnSpeed = 800.0f;  // degrees/s the ball turns about the world right axis
-    static constexpr float kRollSensivity = 520.0f;  // steering gain in the roll (sensivity's 380 before)
+    static constexpr float kRollSensivity = 520.0f;  // steering gain in the roll
     static constexpr float kRollLaneHalfWidth = 6.0f;
 
     // Scene settings.
@@ -106,7 +107,7 @@ public:
     float _initialSpeed = 0.0f;    // base running speed, units/s, set by StartPlaying
     int _scoreMultiplier = 0;      // score per collected yarn or gem, set by StartPlaying
     float _xMovement = 0.0f;       // steering: sideways speed in lane units (× kSidewaysSpeed), ±movementDamp
-    float sensivity = 380.0f;      // steering gain per screen size of finger travel (kRollSensivity in the roll)
+    float sensivity = kSensivity;  // steering gain per screen size of finger travel (kRollSensivity in the roll)
     float screenSize = 0.0f;       // max(screen width, screen height) in pixels, set by Calibrate
     float minX = -kLaneHalfWidth;  // lane limits in the follower's local x, recomputed every physics step
     float maxX = kLaneHalfWidth;
