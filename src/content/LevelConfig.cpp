@@ -89,7 +89,7 @@ LevelConfig LevelConfig::FromJsonText(const std::string& text, const std::string
                 c.yarnColors[static_cast<size_t>(i)] = colors.Tint(kYarnColorNames[i], *colour);
             }
         }
-        if (!known) s.Unknown(key, "a level setting listed in assets/levels/README.md");
+        if (!known) s.Unknown(key, "the settings levels.json ships with, each with its note");
     }
     if (c.yarnTriggerRadius < c.yarnRadius) s.Fail("yarnTriggerRadius", "must be at least 'yarnRadius'");
     return c;

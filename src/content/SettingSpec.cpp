@@ -147,21 +147,19 @@ std::optional<SettingValue> SettingSpec::Read(const json& v, std::string& fault)
             if (!v.is_string()) break;
             return v.get<std::string>();
         case Type::Vector3: {
-            if (!v.is_array() || v.size() != 3) break;
+            const bool numbers = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+            if (!numbers) break;
             Vector3 p;
             for (size_t i = 0; i < 3; ++i) {
-                if (!v[i].is_number()) break;
                 const double d = v[i].get<double>();
                 std::string itemFault;
                 if (!FitsFloat(d) || !InRange(d, itemFault)) {
-                    fault = "must be 3 numbers [x, y, z]" + (RangeText().empty() ? std::string(" of a sensible size")
-                                                                                 : ", each " + RangeText());
+                    fault = "must be 3 numbers [x, y, z], each " + (RangeText().empty() ? std::string("within ±3.4e38") : RangeText());
                     return std::nullopt;
                 }
                 p[static_cast<int>(i)] = static_cast<float>(d);
-                if (i == 2) return p;
             }
-            break;
+            return p;
         }
         case Type::Color:
             if (const auto c = ContentColor::Parse(v)) return *c;
