@@ -46,7 +46,7 @@ bool Game::Boot() {
 
     auto store = std::make_unique<SqliteStore>();
     if (store->Open(fs::path(_options.dataDir) / "progress.db")) {
-        if (auto notice = store->TakeStartupNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
+        if (auto notice = store->TakeNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
         _store = std::move(store);
     } else {
         std::fprintf(stderr, "skein: %s; progress will not be kept this time\n", store->lastError().c_str());
