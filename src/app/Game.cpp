@@ -1,5 +1,6 @@
 #include "Game.h"
 #include "content/GameScenes.h"
+#include "flow/SaveKeys.h"
 #include "content/UiLayout.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
@@ -53,6 +54,10 @@ bool Game::Boot() {
         _store = std::make_unique<MemoryStore>();
     }
     PlayerPrefs::Use(_store.get());
+    PlayerPrefs::SetIntRules(SaveKeys::INT_RULES);
+    const std::vector<std::string> mended = PlayerPrefs::MendStoredValues();
+    for (const std::string& line : mended) std::fprintf(stderr, "skein: %s\n", line.c_str());
+    if (!mended.empty()) PlayerPrefs::Save();  // said once: the next launch finds the mended values
 
     StartupConfig startup;
     ServicesConfig services;
