@@ -1,6 +1,7 @@
 #include "Game.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
+#include "flow/SaveKeys.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/math/Random.h"
@@ -39,13 +40,17 @@ bool Game::Boot() {
 
     auto store = std::make_unique<SqliteStore>();
     if (store->Open(fs::path(_options.dataDir) / "progress.db")) {
-        if (auto notice = store->TakeStartupNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
+        if (auto notice = store->TakeNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
         _store = std::move(store);
     } else {
         std::fprintf(stderr, "skein: %s; progress will not be kept this time\n", store->lastError().c_str());
         _store = std::make_unique<MemoryStore>();
     }
     PlayerPrefs::Use(_store.get());
+    PlayerPrefs::SetIntRules(SaveKeys::INT_RULES);
+    const std::vector<std::string> mended = PlayerPrefs::MendStoredValues();
+    for (const std::string& line : mended) std::fprintf(stderr, "skein: %s\n", line.c_str());
+    if (!mended.empty()) PlayerPrefs::Save();  // said once: the next launch finds the mended values
 
     // Every content file is read and checked before anything starts: a file that cannot be used stops
     // the game with its problems, each naming the file, element and field.

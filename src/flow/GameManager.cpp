@@ -2,6 +2,7 @@
 #include "LevelManager.h"
 #include "SaveKeys.h"
 #include "platform/math/Format.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/Services.h"
 #include "platform/store/PlayerPrefs.h"
@@ -50,10 +51,11 @@ int GameManager::Gems() const { return PlayerPrefs::GetInt(SaveKeys::GEMS, 0); }
 bool GameManager::SpendGems(int amount) {
     const int balance = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     if (balance < amount) return false;
+    const int left = Mathf::SaturatingSubtract(balance, amount);
     if (UIManager::agent != nullptr) {
-        UIManager::agent->UpdateGemText(balance - amount);
+        UIManager::agent->UpdateGemText(left);
     } else {
-        PlayerPrefs::SetInt(SaveKeys::GEMS, balance - amount);
+        PlayerPrefs::SetInt(SaveKeys::GEMS, left);
     }
     return true;
 }

@@ -134,6 +134,21 @@ TEST_F(GameManagerTest, SpendGemsNeverGoesBelowZero) {
     EXPECT_EQ(ui().diamoundText->text, "0");
 }
 
+// A balance at the top of the int range stays there instead of wrapping round to a debt.
+TEST_F(GameManagerTest, GemArithmeticSaturates) {
+    store.SetInt(SaveKeys::GEMS, INT_MAX);
+    ui().AddGems(1);
+    EXPECT_EQ(gm().Gems(), INT_MAX);
+    ui().totalGemsAmount = 300;
+    ui().CollectGems();
+    EXPECT_EQ(gm().Gems(), INT_MAX);
+    EXPECT_EQ(ui().diamoundText->text, std::to_string(INT_MAX));
+
+    store.SetInt(SaveKeys::GEMS, 10);
+    EXPECT_TRUE(gm().SpendGems(INT_MIN + 1)) << "a negative price is not refused, but must not wrap";
+    EXPECT_EQ(gm().Gems(), INT_MAX);
+}
+
 TEST_F(GameManagerTest, RestartReportsTheLevelAndReloadsTheScene) {
     store.SetInt(SaveKeys::LEVEL, 7);
     Ref<GameManager> before(GameManager::agent);
