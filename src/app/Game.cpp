@@ -12,6 +12,10 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/store/AutoSave.h"
+#include "platform/store/StorageConfig.h"
+#include "platform/time/Time.h"
+#include "StopSignals.h"
 #include "platform/time/MainLoop.h"
 #include "flow/ScreenType.h"
 #include "ui/UIManager.h"
@@ -61,7 +65,17 @@ bool Game::Boot() {
         return false;
     }
 
+    StorageConfig storage;
+    try {
+        storage = StorageConfig::LoadFromFolder(content->folders.config);
+    } catch (const std::exception& e) {
+        _error = e.what();
+        return false;
+    }
+    AutoSave::Reset();
+    AutoSave::SetInterval(storage.commitIntervalSeconds);
     _log = std::make_unique<EventLog>(fs::path(_options.dataDir) / "events.jsonl");
+    _log->SetMaxBytes(storage.eventLogMaxBytes);
     Services::SetLog(_log.get());
     Services::InstallLocals(content->services);
     if (_options.headless) {
@@ -79,6 +93,7 @@ bool Game::Boot() {
     Physics::SetAutoSyncTransforms(false);
     GameScenes::Register(std::make_shared<const GameContent>(std::move(*content)));
     SceneManager::AddSceneLoadedListener([this](const Scene& scene, LoadSceneMode mode) {
+        AutoSave::CommitSoon();
         PrintLine("scene " + std::to_string(scene.buildIndex) + " " + scene.name + " loaded (" +
                   (mode == LoadSceneMode::Single ? "single" : "additive") + ")");
     });
@@ -87,7 +102,12 @@ bool Game::Boot() {
 
 void Game::LoadFirstScene() { SceneManager::LoadSceneNow(GameScenes::kFirst); }
 
-void Game::Frame(float realDt) { MainLoop::Get().Frame(realDt); }
+void Game::Frame(float realDt) {
+    if (const int signal = StopSignals::Received()) throw StopRequested{signal};
+    MainLoop::Get().Frame(realDt);
+    AutoSave::EndOfFrame(Time::unscaledTimeAsDouble());
+    if (auto notice = PlayerPrefs::Store().TakeNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
+}
 
 bool Game::ReachedMainMenu() const {
     const int scene = SceneManager::GetActiveScene().buildIndex;
@@ -95,11 +115,13 @@ bool Game::ReachedMainMenu() const {
            UIManager::agent->currentScreen == ScreenType::MainMenu;
 }
 
-void Game::Shutdown() {
-    if (_shutDown) return;
+bool Game::Shutdown() {
+    if (_shutDown) return _saved;
     _shutDown = true;
     // The world goes first, while the store, the services and the engine it calls into still work; what
     // its components write on the way out is saved with the rest.
     MainLoop::Get().Shutdown();
-    if (!PlayerPrefs::Save()) std::fprintf(stderr, "skein: saved progress could not be written\n");
+    _saved = AutoSave::CommitNow();
+    if (!_saved) std::fprintf(stderr, "skein: saved progress could not be written\n");
+    return _saved;
 }

@@ -18,8 +18,8 @@ public:
     void LoadFirstScene();
     void Frame(float realDt);
     // Ends every scene (MainLoop::Shutdown) and commits saved progress; called on every exit, and by the
-    // destructor if nobody did. Once only.
-    void Shutdown();
+    // destructor if nobody did. Once only; true when the progress is on disk (or kept in memory only).
+    bool Shutdown();
 
     // True once the main game scene shows its main menu.
     bool ReachedMainMenu() const;
@@ -33,4 +33,5 @@ private:
     std::unique_ptr<EventLog> _log;
     std::string _error;
     bool _shutDown = false;
+    bool _saved = false;
 };

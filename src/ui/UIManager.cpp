@@ -8,6 +8,7 @@
 #include "flow/SaveKeys.h"
 #include "platform/math/Format.h"
 #include "platform/math/Mathf.h"
+#include "platform/store/AutoSave.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Slider.h"
@@ -220,6 +221,7 @@ void UIManager::CollectGems() {
     collected = true;
     PlayerPrefs::SetInt(SaveKeys::GEMS, Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), totalGemsAmount));
     Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
+    AutoSave::CommitSoon();  // a reward is never lost to a kill
 }
 
 void UIManager::SetMotorButton(bool on) {

@@ -33,7 +33,7 @@ protected:
         Options o;
         o.headless = true;
         o.dataDir = dataDir.string();
-        o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
         game = std::make_unique<Game>(o);
         ASSERT_TRUE(game->Boot()) << game->error();
         PlayerPrefs::SetInt(SaveKeys::LEVEL, 0);
