@@ -8,12 +8,6 @@
 #include "ui/UIManager.h"
 #include <cmath>
 
-namespace {
-// How the runner turns finger travel into steering (kept in step with StringCharacter's gain).
-constexpr float kSensitivity = 380.0f;
-constexpr float kSidewaysPerMovement = 1.5f;  // lane units per second per unit of steering
-}  // namespace
-
 void Bot::Tap(int64_t frame) {
     if (_startFrame < 0) _startFrame = frame;
     // Down on one frame, up on the next: a tap on the start control.
@@ -95,9 +89,13 @@ void Bot::Feed(int64_t frame) {
     _target = ChooseTarget(*runner);
     const float x = runner->transform().localPosition().x;
     // Wanted sideways speed, as steering: close the gap in about a third of a second.
-    const float wanted = Mathf::Clamp((_target - x) * 3.0f / kSidewaysPerMovement, -runner->movementDamp, runner->movementDamp);
+    const float wanted =
+        Mathf::Clamp((_target - x) * 3.0f / StringCharacter::kSidewaysSpeed, -runner->movementDamp, runner->movementDamp);
+    // Finger travel the runner turns into that steer (its gain is per screen size). The bot reckons with
+    // the running gain also in the final roll, where the runner's gain is higher: it was tuned so, and
+    // its roll drags land it on the tiles it plays for.
     const float screen = std::max(Input::screenSize().x, Input::screenSize().y);
-    const float delta = (wanted - runner->_xMovement) * screen / kSensitivity;
+    const float delta = (wanted - runner->_xMovement) * screen / StringCharacter::kSensivity;
     _fedDown = true;
     if (!_down) {
         _down = true;

@@ -60,6 +60,10 @@ bool ParseLevelRange(const std::string& text, int& first, int& last, std::string
         error = "--levels: the range must start at 1 or above and not run backwards: '" + text + "'";
         return false;
     }
+    if (last > SaveKeys::kMaxLevel + 1) {
+        error = "--levels: level numbers go up to " + std::to_string(SaveKeys::kMaxLevel + 1) + ", not '" + text + "'";
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ScreenType.h"
-#include "SliderType.h"
+#include "flow/ScreenType.h"
+#include "flow/SliderType.h"
 #include "track/PowerUps.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"

@@ -33,7 +33,7 @@ protected:
         Options o;
         o.headless = true;
         o.dataDir = dataDir.string();
-        o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
         o.seed = seed;
         Game game(o);
         EXPECT_TRUE(game.Boot()) << game.error();
@@ -62,7 +62,7 @@ TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     Options o;
     o.headless = true;
     o.dataDir = dataDir.string();
-    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     game.LoadFirstScene();
