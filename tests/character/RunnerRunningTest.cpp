@@ -221,7 +221,7 @@ TEST_F(RunnerTest, RunnerTravelsThePathAndTheLevelBarFills) {
     }
     EXPECT_GT(ahead, 0.5f);
     EXPECT_LT(behind, -0.5f);
-    const Slider* levelBar = ui->_sliders[static_cast<size_t>(SliderType::LevelSlider)];
+    const Slider* levelBar = ui->_sliders[static_cast<size_t>(SliderType::LevelSlider)].get();
     EXPECT_NEAR(levelBar->value(), static_cast<float>(1.0 - follower->percent()), 1e-5f);
     EXPECT_TRUE(levelBar->gameObject().activeSelf());
 }

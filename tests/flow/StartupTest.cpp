@@ -1,9 +1,11 @@
+#include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "flow/GlobalUpdateManager.h"
 #include "flow/Timer.h"
 #include "services/Ads_Manager.h"
 #include "services/GameAnalitycsManager.h"
 #include "support/GameHarness.h"
+#include "track/MagnetPowerup.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -73,6 +75,27 @@ TEST_F(StartupTest, DispatcherStepsTheInactiveOpponentWhichDoesNothing) {
     opponent->transform().parent()->gameObject().SetActive(true);  // a race wakes the opponent's follower
     Frames(10);
     EXPECT_EQ(opponent->frameSteps, 10) << "called once a frame, in the dispatcher's order";
+}
+
+// The runner and the magnet taken out of the scene while the dispatcher lives: it skips them and keeps
+// stepping the others.
+TEST_F(StartupTest, DispatcherSkipsCalleesDestroyedBeforeIt) {
+    LoadMainSceneOnly();
+    GlobalUpdateManager* dispatcher = GlobalUpdateManager::agent;
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_TRUE(dispatcher->_stringCharacter);
+    ASSERT_TRUE(dispatcher->_magnetPowerup);
+    StringCharacterAI* opponent = dispatcher->_stringCharacterAI.get();
+    ASSERT_NE(opponent, nullptr);
+    Object::Destroy(&dispatcher->_stringCharacter->gameObject());
+    Object::Destroy(&dispatcher->_magnetPowerup->gameObject());
+    Frames(1);
+    EXPECT_FALSE(dispatcher->_stringCharacter);
+    EXPECT_FALSE(dispatcher->_magnetPowerup);
+    opponent->isPlaying = true;
+    opponent->transform().parent()->gameObject().SetActive(true);
+    Frames(10);
+    EXPECT_EQ(opponent->frameSteps, 10);
 }
 
 TEST_F(StartupTest, TimerCountsRealSecondsWhateverTheTimeScale) {
