@@ -1,4 +1,5 @@
 #include "FuzzInput.h"
+#include "content/ContentProblem.h"
 #include "content/StartupConfig.h"
 
 // The reader refuses bad input with ConfigError, naming the file and field; anything else is a finding.
