@@ -1,5 +1,6 @@
 #include "GameScenes.h"
 #include "CameraTemplate.h"
+#include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "RunnerTuning.h"
@@ -23,6 +24,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
+#include "meta/UpgradeManager.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -164,6 +166,7 @@ void GameScenes::BuildMain(bool groupB) {
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
     auto* runner = BuildRunner(&playerFollower->transform(), RunnerTuning::Installed())->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -268,6 +271,7 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
         bar->bonusLevel = menu.RequireObject("bonusLevel");
         bar->giftIcon = menu.RequireObject("giftIcon");
     }
+    MetaScreens::BuildUpgrades(menu, nullptr);  // the runner is set once it is built
 
     ui._sliders[static_cast<size_t>(SliderType::Cannon)] = hud.Require<Slider>("CannonSlider");
     ui._sliders[static_cast<size_t>(SliderType::LevelSlider)] = hud.Require<Slider>("LevelSlider");
