@@ -4,6 +4,7 @@
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
 #include "content/CameraTuning.h"
+#include "content/ChestConfig.h"
 #include "content/RunnerTuning.h"
 #include "content/ThemeConfig.h"
 #include "platform/physics/LayerMask.h"
@@ -64,6 +65,7 @@ bool Game::Boot() {
         GameScenes::SetThemes(themes.themes, themes.bonus, themes.race);
         GameScenes::SetYarnColors(themes.yarnColors);
         CameraTuning::Install(CameraTuning::LoadFromFolder(_options.configDir));
+        ChestRewards::Install(ChestConfig::LoadFromFolder(_options.configDir));
     } catch (const std::exception& e) {
         _error = e.what();
         return false;

@@ -24,6 +24,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
+#include "meta/ChestRewards.h"
 #include "meta/UpgradeManager.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
@@ -304,6 +305,8 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     OnClick(lose.Require<Button>("retryButton"), restart);
 
     OnClick(screens[static_cast<int>(ScreenType::ChestRoom)].Require<Button>("closeChestRoom"), [manager] { manager->CloseChestRoom(); });
+    UiScreen& chestRoom = screens[static_cast<int>(ScreenType::ChestRoom)];
+    MetaScreens::BuildChestRoom(chestRoom, ChestRewards::Installed());
     OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
     OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
             [manager] { manager->SetScreen(ScreenType::MainMenu); });
@@ -319,7 +322,7 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     }
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since.
-    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
         for (const std::string& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.c_str());
     }
 }
