@@ -74,6 +74,9 @@ void UpgradeManager::SetRVorGems() {
 void UpgradeManager::UpgradeSpeed() {
     const int level = PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, SaveKeys::UPGRADE_DEFAULT);
     if (level >= kMaxSpeedLevel) return;
+    // The price of the saved level, not the shown one: a press in the scene's first frame, before the
+    // set-up has priced anything, must not buy for nothing.
+    _currentSpeedPrice = CalculateNewPrice(level);
     if (GameManager::agent == nullptr || !GameManager::agent->SpendGems(_currentSpeedPrice)) {
         OfferVideo(REWARD_TYPE::Upgrade_Speed);
         return;
@@ -85,6 +88,7 @@ void UpgradeManager::UpgradeSpeed() {
 
 void UpgradeManager::UpgradeScore() {
     const int level = PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, SaveKeys::UPGRADE_DEFAULT);
+    _currentScorePrice = CalculateNewPrice(level);
     if (GameManager::agent == nullptr || !GameManager::agent->SpendGems(_currentScorePrice)) {
         OfferVideo(REWARD_TYPE::Upgrade_Stars);
         return;

@@ -118,6 +118,21 @@ TEST_F(UpgradeTest, AWatchedVideoGrantsTheLevelWithoutSpendingGems) {
     }
 }
 
+// A press in the scene's very first frame, before the buttons were priced, still costs the saved
+// level's price: with 40 gems nothing is bought.
+TEST_F(UpgradeTest, APressBeforeTheSetUpPaysTheRealPrice) {
+    store.SetInt(SaveKeys::GEMS, 40);
+    Boot();
+    SceneManager::LoadSceneNow(GameScenes::kMainA);
+    upgrades = World::Get().FindObjectOfType<UpgradeManager>();
+    ASSERT_NE(upgrades, nullptr);
+    upgrades->UpgradeSpeed();
+    upgrades->UpgradeScore();
+    EXPECT_EQ(Gems(), 40);
+    EXPECT_EQ(store.GetInt(SaveKeys::SPEED_LVL, 1), 1);
+    EXPECT_EQ(store.GetInt(SaveKeys::SCORE_LVL, 1), 1);
+}
+
 // The free level through the video has no cap: the flows grant whatever they are asked for.
 TEST_F(UpgradeTest, ForcedUpgradesSkipPaymentAndTheCap) {
     Open(0, 40, 7);
