@@ -61,6 +61,7 @@ void BuyAnUpgrade(Game& game, int level, LevelLoopStats& stats) {
     if (what.empty()) return;
     game.Frame(kFrame);
     ++stats.upgradesBought;
+    stats.gemsSpent += gemsBefore - PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const char* key = what == "speed" ? SaveKeys::SPEED_LVL : SaveKeys::SCORE_LVL;
     game.PrintLine(fmt::format("level {}: bought {} level {} for {} gems", level, what,
                                PlayerPrefs::GetInt(key, SaveKeys::UPGRADE_DEFAULT),

@@ -13,6 +13,7 @@ struct LevelLoopStats {
     int chestRooms = 0;    // chest rooms entered after a win
     int boxesOpened = 0;
     int upgradesBought = 0;
+    int gemsSpent = 0;     // on upgrades
 };
 
 struct LevelLoopOptions {

@@ -70,10 +70,14 @@ TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     loop.first = 1;
     loop.last = levels;
     loop.tries = 3;
+    LevelLoopStats stats;
+    loop.stats = &stats;
     // Losses are retried and wins move on through the same restart path the screens' controls use.
     EXPECT_EQ(RunLevelLoop(game, loop), levels);
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), levels) << "every win advanced the saved level";
-    EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), 25 * levels) << "each win paid at least its 25 gems";
+    EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + stats.gemsSpent, 25 * levels) << "each win paid at least its 25 gems";
+    EXPECT_GT(stats.upgradesBought, 0) << "the gems bought upgrades on the way";
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, 1) + PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, 1), 2 + stats.upgradesBought);
     EXPECT_GT(PlayerPrefs::GetInt(SaveKeys::HS, 0), 0);
     game.Shutdown();
 }
