@@ -1,5 +1,10 @@
 #include "Bot.h"
 #include "character/StringCharacter.h"
+#include "flow/SaveKeys.h"
+#include "meta/ChestRoomController.h"
+#include "meta/UpgradeManager.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -104,4 +109,42 @@ void Bot::Feed(int64_t frame) {
     }
     _finger.x += delta;
     Input::FeedPointer(true, _finger);
+}
+
+int Bot::OpenChestBoxes() {
+    ChestRoomController* room = ChestRoomController::ins();
+    if (room == nullptr || UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::ChestRoom) return 0;
+    int opened = 0;
+    for (size_t b = 0; b < room->lootboxContainers.size() && room->keyCount > 0; ++b) {
+        Transform* container = room->lootboxContainers[b];
+        if (container == nullptr || b >= room->LootboxRewards.size() || room->LootboxRewards[b].opened) continue;
+        if (auto* button = container->gameObject().GetComponent<Button>()) {
+            button->Click();
+            ++opened;
+        }
+    }
+    return opened;
+}
+
+const char* Bot::BuyUpgrade() {
+    if (UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::MainMenu) return "";
+    const auto* upgrades = World::Get().FindObjectOfType<UpgradeManager>();
+    if (upgrades == nullptr) return "";
+    const int gems = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
+    const int speedLevel = PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, SaveKeys::UPGRADE_DEFAULT);
+    const int speedPrice = UpgradeManager::CalculateNewPrice(speedLevel);
+    const int scorePrice = UpgradeManager::CalculateNewPrice(PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, SaveKeys::UPGRADE_DEFAULT));
+    const bool speed = speedLevel < UpgradeManager::kMaxSpeedLevel && gems >= speedPrice;
+    const bool score = gems >= scorePrice;
+    const char* choice = "";
+    if (speed && (!score || speedPrice <= scorePrice)) {
+        choice = "speed";
+    } else if (score) {
+        choice = "score";
+    }
+    if (*choice == '\0') return "";
+    GameObject* button = World::Get().Find(std::string(choice) + "Button");
+    if (button == nullptr || button->GetComponent<Button>() == nullptr) return "";
+    button->GetComponent<Button>()->Click();
+    return choice;
 }

@@ -1,4 +1,5 @@
 #include "GameContent.h"
+#include "ChestConfig.h"
 #include "ContentFile.h"
 #include "GameScenes.h"
 #include "LevelCatalog.h"
@@ -31,6 +32,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.themes = ThemeConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);
+    c.chest = ChestConfig::LoadFromFolder(dir);
     // Entry k of a hat pickup's models shows hat k + 6: every hat offered needs its model.
     for (size_t i = 0; i < c.catalogue.hatsUnlockOrder.size(); ++i) {
         const int id = c.catalogue.hatsUnlockOrder[i];

@@ -1,6 +1,7 @@
 #include "GameScenes.h"
 #include "GameContent.h"
 #include "CameraTemplate.h"
+#include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "character/StringCharacter.h"
@@ -23,6 +24,8 @@
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
+#include "meta/ChestRewards.h"
+#include "meta/UpgradeManager.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -151,6 +154,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
     auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -257,6 +261,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
         bar->bonusLevel = menu.RequireObject("bonusLevel");
         bar->giftIcon = menu.RequireObject("giftIcon");
     }
+    MetaScreens::BuildUpgrades(menu, nullptr);  // the runner is set once it is built
 
     ui._sliders[static_cast<size_t>(SliderType::Cannon)] = hud.Require<Slider>("CannonSlider");
     ui._sliders[static_cast<size_t>(SliderType::LevelSlider)] = hud.Require<Slider>("LevelSlider");
@@ -289,6 +294,8 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     OnClick(lose.Require<Button>("retryButton"), restart);
 
     OnClick(screens[static_cast<int>(ScreenType::ChestRoom)].Require<Button>("closeChestRoom"), [manager] { manager->CloseChestRoom(); });
+    UiScreen& chestRoom = screens[static_cast<int>(ScreenType::ChestRoom)];
+    MetaScreens::BuildChestRoom(chestRoom, content.chest);
     OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
     OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
             [manager] { manager->SetScreen(ScreenType::MainMenu); });
@@ -304,7 +311,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     }
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since.
-    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
         for (const ContentProblem& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
     }
 }

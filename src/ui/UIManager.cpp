@@ -100,6 +100,12 @@ void UIManager::DisplayScoreSequence(int score, int gemReward) {
 
 bool UIManager::canOpenChestRoom() const { return PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) > 2; }
 
+void UIManager::AddKey(const Vector3& /*worldPosition*/) {
+    // A count above three (an old or edited save) is brought back to three as well.
+    const int keys = std::clamp(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) + 1, 1, 3);
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, keys);
+}
+
 void UIManager::EnableChestRoom() {
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->HideAds(AdsName::load_msg);
     SetScreen(ScreenType::ChestRoom);

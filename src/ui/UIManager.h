@@ -73,6 +73,8 @@ public:
     void DisplayScoreSequence(int score, int gemReward);
 
     bool canOpenChestRoom() const;  // three keys held
+    // A key picked up at worldPosition: one more saved key toward the chest room, never more than three.
+    void AddKey(const Vector3& worldPosition);
     void EnableChestRoom();
     void CloseChestRoom();
     void ShowUnlockedVehScreen();
