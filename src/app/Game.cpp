@@ -4,6 +4,8 @@
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
 #include "content/CameraTuning.h"
+#include "content/CatalogueConfig.h"
+#include "content/ProductIcons.h"
 #include "content/RunnerTuning.h"
 #include "content/ThemeConfig.h"
 #include "platform/physics/LayerMask.h"
@@ -64,6 +66,9 @@ bool Game::Boot() {
         GameScenes::SetThemes(themes.themes, themes.bonus, themes.race);
         GameScenes::SetYarnColors(themes.yarnColors);
         CameraTuning::Install(CameraTuning::LoadFromFolder(_options.configDir));
+        const CatalogueConfig catalogue = CatalogueConfig::LoadFromFolder(_options.configDir);
+        ProductIcons::Install(catalogue);
+        GameScenes::SetCatalogue(catalogue);
     } catch (const std::exception& e) {
         _error = e.what();
         return false;

@@ -23,6 +23,9 @@
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
+#include "meta/ShopBehaivour.h"
+#include "RunnerOutfit.h"
+#include "ShopTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -72,6 +75,7 @@ ThemeManager::Theme g_raceTheme;
 std::array<Color, 3> g_yarnColors{Color::blue(), Color::red(), Color::green()};
 
 std::map<std::string, UiLayout> g_uiLayouts;
+CatalogueConfig g_catalogue;
 
 const char* const kScreenNames[kScreenCount] = {"MainMenu", "Gameplay", "Win", "Lose", "CharacterOffer",
                                                 "HatOffer", "ChestRoom", "NewVeh", "RaceChallange"};
@@ -110,6 +114,8 @@ void GameScenes::SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManag
 }
 
 void GameScenes::SetUiLayouts(std::map<std::string, UiLayout> layouts) { g_uiLayouts = std::move(layouts); }
+
+void GameScenes::SetCatalogue(CatalogueConfig catalogue) { g_catalogue = std::move(catalogue); }
 
 void GameScenes::BuildFirst(const StartupConfig& config) {
     GameObject* ads = GameObject::Create("Ads_Manager");
@@ -211,6 +217,7 @@ void GameScenes::BuildMain(bool groupB) {
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->levelManager = levels;
     game->customizationManager = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
+    BuildRunnerOutfit(*runner, g_catalogue, *game->customizationManager);
 
     GameObject* moto = GameObject::Create("StringMotocycle");
     moto->SetActive(groupB);
@@ -231,6 +238,8 @@ void GameScenes::BuildMain(bool groupB) {
     dispatcher->_magnetPowerup = magnet;
     dispatcher->_stringMotocycle = motorcycle;
     dispatcher->_cameraMovement = camera;
+
+    ui->_shopBehaivour = BuildShop(LayoutNamed("shop"), g_catalogue, *runner, *dispatcher, *game->customizationManager);
 }
 
 void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
@@ -260,7 +269,9 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     ui.motorButton = menu.RequireObject("motorButton");
     OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->ShowRaceChanllanges(); });
     ui.comingSoonText = menu.RequireObject("comingSoonText");
-    OnClick(menu.Require<Button>("shopButton"), [manager] { manager->OpenShop(); });
+    OnClick(menu.Require<Button>("shopButton"), [manager] {
+        if (manager->_shopBehaivour != nullptr) manager->_shopBehaivour->OpenShop();
+    });
     if (GameObject* barObject = menu.RequireObject("MilestoneBar")) {
         auto* bar = barObject->AddComponent<MilestoneBar>();
         for (int i = 1; i <= 10; ++i) bar->milestones.push_back(menu.Require<Image>("milestone" + std::to_string(i)));

@@ -1,4 +1,5 @@
 #pragma once
+#include "CatalogueConfig.h"
 #include "StartupConfig.h"
 #include "UiLayout.h"
 #include "flow/ThemeManager.h"
@@ -29,6 +30,8 @@ public:
     // The screen layouts of assets/ui by file name ("main_menu"), as UiLayout::LoadFolder gives them. A
     // main scene built without them has bare screens and a UI manager without labels.
     static void SetUiLayouts(std::map<std::string, UiLayout> layouts);
+    // The customization catalogue the shop lists and the runner is dressed from (assets/config/catalogue.json).
+    static void SetCatalogue(CatalogueConfig catalogue);
 
     static void BuildFirst(const StartupConfig& config);
     static void BuildLoading(const StartupConfig& config);

@@ -216,7 +216,6 @@ void CostumizsationsShop::GetSelectedProduct(bool shouldChangeProductLevel) {
     const ButtonAt at = FindButton(id);
     if (selectedPlaceholder != nullptr && at.button != nullptr) {
         selectedPlaceholder->transform().SetParent(&at.button->transform(), true);
-        if (RectTransform* rect = RectOf(selectedPlaceholder)) rect->anchoredPosition = Vector2(0.0f, 0.0f);
         selectedPlaceholder->SetActive(true);
     }
     UpdateCategoryIcons();
