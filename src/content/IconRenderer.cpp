@@ -160,7 +160,7 @@ std::vector<uint8_t> IconRenderer::Render(const std::vector<Item>& items, int si
 }
 
 std::vector<uint8_t> IconRenderer::RenderModel(const OutfitModels::Model& model, const Color& main, const Color& accent,
-                                               int size, float pitchDegrees) {
+                                               int size, float yawDegrees, float pitchDegrees) {
     std::vector<Item> items;
     for (const OutfitModels::Piece& piece : model) {
         Item item;
@@ -171,7 +171,7 @@ std::vector<uint8_t> IconRenderer::RenderModel(const OutfitModels::Model& model,
         item.color = OutfitModels::PaintColor(piece.paint, main, accent);
         items.push_back(item);
     }
-    return Render(items, size, 28.0f, pitchDegrees);
+    return Render(items, size, yawDegrees, pitchDegrees);
 }
 
 std::vector<uint8_t> IconRenderer::RenderFigure(const std::array<Color, 8>& gradient, const std::array<Color, 3>& accents, int size) {

@@ -29,7 +29,7 @@ struct IconRenderer {
     // yaw turns the subject about the vertical (0 shows its +z side), pitch tilts its top toward the viewer.
     static std::vector<uint8_t> Render(const std::vector<Item>& items, int size, float yawDegrees, float pitchDegrees);
     static std::vector<uint8_t> RenderModel(const OutfitModels::Model& model, const Color& main, const Color& accent,
-                                            int size, float pitchDegrees);
+                                            int size, float yawDegrees, float pitchDegrees);
     // The runner's figure in a skin: eleven limbs in the gradient's stretches, shoes, bands and eyes.
     static std::vector<uint8_t> RenderFigure(const std::array<Color, 8>& gradient, const std::array<Color, 3>& accents, int size);
 };

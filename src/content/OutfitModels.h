@@ -19,7 +19,7 @@ class Transform;
 // One description serves both the runner's models and the shop's icons, so an icon shows exactly what
 // the player will wear.
 struct OutfitModels {
-    enum class Paint { Main, Accent, Lens, Metal };
+    enum class Paint { Main, Accent, Lens, Metal, Red };  // Lens: the accent, darkened; Metal, Red: fixed
     struct Piece {
         std::shared_ptr<Mesh> mesh;
         Vector3 position;

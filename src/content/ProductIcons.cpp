@@ -54,7 +54,9 @@ ProductIcons::Icon ProductIcons::Render(const CatalogueConfig& catalogue, LocalP
         icon.rgba = IconRenderer::RenderFigure(p.gradient, p.accents, kSize);
     } else {
         const OutfitModels::Model model = type == LocalProductType::Hat ? OutfitModels::Hat(p.model) : OutfitModels::Glasses(p.model);
-        icon.rgba = IconRenderer::RenderModel(model, p.color, p.accent, kSize, type == LocalProductType::Hat ? 25.0f : 12.0f);
+        // Hats from the front and a little above and to the side; glasses nearly face on, their arms behind.
+        const bool hat = type == LocalProductType::Hat;
+        icon.rgba = IconRenderer::RenderModel(model, p.color, p.accent, kSize, hat ? 28.0f : 6.0f, hat ? 25.0f : 10.0f);
     }
     return icon;
 }

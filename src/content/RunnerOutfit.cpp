@@ -16,6 +16,10 @@
 namespace {
 constexpr float kPartUnits = 100.0f;  // a string part's children undo its hundredths scale
 constexpr int kHeadPart = 10;
+// The head's yarn stands out from its winding by the string's thickness, so the models, laid out on the
+// bare winding, are fitted a quarter larger about the head's centre (0.23 above the neck).
+constexpr float kHeadFit = 1.25f;
+constexpr float kHeadCentre = 0.23f;
 
 Transform* FindDeep(Transform& root, const std::string& name) {
     if (root.gameObject().name == name) return &root;
@@ -45,7 +49,8 @@ void AddPiece(PrimitiveType type, const char* name, Transform* parent, const std
 GameObject* HeadPiece(const OutfitModels::Model& model, const std::string& name, Transform& head,
                       const CatalogueConfig::Product& p, bool withCollider) {
     GameObject* go = OutfitModels::Build(model, name, &head, p.color, p.accent);
-    go->transform().SetLocalScale(Vector3(kPartUnits, kPartUnits, kPartUnits));
+    go->transform().SetLocalPosition(Vector3(0.0f, kHeadCentre * (1.0f - kHeadFit) * kPartUnits, 0.0f));
+    go->transform().SetLocalScale(Vector3(kPartUnits * kHeadFit, kPartUnits * kHeadFit, kPartUnits * kHeadFit));
     const int thrown = LayerMask::NameToLayer("Thrown");
     if (thrown >= 0) go->layer = thrown;
     if (withCollider && !model.empty()) {

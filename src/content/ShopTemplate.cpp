@@ -17,10 +17,10 @@
 
 namespace {
 // The stage: a round pedestal under the runner's feet, a floor and a wall behind it, lit by the scene's
-// sun, far from the level so nothing of it shows in play. The camera stands six units in front of the
+// sun, far from the level so nothing of it shows in play. The camera stands eight and a half units in front of the
 // runner, level with its knees, so the runner fills the upper half of the screen above the grid.
-constexpr float kCameraDistance = 6.0f;
-constexpr float kCameraHeight = -0.25f;  // below the runner's feet: the runner sits high in the frame
+constexpr float kCameraDistance = 8.5f;
+constexpr float kCameraHeight = -0.3f;  // below the runner's feet: the runner sits high in the frame
 constexpr float kCameraFieldOfView = 40.0f;
 
 GameObject* Stage(const char* name, const Color& floor, const Color& wall, const Color& sky, bool withCamera) {
