@@ -25,7 +25,10 @@
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
 #include "meta/ChestRewards.h"
+#include "meta/ShopBehaivour.h"
 #include "meta/UpgradeManager.h"
+#include "RunnerOutfit.h"
+#include "ShopTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -96,6 +99,7 @@ void GameScenes::Register(std::shared_ptr<const GameContent> content) {
 std::vector<std::string> GameScenes::LayoutNames() {
     std::vector<std::string> names(std::begin(kScreenLayouts), std::end(kScreenLayouts));
     names.emplace_back(kOverlayLayout);
+    names.emplace_back("shop");
     return names;
 }
 
@@ -203,6 +207,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     game->levelManager = levels;
     game->customizationManager = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
     game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
+    BuildRunnerOutfit(*runner, content.catalogue, *game->customizationManager);
 
     GameObject* moto = GameObject::Create("StringMotocycle");
     moto->SetActive(groupB);
@@ -223,6 +228,8 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_magnetPowerup = magnet;
     dispatcher->_stringMotocycle = motorcycle;
     dispatcher->_cameraMovement = camera;
+
+    ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
 }
 
 void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas) {
@@ -253,7 +260,9 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     ui.motorButton = menu.RequireObject("motorButton");
     OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->ShowRaceChanllanges(); });
     ui.comingSoonText = menu.RequireObject("comingSoonText");
-    OnClick(menu.Require<Button>("shopButton"), [manager] { manager->OpenShop(); });
+    OnClick(menu.Require<Button>("shopButton"), [manager] {
+        if (manager->_shopBehaivour != nullptr) manager->_shopBehaivour->OpenShop();
+    });
     if (GameObject* barObject = menu.RequireObject("MilestoneBar")) {
         auto* bar = barObject->AddComponent<MilestoneBar>();
         for (int i = 1; i <= 10; ++i) bar->milestones.push_back(menu.Require<Image>("milestone" + std::to_string(i)));

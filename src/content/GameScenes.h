@@ -1,4 +1,5 @@
 #pragma once
+#include "CatalogueConfig.h"
 #include "StartupConfig.h"
 #include <memory>
 #include <string>

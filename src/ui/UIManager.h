@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ShopBehaivour;
 class Slider;
 class TextLabel;
 
@@ -62,6 +63,7 @@ public:
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
     GameObject* comingSoonText = nullptr;
+    ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
