@@ -41,6 +41,7 @@ public:
     void OpenPrivacyPolicy() override { opened.push_back("privacy"); }
     void OpenUserAgreement() override { opened.push_back("agreement"); }
     void OpenMoreGames() override { opened.push_back("more_games"); }
+    void OpenContact(const std::string& how) override { opened.push_back("contact " + how); }
     void CallActivityFunction(const std::string& name) override { activityCalls.push_back(name); }
     bool SupportsExitDialog() const override { return exitDialog; }
     void OpenExitDialog() override { opened.push_back("exit_dialog"); }

@@ -55,6 +55,7 @@ public:
     virtual void OpenPrivacyPolicy() {}
     virtual void OpenUserAgreement() {}
     virtual void OpenMoreGames() {}
+    virtual void OpenContact(const std::string& how) { (void)how; }  // "qq", "mail"
     virtual void CallActivityFunction(const std::string& name) { (void)name; }
     // The pay service's own exit dialog, where the edition has one.
     virtual bool SupportsExitDialog() const { return false; }

@@ -184,6 +184,8 @@ void LocalServiceSdk::OpenPrivacyPolicy() { Log().Append("serviceSdk", "open.pri
 void LocalServiceSdk::OpenUserAgreement() { Log().Append("serviceSdk", "open.agreement", {{"url", _config.agreementUrl}}); }
 void LocalServiceSdk::OpenMoreGames() { Log().Append("serviceSdk", "open.more_games", {{"url", _config.moreGamesUrl}}); }
 
+void LocalServiceSdk::OpenContact(const std::string& how) { Log().Append("serviceSdk", "open.contact", {{"how", how}}); }
+
 void LocalServiceSdk::CallActivityFunction(const std::string& name) {
     Log().Append("serviceSdk", "activity.call", {{"function", name}});
 }

@@ -51,6 +51,7 @@ public:
     void OpenPrivacyPolicy() override;
     void OpenUserAgreement() override;
     void OpenMoreGames() override;
+    void OpenContact(const std::string& how) override;
     void CallActivityFunction(const std::string& name) override;
     bool SupportsExitDialog() const override { return _config.exitDialog; }
     void OpenExitDialog() override;
