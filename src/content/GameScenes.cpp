@@ -3,6 +3,7 @@
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "RunnerTuning.h"
+#include "ServiceScreens.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -116,7 +117,9 @@ void GameScenes::BuildFirst(const StartupConfig& config) {
     ads->AddComponent<Ads_Manager>()->combineAllVariants = config.combineAllVariants;
 
     GameObject* frame = GameObject::Create("OriginAdsRect");
-    frame->AddComponent<OriginAdsRect>()->testProjectId = config.testProjectId;
+    auto* adsRect = frame->AddComponent<OriginAdsRect>();
+    adsRect->testProjectId = config.testProjectId;
+    ServiceScreens::BuildFirst(*adsRect, LayoutNamed);
 
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
@@ -164,6 +167,7 @@ void GameScenes::BuildMain(bool groupB) {
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
     auto* runner = BuildRunner(&playerFollower->transform(), RunnerTuning::Installed())->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    ServiceScreens::BuildMainServices(runner);
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -318,4 +322,5 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {
         for (const std::string& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.c_str());
     }
+    ServiceScreens::BuildMainPanels(ui, canvas, screens, LayoutNamed);
 }
