@@ -48,6 +48,7 @@ int RunHeadless(Game& game) {
     for (;;) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && frame * static_cast<double>(kFrame) >= *o.seconds - 1e-9) break;
+        if (Application::quitRequested) break;  // the exit dialog's exit button
         game.Frame(kFrame);
         ++frame;
         if (menuFrames < 0 && game.ReachedMainMenu()) {

@@ -4,6 +4,7 @@
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
+#include "ServiceScreens.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -90,7 +91,7 @@ void OnClick(Button* button, std::function<void()> action) {
 }
 
 void GameScenes::Register(std::shared_ptr<const GameContent> content) {
-    SceneManager::Register(kFirst, "First", [content] { BuildFirst(content->startup); });
+    SceneManager::Register(kFirst, "First", [content] { BuildFirst(*content); });
     SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(content->startup); });
     SceneManager::Register(kMainA, "Main A", [content] { BuildMain(*content, false); });
     SceneManager::Register(kMainB, "Main B", [content] { BuildMain(*content, true); });
@@ -99,16 +100,19 @@ void GameScenes::Register(std::shared_ptr<const GameContent> content) {
 std::vector<std::string> GameScenes::LayoutNames() {
     std::vector<std::string> names(std::begin(kScreenLayouts), std::end(kScreenLayouts));
     names.emplace_back(kOverlayLayout);
-    names.emplace_back("shop");
+    for (const char* panel : {"shop", "settings", "tips", "quit", "developer", "native_ads"}) names.emplace_back(panel);
     return names;
 }
 
-void GameScenes::BuildFirst(const StartupConfig& config) {
+void GameScenes::BuildFirst(const GameContent& content) {
+    const StartupConfig& config = content.startup;
     GameObject* ads = GameObject::Create("Ads_Manager");
     ads->AddComponent<Ads_Manager>()->combineAllVariants = config.combineAllVariants;
 
     GameObject* frame = GameObject::Create("OriginAdsRect");
-    frame->AddComponent<OriginAdsRect>()->testProjectId = config.testProjectId;
+    auto* adsRect = frame->AddComponent<OriginAdsRect>();
+    adsRect->testProjectId = config.testProjectId;
+    ServiceScreens::BuildFirst(*adsRect, [&content](const std::string& name) { return LayoutNamed(content, name); });
 
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
@@ -159,6 +163,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
+    ServiceScreens::BuildMainServices(runner);
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -323,4 +328,5 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
         for (const ContentProblem& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
     }
+    ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });
 }

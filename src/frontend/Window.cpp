@@ -7,7 +7,7 @@ namespace {
 KeyCode KeyFor(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key (a gamepad's B too, below)
     case SDLK_LEFT: return KeyCode::LeftArrow;
     case SDLK_RIGHT: return KeyCode::RightArrow;
     case SDLK_UP: return KeyCode::UpArrow;
@@ -32,6 +32,8 @@ bool Window::Open(const WindowSettings& settings) {
         return false;
     }
     _videoStarted = true;
+    // Without gamepad support the window still works; only the pad's back button is missing.
+    _padsStarted = settings.feedsInput && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -75,6 +77,10 @@ void Window::Close() {
     if (_window != nullptr) {
         SDL_DestroyWindow(_window);
         _window = nullptr;
+    }
+    if (_padsStarted) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // closes the pads opened below
+        _padsStarted = false;
     }
     if (_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -177,6 +183,13 @@ void Window::HandleEvent(const SDL_Event& e) {
         if (k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_IsGameController(e.cdevice.which) == SDL_TRUE) SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) Input::FeedKey(KeyCode::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
     default: break;
     }
 }

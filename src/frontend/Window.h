@@ -54,6 +54,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _videoStarted = false;
+    bool _padsStarted = false;  // gamepads: their B button is the back key
     bool _quitRequested = false;
     bool _vsync = false;
     bool _feedsInput = true;
