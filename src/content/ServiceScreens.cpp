@@ -72,12 +72,14 @@ void ServiceScreens::BuildFirst(OriginAdsRect& frame, const Layouts& layouts) {
     for (const UiScreen* s : {&quit, &dev, &ads}) Report(*s);
 }
 
-void ServiceScreens::BuildMainServices(StringCharacter* runner) {
+RewardedVideoManager* ServiceScreens::BuildMainServices(StringCharacter* runner) {
     GameObject* services = GameObject::Create("Services");
-    services->AddComponent<RewardedVideoManager>()->_stringCharacter = runner;
+    auto* videos = services->AddComponent<RewardedVideoManager>();
+    videos->_stringCharacter = runner;
     services->AddComponent<SoundsManager>();
     services->AddComponent<NotificationManager>();
     _Settings::ReadSwitches();
+    return videos;
 }
 
 void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span<UiScreen> screens, const Layouts& layouts) {
