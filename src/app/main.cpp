@@ -97,7 +97,7 @@ int RunWindow(Game& game, bool bot) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotAtSeconds = o.screenshotAt;
     w.benchFrames = o.benchFrames;
-    w.drawOverlay = DrawUi;
+    w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
