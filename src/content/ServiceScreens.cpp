@@ -13,6 +13,7 @@
 #include "services/TipsPanel.h"
 #include "services/TouchLong.h"
 #include "services/_Settings.h"
+#include "ui/SteeringSetting.h"
 #include "flow/ScreenType.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
@@ -127,6 +128,10 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
         OnClick(settings.Require<Button>("vibrationsButton"), [panel] { panel->SetVibrations(); });
         OnClick(settings.Require<Button>("soundButton"), [panel] { panel->SetSound(); });
         OnClick(settings.Require<Button>("musicButton"), [panel] { panel->SetMusic(); });
+        auto* steering = settings.root->AddComponent<SteeringSetting>();
+        steering->valueText = settings.Require<TextLabel>("steeringValue");
+        OnClick(settings.Require<Button>("steeringLess"), [steering] { steering->Step(-1); });
+        OnClick(settings.Require<Button>("steeringMore"), [steering] { steering->Step(+1); });
         OnClick(settings.Require<Button>("privacyButton"), [panel] { panel->OpenPrivacySettings(); });
         OnClick(settings.Require<Button>("agreementButton"), [panel] { panel->OpenDataSettings(); });
         OnClick(settings.Require<Button>("Btn_OpenMoreGame"), [panel] { panel->OpenMoreGame(); });
