@@ -12,4 +12,12 @@ public:
     Vector3 taregtPosition;        // world point where the jump lands
     float targetPercent = 0.0f;    // level path percent (0–1) where the runner resumes
     Ref<SplineComputer> mySpline;  // the level's path
+    // Optional: a marker at the landing point. Levels are built before they are put in place, so when
+    // it is set taregtPosition is read from it as the pad first becomes active.
+    Ref<GameObject> targetMarker;
+
+protected:
+    void Start() override {
+        if (GameObject* marker = targetMarker.get()) taregtPosition = marker->transform().position();
+    }
 };
