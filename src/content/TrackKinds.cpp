@@ -265,7 +265,8 @@ void TrackKinds::Register(LevelKinds& kinds) {
     gap.placement = P::Span;
     gap.summary = "no road between two percents, with its way across: a swing rope, or a short run";
     gap.settings = {
-        S::OneOf("crossing", {"swing", "run"}, "swing", "how the runner gets across"),
+        S::OneOf("crossing", {"swing", "run", "jump"}, "swing",
+                 "how the runner gets across: on a rope, on foot, or thrown over by a JumpPad before it"),
         S::OptionalNumber("swingTime", "seconds the swing lasts; the swing's length / swingSpeed when left out").Above(0).AtMost(10),
         S::OptionalNumber("hangHeight", "units of the hang point above the gap's middle").AtLeast(2).AtMost(30),
         S::OptionalNumber("triggerDistance", "units before the gap at which the swing starts").AtLeast(0).AtMost(20),
