@@ -22,6 +22,9 @@ using P = LevelKind::Placement;
 constexpr const char* kZoneLayer = "Ignore Raycast";
 constexpr float kZoneHeight = 4.0f;      // units the trigger boxes reach up from the road
 constexpr float kZoneDepth = 1.0f;       // units along the runner's way
+// The swing trigger is thin: the rope's length is taken where the runner touches it, and the arc dips
+// below the road on the near side by as much as that touch stands back from the gap.
+constexpr float kSwingTriggerDepth = 0.2f;
 constexpr float kHangKnotSize = 0.8f;    // the knot the rope ties to
 constexpr float kPadLength = 2.4f;       // the pad's plate, units along the way
 constexpr float kPadThickness = 0.12f;   // it sits on the road without tripping the runner
@@ -29,7 +32,7 @@ constexpr float kPadBounceTime = 0.35f;  // s: the plate springs up when a runne
 constexpr float kPadBounceHeight = 1.6f; // the plate's spring stretches to this times its thickness
 
 GameObject* Zone(LevelBuildContext& c, Transform& parent, const char* tag, const PathFrame& at, float lateral,
-                 float height, float width) {
+                 float height, float width, float depth = kZoneDepth) {
     GameObject* zone = GameObject::Create(tag, &parent);
     zone->tag = tag;
     zone->layer = c.Layer(kZoneLayer);
@@ -37,7 +40,7 @@ GameObject* Zone(LevelBuildContext& c, Transform& parent, const char* tag, const
     zone->transform().SetRotation(c.root.rotation() * at.rotation());
     auto* box = zone->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = Vector3(width, kZoneHeight, kZoneDepth);
+    box->size = Vector3(width, kZoneHeight, depth);
     box->center = Vector3(0.0f, kZoneHeight * 0.5f, 0.0f);
     return zone;
 }
@@ -155,7 +158,8 @@ void SwingKinds::BuildSwing(GameObject& owner, const Swing& s, LevelBuildContext
                                      c.ToLocal(owner.transform(), middle.At(s.lateral, s.height + s.hangHeight)),
                                      Vector3(kHangKnotSize, kHangKnotSize, kHangKnotSize));
     const PathFrame at = c.FrameAt(s.trigger);
-    GameObject* trigger = Zone(c, owner.transform(), "Swing Trigger", at, s.lateral, s.height, c.config.roadWidth + 2.0f);
+    GameObject* trigger = Zone(c, owner.transform(), "Swing Trigger", at, s.lateral, s.height, c.config.roadWidth + 2.0f,
+                               kSwingTriggerDepth);
     auto* rope = trigger->AddComponent<SwingRope>();
     rope->hangPoint = hang;
     rope->landingPoint = static_cast<float>(s.landing);
