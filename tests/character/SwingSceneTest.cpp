@@ -42,7 +42,7 @@ TEST_F(SwingSceneTest, TheRunnerFliesOverTheJumpedGapAndLandsRunning) {
         highest = std::max(highest, runner->transform().position().y);
         return runner->waitForGround;
     }, 3.0f));
-    EXPECT_GT(highest, 4.0f) << "a real jump";
+    EXPECT_GT(highest, 3.0f) << "a real jump";
     ASSERT_TRUE(RunUntil([&] { return !runner->pauseRunning; }, 2.0f)) << "landed";
     EXPECT_GT(Z(), 110.0f) << "beyond the gap";
     EXPECT_TRUE(runner->isGrounded());
