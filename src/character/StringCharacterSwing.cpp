@@ -45,7 +45,10 @@ void StringCharacter::Swing(float landPoint, float swingTime_, Transform* hangP)
     swingLandPoint = landPoint;
     swingTime = swingTime_;
     Presentation::Get().SetCamera(ActionCameraType::SwingCamera, true);
-    if (myAnimator) myAnimator->SetTrigger(kSwing);
+    if (myAnimator) {
+        myAnimator->ResetTrigger(kSwingEnded);  // a stale end from a swing cut short must not end this one
+        myAnimator->SetTrigger(kSwing);
+    }
     swingRopeLenght = Vector3::Distance(transform().position(), hangP->position());
 }
 

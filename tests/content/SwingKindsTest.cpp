@@ -5,6 +5,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "track/JumpPad.h"
+#include <cstdio>
+#include <fstream>
 
 namespace {
 using nlohmann::json;
@@ -114,6 +116,39 @@ TEST_F(SwingKindsTest, MisplacedSwingsAndPadsAreRefusedByName) {
          {"levels/014.json: object 4 (JumpPad): the jump would land past the path's end (percent 0)"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Check(c.level), c.expected) << c.fault;
+}
+
+// The committed campaign: swings and pads in many levels, each met first in a level that has it without
+// the other, and none in the race levels, whose opponent runs the same path.
+TEST(CampaignTest, SwingsAndPadsAreTaughtOneAtATimeAndThenRecur) {
+    int swingLevels = 0, padLevels = 0, firstSwing = -1, firstPad = -1;
+    std::vector<std::pair<int, int>> kinds;  // per template: swing gaps, jump pads
+    for (int i = 0; i < 30; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.json", i);
+        std::ifstream in(kAssets / "levels" / name);
+        ASSERT_TRUE(in) << name;
+        const json level = json::parse(in);
+        int swings = 0, pads = 0;
+        for (const json& o : level["objects"]) {
+            swings += o["kind"] == "SwingGap" ? 1 : 0;
+            pads += o["kind"] == "JumpPad" ? 1 : 0;
+        }
+        kinds.emplace_back(swings, pads);
+        if (swings > 0 && firstSwing < 0) firstSwing = i;
+        if (pads > 0 && firstPad < 0) firstPad = i;
+        swingLevels += swings > 0 ? 1 : 0;
+        padLevels += pads > 0 ? 1 : 0;
+    }
+    EXPECT_GE(swingLevels, 10);
+    EXPECT_GE(padLevels, 6);
+    ASSERT_GE(firstSwing, 0);
+    ASSERT_GE(firstPad, 0);
+    EXPECT_EQ(kinds[static_cast<size_t>(firstSwing)].second, 0) << "the first swing level has no pad";
+    EXPECT_EQ(kinds[static_cast<size_t>(firstPad)].first, 0) << "the first pad level has no swing";
+    for (const int race : {9, 19, 29}) {
+        EXPECT_EQ(kinds[static_cast<size_t>(race)], std::make_pair(0, 0)) << "race template " << race;
+    }
 }
 
 }  // namespace
