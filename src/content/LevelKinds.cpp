@@ -2,6 +2,7 @@
 #include "FinishKinds.h"
 #include "HazardKinds.h"
 #include "PickupKinds.h"
+#include "SwingKinds.h"
 #include "TrackKinds.h"
 #include "platform/spline/SplineComputer.h"
 #include <algorithm>
@@ -26,6 +27,7 @@ LevelKinds& LevelKinds::Game() {
         PickupKinds::Register(k);
         FinishKinds::Register(k);
         HazardKinds::Register(k);
+        SwingKinds::Register(k);
         return k;
     }();
     return kinds;
