@@ -6,6 +6,8 @@
 #include "platform/ui/TextLabel.h"
 #include "services/ButtonAdsReady.h"
 #include "services/GMPanel.h"
+#include "services/GuidAkManager.h"
+#include "services/GuidManager.h"
 #include "services/NotificationManager.h"
 #include "services/OriginAdsRect.h"
 #include "services/QuitScreen.h"
@@ -139,6 +141,23 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
             auto* touch = title->gameObject().AddComponent<TouchLong>();
             title->AddListener([touch] { touch->OnClick(); });
         }
+    }
+
+    // The first-time guides highlight parts of the main menu; a press on a highlighted button ends them.
+    auto* guides = GameObject::Create("GuidManager", &canvas)->AddComponent<GuidManager>();
+    for (const char* step : {"guidStep0", "guidStep1", "guidStep2"}) {
+        if (auto* rect = menu.Get<RectTransform>(step)) guides->guid.push_back(rect);
+    }
+    guides->Finger = menu.Find("Finger");
+    auto* further = GameObject::Create("GuidAkManager", &canvas)->AddComponent<GuidAkManager>();
+    for (const char* step : {"guidAk0", "guidAk1", "guidAk2"}) {
+        if (auto* rect = menu.Get<RectTransform>(step)) further->guid.push_back(rect);
+    }
+    for (const char* name : {"settingsButton", "shopButton", "raceChallengeButton"}) {
+        OnClick(menu.Get<Button>(name), [] {
+            if (GuidManager::instance != nullptr) GuidManager::instance->Hide();
+            if (GuidAkManager::Instance != nullptr) GuidAkManager::Instance->Hide();
+        });
     }
 
     UiScreen tips = BuildLayout(layouts, "tips", &canvas);

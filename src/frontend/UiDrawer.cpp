@@ -1,4 +1,5 @@
 #include "UiDrawer.h"
+#include "platform/ui/GuideOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -161,9 +162,16 @@ void UiDrawer::Draw(int width, int height) {
     glBindVertexArray(_vao);
 
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    const GuideOverlay& guide = GuideOverlay::Shared();
+    bool guideDrawn = !guide.IsShowing();
     for (const Canvas* canvas : Canvas::InDrawOrder()) {
+        if (!guideDrawn && canvas->sortingOrder > guide.sortingOrder) {
+            DrawGuideMask(screen);
+            guideDrawn = true;
+        }
         UIHierarchy::Walk(*canvas, screen, [this](const UINode& node) { DrawNode(node); });
     }
+    if (!guideDrawn) DrawGuideMask(screen);
     Flush();
 
     glBindVertexArray(0);
@@ -171,6 +179,16 @@ void UiDrawer::Draw(int width, int height) {
     glUseProgram(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void UiDrawer::DrawGuideMask(Vector2 screen) {
+    const GuideOverlay& guide = GuideOverlay::Shared();
+    guide.MaskPieces(screen, _guideHoles, _guideXs, _guideYs, _guidePieces);
+    for (const Rect& piece : _guidePieces) {
+        Shape shape;
+        shape.rect = piece;
+        Quad(piece, _atlas.WhiteUv(), guide.maskColor, _atlasTexture, shape);
+    }
 }
 
 void UiDrawer::DrawNode(const UINode& node) {

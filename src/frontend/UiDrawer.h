@@ -74,6 +74,7 @@ private:
     };
 
     void DrawNode(const UINode& node);
+    void DrawGuideMask(Vector2 screen);  // the tutorial-guide overlay, when it shows
     void DrawImage(const Image& image, const UINode& node);
     void DrawLabel(const TextLabel& label, const UINode& node);
     void Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape);
@@ -92,6 +93,8 @@ private:
     std::vector<TextRun> _runs;
     std::vector<Piece> _pieces;
     std::vector<Line> _lines;
+    std::vector<Rect> _guideHoles, _guidePieces;
+    std::vector<float> _guideXs, _guideYs;
     int _width = 0, _height = 0;
     int _drawCalls = 0;
     std::string _error;
