@@ -15,7 +15,7 @@
 #include "services/TipsPanel.h"
 #include "services/TouchLong.h"
 #include "services/_Settings.h"
-#include "ui/ScreenType.h"
+#include "flow/ScreenType.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
 #include <cstdio>
@@ -42,7 +42,7 @@ UiScreen BuildLayout(const ServiceScreens::Layouts& layouts, const char* name, T
 }
 
 void Report(const UiScreen& s) {
-    for (const std::string& p : s.problems) std::fprintf(stderr, "skein: %s\n", p.c_str());
+    for (const ContentProblem& p : s.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
 }
 }  // namespace
 
@@ -169,6 +169,6 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     }
     for (const UiScreen* s : {&settings, &tips}) Report(*s);
     for (size_t i = 0; i < screens.size(); ++i) {
-        for (size_t p = reported[i]; p < screens[i].problems.size(); ++p) std::fprintf(stderr, "skein: %s\n", screens[i].problems[p].c_str());
+        for (size_t p = reported[i]; p < screens[i].problems.size(); ++p) std::fprintf(stderr, "skein: %s\n", screens[i].problems[p].ToString().c_str());
     }
 }

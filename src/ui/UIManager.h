@@ -1,6 +1,6 @@
 #pragma once
-#include "ScreenType.h"
-#include "SliderType.h"
+#include "flow/ScreenType.h"
+#include "flow/SliderType.h"
 #include "track/PowerUps.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ShopBehaivour;
 class Slider;
 class TextLabel;
 
@@ -62,6 +63,7 @@ public:
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
     GameObject* comingSoonText = nullptr;
+    ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
@@ -73,6 +75,8 @@ public:
     void DisplayScoreSequence(int score, int gemReward);
 
     bool canOpenChestRoom() const;  // three keys held
+    // A key picked up at worldPosition: one more saved key toward the chest room, never more than three.
+    void AddKey(const Vector3& worldPosition);
     void EnableChestRoom();
     void CloseChestRoom();
     void ShowUnlockedVehScreen();

@@ -39,7 +39,7 @@ TEST_F(ExitDialogTest, TheBackKeyOpensTheDialogAndExitCommitsTheProgress) {
     Options o;
     o.headless = true;
     o.dataDir = dataDir.string();
-    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     game.LoadFirstScene();
