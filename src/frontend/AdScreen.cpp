@@ -60,7 +60,7 @@ AdScreen* AdScreen::Open(LocalServiceSdk& sdk, const std::string& placement) {
     Transform* t = &root->transform();
 
     // The backdrop takes every press, so nothing of the game beneath can be touched.
-    Fill(Element("adBackdrop", t, {0, 0}, {1, 1}, {}, {}), Color::FromBytes(16, 16, 24, 245), 0.0f, true);
+    Fill(Element("adBackdrop", t, {0, 0}, {1, 1}, {}, {}), Color::FromBytes(16, 16, 24), 0.0f, true);
     RectTransform* badge = Element("adBadge", t, {0, 1}, {0, 1}, {40, -60}, {150, 80}, {0, 1});
     Fill(badge, kGold, 40.0f);
     Label(Element("adBadgeLabel", &badge->transform(), {0, 0}, {1, 1}, {}, {}), "AD", 50, Color::FromBytes(27, 36, 64));
