@@ -67,10 +67,13 @@ AdScreen* AdScreen::Open(LocalServiceSdk& sdk, const std::string& placement) {
 
     RectTransform* card = Element("adCard", t, kCenter, kCenter, {0, 80}, {900, 900});
     Fill(card, Color::FromBytes(40, 52, 92), 60.0f);
-    Label(Element("adKind", &card->transform(), {0, 1}, {1, 1}, {0, -120}, {0, 110}), "AD STAND-IN", 84, kGold);
-    Label(Element("adPlacement", &card->transform(), {0, 0.5f}, {1, 0.5f}, {0, 60}, {0, 90}), placement, 64);
-    Label(Element("adNote", &card->transform(), {0, 0.5f}, {1, 0.5f}, {0, -60}, {0, 70}),
-          "a real ad plays here on a phone", 44, Color(1, 1, 1, 0.7f));
+    const bool rewarded = sdk.IsRewardedShowing(placement);
+    Label(Element("adTitle", &card->transform(), {0, 1}, {1, 1}, {0, -120}, {0, 110}), "AD STAND-IN", 84, kGold);
+    Label(Element("adKind", &card->transform(), {0, 1}, {1, 1}, {0, -240}, {0, 70}),
+          rewarded ? "rewarded video" : "interstitial", 52, Color(1, 1, 1, 0.85f));
+    Label(Element("adPlacement", &card->transform(), {0, 0.5f}, {1, 0.5f}, {0, 20}, {0, 90}), placement, 64);
+    Label(Element("adNote", &card->transform(), {0, 0.5f}, {1, 0.5f}, {0, -100}, {0, 70}),
+          rewarded ? "watch to the end for the reward" : "a real ad plays here on a phone", 44, Color(1, 1, 1, 0.7f));
     RectTransform* bar = Element("adProgressTrack", &card->transform(), {0, 0}, {1, 0}, {0, 110}, {-160, 28});
     Fill(bar, Color(1, 1, 1, 0.2f), 14.0f);
     Image* fill = Fill(Element("adProgress", &bar->transform(), {0, 0}, {1, 1}, {}, {}), kGold, 14.0f);

@@ -86,6 +86,7 @@ TEST_F(AdScreenTest, AWatchedVideoCountsDownThenItsCloseControlReportsItWatched)
     AdScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->placement, "level_win_mfzs");
+    EXPECT_EQ(screen->gameObject().transform().Find("adCard/adKind")->gameObject().GetComponent<TextLabel>()->text, "rewarded video");
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the game stands still beneath the ad";
     EXPECT_EQ(screen->countdown->text, "3");
     EXPECT_FALSE(screen->closeButton->activeSelf());
@@ -140,6 +141,17 @@ TEST_F(AdScreenTest, TheConfiguredResultDecidesHowTheAdEnds) {
         EXPECT_EQ(Time::timeScale(), 1.0f);
         Seconds(1.0f);  // the placement reloads
     }
+}
+
+TEST_F(AdScreenTest, AnInterstitialSaysSoAndEndsTheSameWay) {
+    sdk->ShowAd("level_win_mfzs");  // a plaque ad: nobody waits on its result
+    Frames(1);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->gameObject().transform().Find("adCard/adKind")->gameObject().GetComponent<TextLabel>()->text, "interstitial");
+    Seconds(3.1f);
+    Tap(Centre(*Screen()->closeButton));
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(AdScreenTest, TheGameClosingItsAdTakesTheScreenAway) {

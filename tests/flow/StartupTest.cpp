@@ -142,9 +142,11 @@ TEST_F(StartupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
         ASSERT_NE(GameAnalitycsManager::agent, nullptr);
         if (c.cycles >= 0) {
             EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles) << c.name;
+            EXPECT_EQ(cyclesShown, c.cycles) << c.name << ": the label animates once per cycle";
         }
-        if (c.cycles >= 0) EXPECT_EQ(cyclesShown, c.cycles) << c.name << ": the label animates once per cycle";
-        if (c.never) EXPECT_EQ(longest, "LOADING...") << c.name;
+        if (c.never) {
+            EXPECT_EQ(longest, "LOADING...") << c.name;
+        }
         EXPECT_FALSE(GameAnalitycsManager::agent->debugStatus) << c.name << ": the label went with its scene";
     }
 }
