@@ -1,4 +1,5 @@
 #include "AdScreen.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/LocalServiceSdk.h"
@@ -130,6 +131,7 @@ void AdScreen::Update() {
         countdown->transform().parent()->gameObject().SetActive(left > 0.0f);
     }
     if (closeButton != nullptr && left <= 0.0f) closeButton->SetActive(true);
+    if (left <= 0.0f && Input::GetKeyDown(KeyCode::Escape)) Close();  // the back key, once it may close
 }
 
 void AdScreen::Pause() {

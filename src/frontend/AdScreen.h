@@ -16,7 +16,7 @@ class TextLabel;
 // the running scale, not the ad's pause.
 //
 // How it ends follows the placement's configured result (services.json): watched (0) shows a close
-// control when the countdown ends, and pressing it reports the ad watched; closed early (1) closes by
+// control when the countdown ends, and pressing it (or the back key) reports the ad watched; closed early (1) closes by
 // itself halfway through and reports it not watched. A placement that fails to load (2) or is not
 // ready opens no ad screen at all. When the SDK ends the ad on its own (the game closed it, or nobody
 // pressed close in time) the screen just goes. It runs on unscaled time and survives scene loads.

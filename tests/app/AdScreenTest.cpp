@@ -148,8 +148,16 @@ TEST_F(AdScreenTest, AnInterstitialSaysSoAndEndsTheSameWay) {
     Frames(1);
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->gameObject().transform().Find("adCard/adKind")->gameObject().GetComponent<TextLabel>()->text, "interstitial");
+    auto back = [] {
+        Input::FeedKey(KeyCode::Escape, true);
+        Frames(1);
+        Input::FeedKey(KeyCode::Escape, false);
+        Frames(1);
+    };
+    back();
+    EXPECT_NE(Screen(), nullptr) << "the back key waits for the countdown too";
     Seconds(3.1f);
-    Tap(Centre(*Screen()->closeButton));
+    back();
     EXPECT_EQ(Screen(), nullptr);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
