@@ -100,6 +100,8 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     Offer(menu, "motorButton", "buff_mfzs", &RewardedVideoManager::StartWithMoto);
     UIManager* manager = &ui;
     OnClick(screen(ScreenType::HatOffer).Require<Button>("closeHatOffer"), [manager] { manager->CloseHatOffer(); });
+    // Leaving the race challenge's board (a result screen at a challenge's end) takes its ad square along.
+    OnClick(screen(ScreenType::RaceChallange).Require<Button>("closeRaceChallange"), [manager] { manager->IsShowOriAds(false); });
     // The doubled gems move the end screen on as a plain collect does. The manager wakes after the
     // build, so the click hands it the hook just before the video is asked for.
     GameObject* gemReward = win.Find("gemRewardScreen");
