@@ -16,6 +16,7 @@
 #include "services/TouchLong.h"
 #include "services/_Settings.h"
 #include "ui/SteeringSetting.h"
+#include "flow/GameManager.h"
 #include "flow/ScreenType.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
@@ -23,6 +24,9 @@
 #include <vector>
 
 namespace {
+// The interstitial shown between levels, by the publisher's per-level schedule (services.json).
+const char* const kPlaquePlacement = "plaque_mfzs";
+
 void OnClick(Button* button, std::function<void()> action) {
     if (button != nullptr) button->AddListener(std::move(action));
 }
@@ -100,6 +104,14 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     Offer(menu, "motorButton", "buff_mfzs", &RewardedVideoManager::StartWithMoto);
     UIManager* manager = &ui;
     OnClick(screen(ScreenType::HatOffer).Require<Button>("closeHatOffer"), [manager] { manager->CloseHatOffer(); });
+    // The next level, or this one again, may open with an interstitial: the publisher's schedule decides.
+    for (auto [type, name] : {std::pair{ScreenType::Win, "nextButton"}, std::pair{ScreenType::Lose, "retryButton"}}) {
+        if (Button* button = screen(type).Require<Button>(name)) {
+            button->onClick.insert(button->onClick.begin(), [] {
+                if (GameManager::agent != nullptr) GameManager::agent->PlayPlaqueAds(kPlaquePlacement);
+            });
+        }
+    }
     // Leaving the race challenge's board (a result screen at a challenge's end) takes its ad square along.
     OnClick(screen(ScreenType::RaceChallange).Require<Button>("closeRaceChallange"), [manager] { manager->IsShowOriAds(false); });
     // The doubled gems move the end screen on as a plain collect does. The manager wakes after the
