@@ -118,6 +118,9 @@ void GameScenes::BuildFirst(const GameContent& content) {
     adsRect->testProjectId = config.testProjectId;
     ServiceScreens::BuildFirst(*adsRect, [&content](const std::string& name) { return LayoutNamed(content, name); });
 
+    // The loading screen shows from the first frame, while the publisher's SDK starts.
+    if (const UiLayout* layout = LayoutNamed(content, "loading")) layout->Build(nullptr);
+
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
     init->defaultSceneID = config.loadingSceneId;

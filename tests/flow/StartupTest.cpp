@@ -52,6 +52,9 @@ TEST_F(StartupTest, TheFirstSceneWaitsForTheReadyEventWithoutATimeout) {
     SceneManager::LoadSceneNow(GameScenes::kFirst);
     Seconds(5.0f);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, GameScenes::kFirst);
+    const GameObject* status = World::Get().Find("debugStatus");
+    ASSERT_NE(status, nullptr) << "the loading screen shows meanwhile, not a blank window";
+    EXPECT_EQ(status->GetComponent<TextLabel>()->text, "LOADING");
 }
 
 TEST_F(StartupTest, SecondAdFacadeDestroysItself) {
