@@ -5,6 +5,7 @@
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
+#include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
@@ -178,6 +179,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
     SteeringSetting::Load(content.runner.steeringSensitivity);
+    ColorCueSetting::Load();
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 

@@ -15,6 +15,7 @@
 #include "services/TipsPanel.h"
 #include "services/TouchLong.h"
 #include "services/_Settings.h"
+#include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
 #include "flow/GameManager.h"
 #include "flow/ScreenType.h"
@@ -148,6 +149,9 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
         steering->valueText = settings.Require<TextLabel>("steeringValue");
         OnClick(settings.Require<Button>("steeringLess"), [steering] { steering->Step(-1); });
         OnClick(settings.Require<Button>("steeringMore"), [steering] { steering->Step(+1); });
+        auto* cues = settings.root->AddComponent<ColorCueSetting>();
+        cues->valueText = settings.Require<TextLabel>("colorCuesValue");
+        OnClick(settings.Require<Button>("colorCuesButton"), [cues] { cues->Toggle(); });
         OnClick(settings.Require<Button>("privacyButton"), [panel] { panel->OpenPrivacySettings(); });
         OnClick(settings.Require<Button>("agreementButton"), [panel] { panel->OpenDataSettings(); });
         OnClick(settings.Require<Button>("Btn_OpenMoreGame"), [panel] { panel->OpenMoreGame(); });

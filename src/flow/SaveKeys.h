@@ -52,6 +52,7 @@ struct SaveKeys {
     static constexpr const char* SOUND = "SOUND";            // int, 1
     static constexpr const char* MUSIC = "MUSIC";            // int, 1
     static constexpr const char* STEER_SENSITIVITY = "STEER_SENSITIVITY";  // int, percent of the steering gain
+    static constexpr const char* COLOR_CUES = "COLOR_CUES";  // int, 1: yarn colours carry patterns too
     static constexpr int SETTING_DEFAULT = 1;
     static constexpr int kMinSteering = 50;   // percent: half the steering gain, for a steady hand
     static constexpr int kMaxSteering = 200;  // twice it, for small thumbs on big screens
@@ -88,6 +89,7 @@ struct SaveKeys {
         {SOUND, 0, 1, SETTING_DEFAULT},
         {MUSIC, 0, 1, SETTING_DEFAULT},
         {STEER_SENSITIVITY, kMinSteering, kMaxSteering, 100},
+        {COLOR_CUES, 0, 1, 0},
         {NOTIFICATION_SET, 0, 1, 0},
         {LAST_NOTIFICATION_DAY, 0, 31, 0},
     };
