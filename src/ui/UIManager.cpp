@@ -272,6 +272,20 @@ void UIManager::SetCrossPromo(bool on) {
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->PushVisible(on);
 }
 
+void UIManager::IsShowOriAds(bool show) {
+    if (OriginAdsRect::Instance == nullptr) return;
+    if (show) {
+        OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+    } else {
+        OriginAdsRect::Instance->HideAds(AdsName::load_msg);
+    }
+}
+
+void UIManager::AnimateShootText() {
+    if (shootText == nullptr) return;
+    TransformTweens::Scale(shootText->transform(), Vector3::one() * 5.5f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+}
+
 void UIManager::ShowRaceChanllanges() {
     SetCrossPromo(false);
     SetScreen(ScreenType::RaceChallange);
