@@ -1,7 +1,9 @@
 #include "LevelKinds.h"
 #include "FinishKinds.h"
 #include "HazardKinds.h"
+#include "MovingHazardKinds.h"
 #include "PickupKinds.h"
+#include "PowerUpKinds.h"
 #include "TrackKinds.h"
 #include "platform/spline/SplineComputer.h"
 #include <algorithm>
@@ -26,6 +28,8 @@ LevelKinds& LevelKinds::Game() {
         PickupKinds::Register(k);
         FinishKinds::Register(k);
         HazardKinds::Register(k);
+        MovingHazardKinds::Register(k);
+        PowerUpKinds::Register(k);
         return k;
     }();
     return kinds;
