@@ -23,7 +23,8 @@ int LongestLevel() {
     return count;  // levels grow longer with their number
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+// Plays `level` (one-based, as the player sees it) with the bot and measures its frames.
+void RunLevelFrames(benchmark::State& state, int level) {
     Options o;
     o.headless = true;
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
@@ -34,7 +35,6 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError(game.error().c_str());
         return;
     }
-    const int level = LongestLevel();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
     game.LoadFirstScene();
     constexpr float kFrame = 1.0f / 60.0f;
@@ -59,6 +59,13 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["level"] = level;
     game.Shutdown();
 }
+void BM_LevelFrame(benchmark::State& state) { RunLevelFrames(state, LongestLevel()); }
+
+// The busiest level: traffic, rolling barrels, a push wall, a brick cluster, rotators and slow motion
+// among the cutting hazards (template 38, level 39).
+void BM_BusiestLevelFrame(benchmark::State& state) { RunLevelFrames(state, 39); }
+
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
 BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 }  // namespace

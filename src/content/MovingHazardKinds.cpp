@@ -129,15 +129,23 @@ GameObject* BuildPushWall(const PlacedObject& o, LevelBuildContext& c) {
     // The slab first: the wall's colour goes on the first renderer below it.
     c.CreateShape(PrimitiveType::Cube, "Slab", go->transform(), c.materials.Tinted(kSteel), {0.0f, 0.5f * height, 0.0f},
                   {width, height, kThickness});
+    // The number stands high on the wall, above the runner's head, where the camera behind it sees it.
+    constexpr float kDigitHeight = 1.1f;
     GameObject* label = GameObject::Create("Number", &go->transform());
-    label->transform().SetLocalPosition({0.0f, 0.55f * height, -0.5f * kThickness - 0.04f});
-    label->transform().SetLocalScale(Vector3(1.1f, 1.1f, 1.0f));
+    label->transform().SetLocalPosition({0.0f, height - 0.6f * kDigitHeight - 0.1f, -0.5f * kThickness - 0.04f});
+    label->transform().SetLocalScale(Vector3(kDigitHeight, kDigitHeight, 1.0f));
     auto* number = label->AddComponent<NumberLabel>();
     number->glyphs = DigitMeshes();
+    // Unlit, so the digits stay white whichever way the wall faces the light.
+    static const std::shared_ptr<Material> digitMaterial = [] {
+        auto m = Material::Create("Push Wall Number", ShaderKind::Unlit);
+        m->SetColor(Color::white());
+        return m;
+    }();
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = GameObject::Create(fmt::format("Digit {}", i), &label->transform());
         number->digits.push_back(slot->AddComponent<MeshFilter>());
-        slot->AddComponent<MeshRenderer>()->SetSharedMaterial(c.materials.Tinted(Color::white()));
+        slot->AddComponent<MeshRenderer>()->SetSharedMaterial(digitMaterial);
     }
     // The volume the runner presses: the wall and a little in front of it.
     auto* zone = go->AddComponent<BoxCollider>();
@@ -600,7 +608,7 @@ void MovingHazardKinds::Register(LevelKinds& kinds) {
                         .AtLeast(0).AtMost(300),
                     S::OneOf("color", kYarnColors, "Blue", "the wall's colour"),
                     S::OptionalNumber("width", "units across; the road width when left out").AtLeast(1).AtMost(40),
-                    S::Number("height", 2.6, "units tall").AtLeast(0.5).AtMost(10)},
+                    S::Number("height", 3.4, "units tall: the number shows above a grown runner's head").AtLeast(1.5).AtMost(10)},
                    BuildPushWall));
 
     LevelKind barrels = Kind(

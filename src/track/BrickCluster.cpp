@@ -35,7 +35,7 @@ void BrickCluster::UpdateColors() {
     if (index >= colorMaterials.size()) return;
     for (const Ref<Rigidbody>& brick : bodies) {
         if (!brick) continue;
-        if (auto* renderer = brick->gameObject().GetComponentInChildren<MeshRenderer>()) {
+        if (auto* renderer = brick->gameObject().GetComponentInChildren<MeshRenderer>(true)) {
             renderer->SetSharedMaterial(colorMaterials[index]);
         }
     }

@@ -32,7 +32,7 @@ void PushWall::UpdateColor(Colors color) {
     myColor = color;
     const size_t index = static_cast<size_t>(color);
     if (index >= _materials.size()) return;
-    if (auto* renderer = GetComponentInChildren<MeshRenderer>()) renderer->SetSharedMaterial(_materials[index]);
+    if (auto* renderer = GetComponentInChildren<MeshRenderer>(true)) renderer->SetSharedMaterial(_materials[index]);
 }
 
 void PushWall::DecressAmount() {
