@@ -16,6 +16,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
+#include "platform/spline/BezierPath.h"
 #include "platform/spline/SplineFollower.h"
 #include "track/BarrelScript.h"
 #include "track/BrickCluster.h"
@@ -368,6 +369,19 @@ GameObject* BuildTraffic(const PlacedObject& o, LevelBuildContext& c) {
                                centre + across * (length / 6.0f) + at.forward * bow, centre + across * (0.5f * length)};
     std::vector<Vector3> road;
     for (const Vector3& p : points) road.push_back(c.ToWorld(p));
+    // The crossing road itself, drawn under the cars (no collider: the runner's own road is its ground).
+    const BezierPath curve(road);
+    auto asphalt = c.materials.Tinted(Color::FromBytes(95, 100, 110));
+    constexpr float kPiece = 6.0f;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(curve.length() / kPiece)));
+    const float step = curve.length() / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float d = (static_cast<float>(i) + 0.5f) * step;
+        const Vector3 at = curve.GetPointAtDistance(d, EndOfPathInstruction::Stop) - Vector3(0.0f, kRoadHeight - 0.03f, 0.0f);
+        GameObject* piece = c.CreateShape(PrimitiveType::Cube, "Crossing", go->transform(), asphalt, Vector3::zero(),
+                                          {3.4f, 0.06f, step + 0.3f});
+        piece->transform().SetPositionAndRotation(at, curve.GetRotationAtDistance(d, EndOfPathInstruction::Stop));
+    }
     fleet->roadPaths.push_back(std::move(road));
     return go;
 }
