@@ -2,6 +2,9 @@
 // input, measured in the middle of a run of the longest ordinary level. Allocations are counted.
 #include "app/Bot.h"
 #include "app/Game.h"
+#include "character/StringCharacter.h"
+#include "ui/UIManager.h"
+#include <string>
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
@@ -30,6 +33,7 @@ void RunLevelFrames(benchmark::State& state, int level) {
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
+    Input::Reset();  // a finger the last run left down would swallow the bot's tap
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
@@ -45,6 +49,14 @@ void RunLevelFrames(benchmark::State& state, int level) {
     for (int i = 0; i < 300; ++i, ++frame) {
         bot.Feed(frame);
         game.Frame(kFrame);
+    }
+    const auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    if (runner == nullptr || !runner->isPlaying) {
+        const std::string why = std::string("the run did not start; main menu ") + (game.ReachedMainMenu() ? "reached" : "not reached") +
+                                (runner ? "" : ", no runner") + ", screen " + std::to_string(UIManager::agent ? static_cast<int>(UIManager::agent->currentScreen) : -1);
+        state.SkipWithError(why.c_str());
+        game.Shutdown();
+        return;
     }
     size_t objects = World::Get().objects().size();
     const long long before = AllocationCounter::Count();
@@ -66,6 +78,6 @@ void BM_LevelFrame(benchmark::State& state) { RunLevelFrames(state, LongestLevel
 void BM_BusiestLevelFrame(benchmark::State& state) { RunLevelFrames(state, 39); }
 
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
-BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -29,7 +29,9 @@ Vector3 Bot::WhereWhenReached(const GameObject& go, const StringCharacter& runne
     const Vector3 now = go.transform().position();
     // A vehicle drives across the runner's way: weigh it where it will be when the runner gets there.
     const Transform* parent = go.transform().parent();
-    const BusCarControl* car = parent != nullptr ? parent->gameObject().GetComponent<BusCarControl>() : nullptr;
+    // Cars are named "vehicle…"; the name test spares a component search on every other hazard.
+    if (parent == nullptr || parent->gameObject().name.rfind("vehicle", 0) != 0) return now;
+    const BusCarControl* car = parent->gameObject().GetComponent<BusCarControl>();
     if (car == nullptr || !car->roadPath || car->state != BusCarControl::BusCarState::running) return now;
     const float speed = runner.follower ? std::max(runner.follower->followSpeed, 1.0f) : 10.0f;
     const float seconds = std::max(frame.InverseTransformPoint(now).z, 0.0f) / speed;
