@@ -170,7 +170,9 @@ TEST_F(MovingHazardTest, BrickClusterBurstsOnceForALowPartOfTheRunner) {
         for (const Ref<Rigidbody>& brick : cluster->bodies) {
             EXPECT_EQ(brick->isKinematic, !k.bursts);
             // Backwards along their forward axis (they face the runner): away along +z.
-            if (k.bursts) EXPECT_GT(brick->velocity().z, 0.5f);
+            if (k.bursts) {
+                EXPECT_GT(brick->velocity().z, 0.5f);
+            }
         }
     }
 }

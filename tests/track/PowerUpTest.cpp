@@ -127,12 +127,16 @@ TEST_F(PowerUpTest, ASecondPickupOfAKindRestartsItsTime) {
         EXPECT_EQ(presentation->icons.size(), 2u);
         if (kind == PowerUps::Slowmo) GameSeconds(0.3f);  // past the ease down
         EXPECT_TRUE(On(kind));
-        if (kind == PowerUps::Slowmo) EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f) << "halved once, not twice";
+        if (kind == PowerUps::Slowmo) {
+            EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f) << "halved once, not twice";
+        }
         GameSeconds(0.6f * effect);  // past the first pickup's end
         EXPECT_TRUE(On(kind)) << static_cast<int>(kind) << ": the first end was called off";
         GameSeconds(0.5f * effect);  // past the second pickup's end (and the ease back)
         EXPECT_FALSE(On(kind)) << static_cast<int>(kind);
-        if (kind == PowerUps::Shield) EXPECT_FALSE(powerUps->shield->activeSelf());
+        if (kind == PowerUps::Shield) {
+            EXPECT_FALSE(powerUps->shield->activeSelf());
+        }
         TearDown();
         SetUp();
     }
