@@ -27,14 +27,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFIG = os.path.join(ROOT, "assets", "config", "levels.json")
 LEVELS = os.path.join(ROOT, "assets", "levels")
 
-# The level-authoring segment kinds, by their numbers in the game's SegmentType.
+# The level-authoring segment kinds, by their numbers in the game's SegmentType. The generator also lays
+# "JumpPad" segments, which the game's list has no number for.
 SEGMENT_TYPES = ["Obstacle", "ColorLine", "ColorGate", "SplitWall", "PushWall", "RoadPlatform", "SwingRope", "PowerUps"]
 # ObstacleType: the obstacles an Obstacle segment may hold.
 OBSTACLE_TYPES = ["None", "ColorWall", "Spikes", "MovingYarns", "Ramp", "RollingBarrels"]
 # Segment and obstacle kinds whose level kinds exist today; the others need the hazard and power-up
 # kinds first (a level asking for them would fail its check with "unknown kind").
-# SwingRope waits for the runner's rope swing: until it can throw a rope, a swing gap can't be crossed.
-AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform"}
+AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform", "SwingRope", "JumpPad"}
 # "Hazard" is not an ObstacleType: it stands for one of the cutting hazards below, each a level kind.
 AVAILABLE_OBSTACLES = ["MovingYarns", "Ramp", "Hazard"]
 # The cutting hazard kinds: the first difficulty tier that meets each, and its settings by tier (0-3).
@@ -57,8 +57,8 @@ LANES = [-1.8, 0.0, 1.8]
 # The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
 # Templates 0-10 teach one cutting hazard each, in the order the tiers open them; from 11 on the hazards
 # mix and the tiers rise. Templates 4, 14 and 24 are played as bonus levels (richer in yarn), 9, 19 and 29
-# as race levels (open road, nothing that stops the runner). Swing segments are played as colour lines
-# until the rope swing exists.
+# as race levels (open road, nothing that stops the runner). Template 11 teaches the rope swing and 12 the
+# jump pad, each on its own; from then on most levels have one or the other or both (never the races).
 TEACHING_ORDER = ["SweaterHandler", "FanHandler", "ScissorHandler", "Scrissor", "NeedlesHandler", "Neadles",
                   "FireWallConfigurator", "SawHandler", "WrBallHandler", "Hammer", "FallingBlades"]
 NAMES = ["First Threads", "Loose Ends", "Snip", "Two Blades", "Open Road", "Pins", "Hot Stitch",
@@ -236,6 +236,12 @@ def with_moving_segments(index, entry, order, rng):
     return out
 
 
+# Where the swings and the pads are, after the two templates that teach them.
+SWING_TEACHER, PAD_TEACHER = 11, 12
+SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 27, 28}
+PAD_LEVELS = {14, 16, 18, 20, 22, 24, 26, 28}
+
+
 def campaign_entry(index):
     bonus = index in (4, 14, 24)
     race = index in (9, 19, 29)
@@ -249,6 +255,15 @@ def campaign_entry(index):
         mix = {"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "RoadPlatform": 1 if index % 3 == 0 else 0,
                "Obstacle": 3 if index < 20 else 4}
         hazards = None
+    if index == SWING_TEACHER:
+        mix.update({"SwingRope": 2, "Obstacle": 2})
+    elif index == PAD_TEACHER:
+        mix.update({"JumpPad": 2, "Obstacle": 2})
+    elif index > PAD_TEACHER and not race:
+        if index in SWING_LEVELS:
+            mix["SwingRope"] = 2 if index >= 20 else 1
+        if index in PAD_LEVELS:
+            mix["JumpPad"] = 1
     if bonus:
         mix["ColorLine"] += 2
     if race:
@@ -279,7 +294,7 @@ class Course:
         self.target = 0.0
         self.y = 0.0
         self.objects = []                # (kind, s or (s0, s1), fields, settings)
-        self.gaps = []                   # (s0, s1)
+        self.gaps = []                   # (s0, s1, crossing): "run", "swing" or "jump"
 
     def lay(self, length, straight=False, drop=0.0, step=5.0):
         """Extends the path by `length`, turning toward the current target unless straight."""
@@ -361,18 +376,31 @@ def seg_road_platform(c, length, colors):
     gap = c.gen["runGap"]
     s0 = c.s
     c.lay(length, straight=True)
-    c.gaps.append((s0 + 4, s0 + 4 + gap))
-    c.gaps.append((s0 + length - 4 - gap, s0 + length - 4))
+    c.gaps.append((s0 + 4, s0 + 4 + gap, "run"))
+    c.gaps.append((s0 + length - 4 - gap, s0 + length - 4, "run"))
     c.place("Gems", s0 + 4 + gap + 3, {"count": 4, "direction": "along"}, lateral=0.0)
 
 
 def seg_swing(c, length, colors):
+    # A gap in the middle, crossed on the rope; yarn on the way in and gems on the way out.
     gap = c.gen["gapLengths"][c.tier]
     s0 = c.s
     c.lay(length, straight=True)
     start = s0 + (length - gap) / 2
-    c.gaps.append((start, start + gap))
+    c.gaps.append((start, start + gap, "swing"))
     yarn_line(c, s0 + 1, max(3.0, start - s0 - 6), colors[-1], 0.0)
+    c.place("Gems", start + gap + 5, {"count": 3}, lateral=0.0)
+
+
+def seg_jump_pad(c, length, colors):
+    # A pad, the gap its flight clears, yarn where the runner lands.
+    at = s0 = c.s
+    at += c.gen["padAt"]
+    c.lay(length, straight=True)
+    g0, g1 = c.gen["jumpGap"]
+    c.place("JumpPad", at, lateral=0.0)
+    c.gaps.append((at + g0, at + g1, "jump"))
+    yarn_line(c, at + g1 + 6, max(3.0, s0 + length - at - g1 - 8), colors[-1], c.rng.choice(LANES))
 
 
 def seg_obstacle(c, length, colors, slide=False):
@@ -402,6 +430,7 @@ SEGMENTS = {
     "SplitWall": seg_split_wall,
     "RoadPlatform": seg_road_platform,
     "SwingRope": seg_swing,
+    "JumpPad": seg_jump_pad,
 }
 
 
@@ -417,7 +446,7 @@ def compose(index, entry, gen):
     order = [kind if kind in AVAILABLE_SEGMENTS else "ColorLine" for kind, n in entry["mix"].items() for _ in range(n)]
     rng.shuffle(order)
     # Never open with a gap: the runner needs a moment to start steering.
-    while order and order[0] in ("SwingRope", "RoadPlatform"):
+    while order and order[0] in ("SwingRope", "RoadPlatform", "JumpPad"):
         order.append(order.pop(0))
 
     c.lay(gen["startRun"], straight=True)
@@ -458,17 +487,16 @@ def to_level(index, entry, c, start_color, gen):
     # Road everywhere but the gaps, as spans between exact percents so they meet without seams.
     cuts = sorted(c.gaps)
     s = 0.0
-    for g0, g1 in cuts:
+    for g0, g1, _ in cuts:
         objects.append({"kind": "Road", "from": pct(g0), "to": pct(s)})
         s = g1
     objects.append({"kind": "Road", "from": 0.0, "to": pct(s)})
     first_placed = len(objects) + len(cuts)  # index of c.objects[0] in the file
-    for g0, g1 in cuts:
-        crossing = "run" if g1 - g0 <= gen["runGap"] + 1e-6 else "swing"
-        gap = {"kind": "Gap", "from": pct(g1), "to": pct(g0)}
-        if crossing != "swing":
-            gap["settings"] = {"crossing": crossing}
-        objects.append(gap)
+    for g0, g1, crossing in cuts:
+        if crossing == "swing":
+            objects.append({"kind": "SwingGap", "from": pct(g1), "to": pct(g0)})
+        else:
+            objects.append({"kind": "Gap", "from": pct(g1), "to": pct(g0), "settings": {"crossing": crossing}})
     for kind, where, fields, settings in c.objects:
         o = {"kind": kind}
         if isinstance(where, tuple):
@@ -535,7 +563,7 @@ def generate(index, seed=None, tier=None):
     gen = config["generator"]
     entry = dict(CAMPAIGN.get(index, dict(seed=index, tier=3, name=f"Level {index + 1}",
                                           mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 3, "SwingRope": 3,
-                                               "RoadPlatform": 2, "Obstacle": 3})))
+                                               "JumpPad": 2, "RoadPlatform": 2, "Obstacle": 3})))
     if seed is not None:
         entry["seed"] = seed
     if tier is not None:

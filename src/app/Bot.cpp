@@ -113,6 +113,13 @@ void Bot::Feed(int64_t frame) {
         }
         return;
     }
+    if (runner->pauseRunning && _down) {
+        // Swinging or flying: the finger stays still, so the runner keeps its line and lands on the road
+        // it left from (the lane is wider under a rope than the road is).
+        _fedDown = true;
+        Input::FeedPointer(true, _finger);
+        return;
+    }
     _target = ChooseTarget(*runner);
     const float x = runner->transform().localPosition().x;
     // Wanted sideways speed, as steering: close the gap in about a third of a second.

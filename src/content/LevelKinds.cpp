@@ -4,6 +4,7 @@
 #include "MovingHazardKinds.h"
 #include "PickupKinds.h"
 #include "PowerUpKinds.h"
+#include "SwingKinds.h"
 #include "TrackKinds.h"
 #include "platform/spline/SplineComputer.h"
 #include <algorithm>
@@ -30,6 +31,7 @@ LevelKinds& LevelKinds::Game() {
         HazardKinds::Register(k);
         MovingHazardKinds::Register(k);
         PowerUpKinds::Register(k);
+        SwingKinds::Register(k);
         return k;
     }();
     return kinds;
