@@ -3,6 +3,7 @@
 #include "CameraTemplate.h"
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
+#include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
 #include "ui/ColorCueSetting.h"
@@ -234,7 +235,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     moto->SetActive(groupB);
     auto* motorcycle = moto->AddComponent<StringMotocycle>();
 
-    auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
+    MagnetPowerup* magnet = BuildPowerUps(*runner, content.runner);
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
