@@ -2,7 +2,9 @@
 #include "platform/math/Vector3.h"
 #include <cstdint>
 
+class GameObject;
 class StringCharacter;
+class Transform;
 
 // The autopilot: plays a level through the same touch input a player uses. Each frame it looks ahead
 // along the runner's path for yarn, gems and hazards, picks the lane position worth most, and drags a
@@ -22,6 +24,13 @@ public:
     // Feeds this frame's input. Call before the frame runs.
     void Feed(int64_t frame);
 
+    // Between runs the bot presses the menus' buttons as a player taps them.
+    // In the chest room: opens the closed boxes in order while keys last; returns how many it opened.
+    static int OpenChestBoxes();
+    // On the main menu: buys the cheaper upgrade it can afford (speed on a tie, while speed has levels
+    // left). Returns "speed", "score", or empty when it bought nothing.
+    static const char* BuyUpgrade();
+
     float target() const { return _target; }
     // What Feed fed this frame (for recording the run).
     bool fedDown() const { return _fedDown; }
@@ -30,6 +39,9 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
+    // where its road takes it by then.
+    static Vector3 WhereWhenReached(const GameObject& go, const StringCharacter& runner, const Transform& frame);
 
     Vector2 _finger{270.0f, 300.0f};
     bool _down = false;

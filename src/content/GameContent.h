@@ -4,6 +4,7 @@
 #include "ContentProblem.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
+#include "meta/ChestRewards.h"
 #include "RunnerTuning.h"
 #include "StartupConfig.h"
 #include "ThemeConfig.h"
@@ -40,6 +41,7 @@ struct GameContent {
     ThemeConfig themes;             // config/themes.json
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json
+    ChestRewards chest;             // config/chest.json
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
     std::vector<Template> raceLevels;

@@ -1,8 +1,13 @@
 #include "GameScenes.h"
 #include "GameContent.h"
 #include "CameraTemplate.h"
+#include "MetaScreens.h"
 #include "NodePoolTemplate.h"
+#include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
+#include "ServiceScreens.h"
+#include "ui/ColorCueSetting.h"
+#include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -23,6 +28,13 @@
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
+#include "meta/ChestRewards.h"
+#include "meta/ChestRoomController.h"
+#include "services/RewardedVideoManager.h"
+#include "meta/ShopBehaivour.h"
+#include "meta/UpgradeManager.h"
+#include "RunnerOutfit.h"
+#include "ShopTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -84,8 +96,8 @@ void OnClick(Button* button, std::function<void()> action) {
 }
 
 void GameScenes::Register(std::shared_ptr<const GameContent> content) {
-    SceneManager::Register(kFirst, "First", [content] { BuildFirst(content->startup); });
-    SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(content->startup); });
+    SceneManager::Register(kFirst, "First", [content] { BuildFirst(*content); });
+    SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(*content); });
     SceneManager::Register(kMainA, "Main A", [content] { BuildMain(*content, false); });
     SceneManager::Register(kMainB, "Main B", [content] { BuildMain(*content, true); });
 }
@@ -93,15 +105,23 @@ void GameScenes::Register(std::shared_ptr<const GameContent> content) {
 std::vector<std::string> GameScenes::LayoutNames() {
     std::vector<std::string> names(std::begin(kScreenLayouts), std::end(kScreenLayouts));
     names.emplace_back(kOverlayLayout);
+    for (const char* panel : {"shop", "settings", "tips", "quit", "developer", "native_ads"}) names.emplace_back(panel);
+    names.emplace_back("loading");
     return names;
 }
 
-void GameScenes::BuildFirst(const StartupConfig& config) {
+void GameScenes::BuildFirst(const GameContent& content) {
+    const StartupConfig& config = content.startup;
     GameObject* ads = GameObject::Create("Ads_Manager");
     ads->AddComponent<Ads_Manager>()->combineAllVariants = config.combineAllVariants;
 
     GameObject* frame = GameObject::Create("OriginAdsRect");
-    frame->AddComponent<OriginAdsRect>()->testProjectId = config.testProjectId;
+    auto* adsRect = frame->AddComponent<OriginAdsRect>();
+    adsRect->testProjectId = config.testProjectId;
+    ServiceScreens::BuildFirst(*adsRect, [&content](const std::string& name) { return LayoutNamed(content, name); });
+
+    // The loading screen shows from the first frame, while the publisher's SDK starts.
+    if (const UiLayout* layout = LayoutNamed(content, "loading")) layout->Build(nullptr);
 
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
@@ -109,10 +129,16 @@ void GameScenes::BuildFirst(const StartupConfig& config) {
     init->defaultValue = config.defaultValue;
 }
 
-void GameScenes::BuildLoading(const StartupConfig& config) {
+void GameScenes::BuildLoading(const GameContent& content) {
     auto* analytics = GameObject::Create("GameAnalitycsManager")->AddComponent<GameAnalitycsManager>();
-    analytics->isABTest = config.analyticsAbTest;
-    analytics->defaultSceneId = config.analyticsDefaultSceneId;
+    analytics->isABTest = content.startup.analyticsAbTest;
+    analytics->defaultSceneId = content.startup.analyticsDefaultSceneId;
+    // The loading screen, whose label the loading sequence writes while it waits.
+    if (const UiLayout* layout = LayoutNamed(content, "loading")) {
+        UiScreen screen = layout->Build(nullptr);
+        analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
+        for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
+    }
 }
 
 void GameScenes::BuildMain(const GameContent& content, bool groupB) {
@@ -151,6 +177,10 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
     auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
+    RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
+    SteeringSetting::Load(content.runner.steeringSensitivity);
+    ColorCueSetting::Load();
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -199,12 +229,13 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     game->levelManager = levels;
     game->customizationManager = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
     game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
+    BuildRunnerOutfit(*runner, content.catalogue, *game->customizationManager);
 
     GameObject* moto = GameObject::Create("StringMotocycle");
     moto->SetActive(groupB);
     auto* motorcycle = moto->AddComponent<StringMotocycle>();
 
-    auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
+    MagnetPowerup* magnet = BuildPowerUps(*runner, content.runner);
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
@@ -219,6 +250,12 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_magnetPowerup = magnet;
     dispatcher->_stringMotocycle = motorcycle;
     dispatcher->_cameraMovement = camera;
+
+    ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
+    // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
+    videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
+    videos->shop = ui->_shopBehaivour.get();
+    videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
 void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas) {
@@ -249,7 +286,9 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     ui.motorButton = menu.RequireObject("motorButton");
     OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->ShowRaceChanllanges(); });
     ui.comingSoonText = menu.RequireObject("comingSoonText");
-    OnClick(menu.Require<Button>("shopButton"), [manager] { manager->OpenShop(); });
+    OnClick(menu.Require<Button>("shopButton"), [manager] {
+        if (manager->_shopBehaivour != nullptr) manager->_shopBehaivour->OpenShop();
+    });
     if (GameObject* barObject = menu.RequireObject("MilestoneBar")) {
         auto* bar = barObject->AddComponent<MilestoneBar>();
         for (int i = 1; i <= 10; ++i) bar->milestones.push_back(menu.Require<Image>("milestone" + std::to_string(i)));
@@ -257,6 +296,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
         bar->bonusLevel = menu.RequireObject("bonusLevel");
         bar->giftIcon = menu.RequireObject("giftIcon");
     }
+    MetaScreens::BuildUpgrades(menu, nullptr);  // the runner is set once it is built
 
     ui._sliders[static_cast<size_t>(SliderType::Cannon)] = hud.Require<Slider>("CannonSlider");
     ui._sliders[static_cast<size_t>(SliderType::LevelSlider)] = hud.Require<Slider>("LevelSlider");
@@ -289,6 +329,8 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     OnClick(lose.Require<Button>("retryButton"), restart);
 
     OnClick(screens[static_cast<int>(ScreenType::ChestRoom)].Require<Button>("closeChestRoom"), [manager] { manager->CloseChestRoom(); });
+    UiScreen& chestRoom = screens[static_cast<int>(ScreenType::ChestRoom)];
+    MetaScreens::BuildChestRoom(chestRoom, content.chest);
     OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
     OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
             [manager] { manager->SetScreen(ScreenType::MainMenu); });
@@ -305,7 +347,8 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since. Said
     // once: the scene is built again on every restart.
-    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
         for (const ContentProblem& p : s->problems) Debug::ProblemOnce(p.ToString());
     }
+    ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });
 }

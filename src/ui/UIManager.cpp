@@ -16,6 +16,8 @@
 #include "services/AdsName.h"
 #include "services/Ads_Manager.h"
 #include "services/OriginAdsRect.h"
+#include "flow/GameManager.h"
+#include "meta/CustomizationManager.h"
 #include <algorithm>
 
 namespace {
@@ -100,6 +102,12 @@ void UIManager::DisplayScoreSequence(int score, int gemReward) {
 
 bool UIManager::canOpenChestRoom() const { return PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) > 2; }
 
+void UIManager::AddKey(const Vector3& /*worldPosition*/) {
+    // A count above three (an old or edited save) is brought back to three as well.
+    const int keys = std::clamp(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) + 1, 1, 3);
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, keys);
+}
+
 void UIManager::EnableChestRoom() {
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->HideAds(AdsName::load_msg);
     SetScreen(ScreenType::ChestRoom);
@@ -137,6 +145,38 @@ void UIManager::ShowHatOffer() {
     SetScreen(ScreenType::HatOffer);
     if (hatOfferENV != nullptr) hatOfferENV->SetActive(true);
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+}
+
+void UIManager::UnlockOfferHat() {
+    if (hatOfferENV != nullptr) {
+        Transform* second = hatOfferENV->transform().GetChild(1);
+        if (second != nullptr && second->GetChild(0) != nullptr) second->GetChild(0)->gameObject().SetActive(true);
+    }
+    PlayerPrefs::SetInt(SaveKeys::Hat(currentHatID), 1);
+    PlayerPrefs::SetInt(SaveKeys::HatDiscovered(currentHatID), 1);
+    PlayerPrefs::SetInt(SaveKeys::SELECTED_HAT, currentHatID);
+    Tweens::DelayedCall(2.0f, [self = Ref<UIManager>(this)] {
+        if (self) self->CloseHatOffer();
+    }).SetLink(handle());
+}
+
+void UIManager::CloseHatOffer() {
+    if (hatOfferENV != nullptr) hatOfferENV->SetActive(false);
+    if (GameManager::agent != nullptr && GameManager::agent->customizationManager != nullptr) {
+        // The offered hat comes off unless it is the one just chosen: hiding it second would take the
+        // newly unlocked hat straight off again.
+        const int selected = PlayerPrefs::GetInt(SaveKeys::SELECTED_HAT, 0);
+        GameManager::agent->customizationManager->SetCharacterHat(selected, selected == currentHatID ? 0 : currentHatID, false);
+    }
+    if (canOpenChestRoom()) {
+        EnableChestRoom();
+    } else {
+        SetScreen(ScreenType::Win);
+    }
+}
+
+void UIManager::BurstGems(int amount) {
+    if (amount > 0) AddGems(amount);
 }
 
 void UIManager::ReportHatOffer(int hatID) {
@@ -199,11 +239,17 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
     Transform* frame = icon->transform().parent();
     if (frame == nullptr) return;
     frame->gameObject().SetActive(true);
-    TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    // A power-up taken again while its icon shows starts the icon over: the earlier pulse and drain
+    // (whose end would hide the frame early) are called off.
+    Tweens::KillTarget(frame);
+    Tweens::KillTarget(icon);
+    frame->SetLocalScale(Vector3::one());
+    TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetTarget(frame);
     Ref<GameObject> frameRef(&frame->gameObject());
     Tweens::Value(1.0f, 0.0f, seconds, [icon, ref = Ref<Image>(icon)](float v) {
         if (ref) icon->fillAmount = v;
     })
+        .SetTarget(icon)
         .SetLink(icon->gameObject().handle())
         .OnComplete([frameRef] {
             if (frameRef) frameRef->SetActive(false);
@@ -230,6 +276,20 @@ void UIManager::SetMotorButton(bool on) {
 
 void UIManager::SetCrossPromo(bool on) {
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->PushVisible(on);
+}
+
+void UIManager::IsShowOriAds(bool show) {
+    if (OriginAdsRect::Instance == nullptr) return;
+    if (show) {
+        OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+    } else {
+        OriginAdsRect::Instance->HideAds(AdsName::load_msg);
+    }
+}
+
+void UIManager::AnimateShootText() {
+    if (shootText == nullptr) return;
+    TransformTweens::Scale(shootText->transform(), Vector3::one() * 5.5f, 0.5f).SetLoops(-1, LoopType::Yoyo);
 }
 
 void UIManager::ShowRaceChanllanges() {

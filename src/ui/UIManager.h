@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ShopBehaivour;
 class Slider;
 class TextLabel;
 
@@ -58,10 +59,15 @@ public:
     void UpdateScoreText(int score);
     void SetMotorButton(bool on);
     void SetCrossPromo(bool on);     // the native-ad frame's cross-promotion item
+    // Shows (the "load_msg" square at 0.7 of the width) or hides the native-ad frame's portrait ad.
+    void IsShowOriAds(bool show);
+    // The cannon's shoot prompt pulses: scale 5.5 and back over 0.5 s each way, for ever.
+    void AnimateShootText();
     void ShowRaceChanllanges();      // the main menu's race-challenge control
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
     Ref<GameObject> comingSoonText;
+    Ref<ShopBehaivour> _shopBehaivour;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
@@ -73,11 +79,19 @@ public:
     void DisplayScoreSequence(int score, int gemReward);
 
     bool canOpenChestRoom() const;  // three keys held
+    // A key picked up at worldPosition: one more saved key toward the chest room, never more than three.
+    void AddKey(const Vector3& worldPosition);
     void EnableChestRoom();
     void CloseChestRoom();
     void ShowUnlockedVehScreen();
     void CloseVehScreen();
     void ShowHatOffer();
+    // The hat offer's rewarded video was watched: the offered hat is owned and worn; the offer closes 2 s later.
+    void UnlockOfferHat();
+    // Leaves the hat offer: the selected hat goes on the runner, then the chest room or the win screen.
+    void CloseHatOffer();
+    // A reward of `amount` gems (the rewarded 200 gems). Without flying gem images it is credited at once.
+    void BurstGems(int amount);
     // A hat was picked up: the hat offer for hatID is due after this level.
     void ReportHatOffer(int hatID);
     // A gem picked up at worldPosition: one gem is credited to the saved balance and shown, and

@@ -21,7 +21,8 @@ struct NativeAdState {
 // A shown ad plays for its placement's `seconds`: with nobody handling onAdOpened it then ends with the
 // configured result; a front end that handles onAdOpened shows its ad screen and calls FinishAd (closing
 // early = not watched), and if it does not within `seconds` + frontEndGraceSeconds the configured result
-// is used. Results reach their callbacks from Tick. Everything is written to the event log as "serviceSdk";
+// is used. Without an ad screen an ad lasts headlessAdSeconds when that is 0 or more. A placement whose
+// result is AdNotAvailable fails to load: it opens no ad screen and reports at the next Tick. Results reach their callbacks from Tick. Everything is written to the event log as "serviceSdk";
 // custom events carry their own names, the SDK's own events are named "ad.*" and "native.*".
 class LocalServiceSdk final : public IServiceSdk {
 public:
@@ -45,6 +46,16 @@ public:
     std::string DistributionChannel() const override { return _config.distributionChannel; }
     std::string ProjectId() const override { return _config.projectId; }
 
+    bool AnyAdShowing() const override;
+    // The pages and the activity bridge are written to the event log with what a phone would open.
+    void OpenPrivacyPolicy() override;
+    void OpenUserAgreement() override;
+    void OpenMoreGames() override;
+    void OpenContact(const std::string& how) override;
+    void CallActivityFunction(const std::string& name) override;
+    bool SupportsExitDialog() const override { return _config.exitDialog; }
+    void OpenExitDialog() override;
+
     void CustomEvent(const std::string& name) override;
     void CustomEvent(const std::string& name, const EventAttributes& attributes) override;
 
@@ -56,6 +67,9 @@ public:
     void FinishAd(const std::string& placement, bool watched);
     // Whether a full-screen ad of `placement` is on screen (the front end closes its screen when not).
     bool IsAdShowing(const std::string& placement) const;
+    // Whether the game waits on the result of the `placement` ad on screen: a rewarded video; an
+    // interstitial is shown without a callback.
+    bool IsRewardedShowing(const std::string& placement) const;
     float AdSeconds(const std::string& placement) const { return _config.Placement(placement).seconds; }
     const std::map<std::string, NativeAdState>& NativeAds() const { return _nativeAds; }
     const ServiceSdkConfig& Config() const { return _config; }
