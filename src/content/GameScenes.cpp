@@ -137,7 +137,7 @@ void GameScenes::BuildLoading(const GameContent& content) {
     if (const UiLayout* layout = LayoutNamed(content, "loading")) {
         UiScreen screen = layout->Build(nullptr);
         analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
-        for (const ContentProblem& p : screen.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+        for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
     }
 }
 
