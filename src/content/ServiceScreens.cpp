@@ -1,4 +1,5 @@
 #include "ServiceScreens.h"
+#include "platform/scene/Debug.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -21,7 +22,7 @@
 #include "flow/ScreenType.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
-#include "platform/scene/Debug.h"
+#include <cstdio>
 #include <vector>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "ShopTemplate.h"
+#include "platform/scene/Debug.h"
 #include "CatalogueConfig.h"
 #include "ProductIcons.h"
 #include "UiLayout.h"
@@ -12,7 +13,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/scene/Debug.h"
+#include <cstdio>
 #include <string>
 
 namespace {

@@ -172,6 +172,7 @@ TEST_P(StartupRemoteGroupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfigura
         EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles);
         EXPECT_EQ(cyclesShown, c.cycles) << "the label animates once per cycle";
     }
+    EXPECT_FALSE(GameAnalitycsManager::agent->debugStatus) << "the label went with its scene";
     if (c.never) {
         EXPECT_EQ(longest, "LOADING...");
     }
