@@ -4,6 +4,7 @@
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
 #include "content/CameraTuning.h"
+#include "content/CookedRunner.h"
 #include "content/RunnerTuning.h"
 #include "content/ThemeConfig.h"
 #include "platform/physics/LayerMask.h"
@@ -60,6 +61,7 @@ bool Game::Boot() {
         services = ServicesConfig::LoadFromFolder(_options.configDir);
         LayerTable::LoadFromFolder(_options.configDir);
         RunnerTuning::Install(RunnerTuning::LoadFromFolder(_options.configDir));
+        InstallRunnerYarn();
         const ThemeConfig themes = ThemeConfig::LoadFromFolder(_options.configDir);
         GameScenes::SetThemes(themes.themes, themes.bonus, themes.race);
         GameScenes::SetYarnColors(themes.yarnColors);
@@ -103,6 +105,23 @@ bool Game::Boot() {
                   (mode == LoadSceneMode::Single ? "single" : "additive") + ")");
     });
     return true;
+}
+
+// The yarn the cooker wound (assets/runner/cooked.json) when the file is there; the template's own helix
+// otherwise. A file that is there but broken stops the boot (ConfigError).
+void Game::InstallRunnerYarn() {
+    const fs::path file = CookedRunner::DefaultFile(_options.configDir);
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    const std::string shown = ec ? file.string() : file.lexically_proximate(here).string();
+    std::optional<CookedRunner> cooked = CookedRunner::LoadFile(file);
+    if (cooked) {
+        std::fprintf(stderr, "skein: runner yarn: cooked (%s)\n", shown.c_str());
+        CookedRunner::Install(std::move(*cooked));
+    } else {
+        std::fprintf(stderr, "skein: runner yarn: computed helix (no %s)\n", shown.c_str());
+        CookedRunner::Install(CookedRunner{});
+    }
 }
 
 std::string Game::LevelsDir() const {

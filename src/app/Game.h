@@ -33,6 +33,8 @@ public:
     static void ConfigureLayerMatrix();
 
 private:
+    // The runner's yarn: the cooked file's when it is there, the computed helix otherwise (said on stderr).
+    void InstallRunnerYarn();
     Options _options;
     std::unique_ptr<IStore> _store;
     std::unique_ptr<EventLog> _log;

@@ -7,6 +7,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "content/LayerTable.h"
 #include "content/LevelCatalog.h"
+#include "content/RunnerCook.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/WindowRunner.h"
 #include "platform/time/Time.h"
@@ -141,6 +142,8 @@ int main(int argc, char* argv[]) {
     app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(CLI::ExistingFile);
     bool checkLevels = false;
     app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
+    std::string cookRunnerPath;
+    app.add_option("--cook-runner", cookRunnerPath, "Wind the runner's yarn round its body meshes and write it to FILE, then exit");
     app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit");
     double at = 0;
     auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(kPositive);
@@ -163,6 +166,12 @@ int main(int argc, char* argv[]) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.configDir.empty()) options.configDir = DefaultConfigDir();
 
+    if (!cookRunnerPath.empty()) {
+        std::string message;
+        const bool cooked = RunnerCook::CookToFile(options.configDir, cookRunnerPath, message);
+        std::fprintf(cooked ? stdout : stderr, "%s%s\n", cooked ? "" : "skein: ", message.c_str());
+        return cooked ? 0 : 1;
+    }
     if (checkLevels) {
         try {
             LayerTable::LoadFromFolder(options.configDir);

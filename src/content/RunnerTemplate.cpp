@@ -1,4 +1,6 @@
 #include "RunnerTemplate.h"
+#include "CookedRunner.h"
+#include "RunnerFigure.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
 #include "body/Colorizer.h"
@@ -38,57 +40,9 @@ constexpr int kTubeSides = 6;
 constexpr float kBoneShare = 0.7f;  // the bone's radius as a share of the winding's
 constexpr float kShineOff = -10000.0f;
 
-struct Joint {
-    const char* name;
-    const char* parent;  // nullptr: under "Armature"
-    Vector3 position;    // local, runner units
-};
-// The figure stands on its origin: the feet at y 0, the head's top about 2.1 up. Left is −x.
-constexpr Joint kJoints[] = {
-    {"Hips", nullptr, {0.0f, 1.0f, 0.0f}},
-    {"Spine", "Hips", {0.0f, 0.1f, 0.0f}},
-    {"Chest", "Spine", {0.0f, 0.48f, 0.0f}},
-    {"Neck", "Chest", {0.0f, 0.1f, 0.0f}},
-    {"Shoulder.L", "Chest", {-0.3f, 0.0f, 0.0f}},
-    {"Elbow.L", "Shoulder.L", {0.0f, -0.36f, 0.0f}},
-    {"Shoulder.R", "Chest", {0.3f, 0.0f, 0.0f}},
-    {"Elbow.R", "Shoulder.R", {0.0f, -0.36f, 0.0f}},
-    {"Hip.L", "Hips", {-0.13f, -0.06f, 0.0f}},
-    {"Knee.L", "Hip.L", {0.0f, -0.46f, 0.0f}},
-    {"Hip.R", "Hips", {0.13f, -0.06f, 0.0f}},
-    {"Knee.R", "Hip.R", {0.0f, -0.46f, 0.0f}},
-};
+using Limb = RunnerFigure::Limb;
 
-// A limb: the joint it hangs from and the stretch of its yarn in that joint's space, from the path's
-// start to its end. Paths run the way the body's colour gradient runs over them (legs and thighs
-// upward, the rest downward), so a shrinking string unwinds toward its start.
-struct Limb {
-    const char* name;
-    const char* joint;
-    Vector3 from, to;
-    float radiusX, radiusZ;  // of the winding
-    bool ball;               // wound round a ball (the head) instead of a rod
-};
-constexpr Limb kLimbs[] = {
-    {"Shin.L", "Knee.L", {0.0f, -0.46f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.085f, 0.085f, false},
-    {"Shin.R", "Knee.R", {0.0f, -0.46f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.085f, 0.085f, false},
-    {"Thigh.L", "Hip.L", {0.0f, -0.44f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.1f, 0.1f, false},
-    {"Thigh.R", "Hip.R", {0.0f, -0.44f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.1f, 0.1f, false},
-    {"Pelvis", "Hips", {0.0f, 0.14f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.2f, 0.14f, false},
-    {"Torso", "Chest", {0.0f, 0.04f, 0.0f}, {0.0f, -0.44f, 0.0f}, 0.21f, 0.15f, false},
-    {"Forearm.L", "Elbow.L", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.07f, 0.07f, false},
-    {"Forearm.R", "Elbow.R", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.07f, 0.07f, false},
-    {"UpperArm.L", "Shoulder.L", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.08f, 0.08f, false},
-    {"UpperArm.R", "Shoulder.R", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.08f, 0.08f, false},
-    {"Head", "Neck", {0.0f, 0.44f, 0.0f}, {0.0f, 0.02f, 0.0f}, 0.2f, 0.2f, true},
-};
-
-const Limb& FindLimb(const std::string& name) {
-    for (const Limb& limb : kLimbs) {
-        if (name == limb.name) return limb;
-    }
-    return kLimbs[0];  // the tuning has checked the name
-}
+const Limb& FindLimb(const std::string& name) { return RunnerFigure::FindLimb(name); }
 
 Transform* FindJoint(const std::vector<GameObject*>& joints, const char* name) {
     for (GameObject* j : joints) {
@@ -128,6 +82,20 @@ std::vector<SplinePoint> Winding(const Limb& limb, float windingsPerUnit, const 
                                  Vector3(radial.x * limb.radiusX * shape, 0.0f, radial.z * limb.radiusZ * shape);
         const Color c = colors.Evaluate(colorFrom + (colorTo - colorFrom) * t);
         points.emplace_back(position, c, 1.0f, radial);
+    }
+    return points;
+}
+
+// The yarn the cooker wound round the limb's mesh (CookedRunner), coloured along its length the way
+// the computed helix is.
+std::vector<SplinePoint> CookedWinding(const std::vector<CookedRunner::Point>& cooked, const Gradient& colors,
+                                       float colorFrom, float colorTo) {
+    std::vector<SplinePoint> points;
+    points.reserve(cooked.size());
+    const float last = static_cast<float>(std::max<size_t>(cooked.size(), 2) - 1);
+    for (size_t k = 0; k < cooked.size(); ++k) {
+        const float t = static_cast<float>(k) / last;
+        points.emplace_back(cooked[k].position, colors.Evaluate(colorFrom + (colorTo - colorFrom) * t), 1.0f, cooked[k].normal);
     }
     return points;
 }
@@ -181,7 +149,10 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     path->space = SplineComputer::Space::Local;
     path->type = SplineComputer::Type::CatmullRom;
     path->sampleRate = kSampleRate;
-    path->SetPoints(Winding(limb, tuning.windingsPerUnit, colors, stretch.from, stretch.to), SplineComputer::Space::Local);
+    const std::vector<CookedRunner::Point>* cooked = CookedRunner::Installed().Find(limb.name);
+    path->SetPoints(cooked != nullptr ? CookedWinding(*cooked, colors, stretch.from, stretch.to)
+                                      : Winding(limb, tuning.windingsPerUnit, colors, stretch.from, stretch.to),
+                    SplineComputer::Space::Local);
     auto* tube = string->AddComponent<TubeGenerator>();
     tube->sides = kTubeSides;
     tube->size = kStartThickness;
@@ -254,7 +225,7 @@ void WireListener(StringPart& part, const RunnerTuning::Part& settings, const st
 const std::array<const char*, 11>& RunnerLimbNames() {
     static const std::array<const char*, 11> names = [] {
         std::array<const char*, 11> n{};
-        for (size_t i = 0; i < n.size(); ++i) n[i] = kLimbs[i].name;
+        for (size_t i = 0; i < n.size(); ++i) n[i] = RunnerFigure::Limbs()[i].name;
         return n;
     }();
     return names;
@@ -297,7 +268,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     // The skeleton.
     GameObject* armature = Child("Armature", player->transform(), playerLayer);
     std::vector<GameObject*> joints;
-    for (const Joint& j : kJoints) {
+    for (const RunnerFigure::Joint& j : RunnerFigure::Joints()) {
         Transform* jointParent = j.parent != nullptr ? FindJoint(joints, j.parent) : &armature->transform();
         GameObject* go = Child(j.name, *jointParent, playerLayer);
         go->transform().SetLocalPosition(j.position);
@@ -317,7 +288,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     skeleton.hipR = joint("Hip.R");
     skeleton.kneeL = joint("Knee.L");
     skeleton.kneeR = joint("Knee.R");
-    skeleton.hipsHeight = kJoints[0].position.y;
+    skeleton.hipsHeight = RunnerFigure::Joints()[0].position.y;
     RunnerPoses::SetUp(*animator, skeleton);
 
     // The parts, then their listeners, which name each other.
