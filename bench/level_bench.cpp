@@ -27,7 +27,7 @@ void BM_LevelFrame(benchmark::State& state) {
     Options o;
     o.headless = true;
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
-    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
     Game game(o);
     if (!game.Boot()) {

@@ -1,5 +1,10 @@
 #include "Bot.h"
 #include "character/StringCharacter.h"
+#include "flow/SaveKeys.h"
+#include "meta/ChestRoomController.h"
+#include "meta/UpgradeManager.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -7,12 +12,6 @@
 #include "platform/scene/World.h"
 #include "ui/UIManager.h"
 #include <cmath>
-
-namespace {
-// How the runner turns finger travel into steering (kept in step with StringCharacter's gain).
-constexpr float kSensitivity = 380.0f;
-constexpr float kSidewaysPerMovement = 1.5f;  // lane units per second per unit of steering
-}  // namespace
 
 void Bot::Tap(int64_t frame) {
     if (_startFrame < 0) _startFrame = frame;
@@ -95,9 +94,13 @@ void Bot::Feed(int64_t frame) {
     _target = ChooseTarget(*runner);
     const float x = runner->transform().localPosition().x;
     // Wanted sideways speed, as steering: close the gap in about a third of a second.
-    const float wanted = Mathf::Clamp((_target - x) * 3.0f / kSidewaysPerMovement, -runner->movementDamp, runner->movementDamp);
+    const float wanted =
+        Mathf::Clamp((_target - x) * 3.0f / StringCharacter::kSidewaysSpeed, -runner->movementDamp, runner->movementDamp);
+    // Finger travel the runner turns into that steer (its gain is per screen size). The bot reckons with
+    // the running gain also in the final roll, where the runner's gain is higher: it was tuned so, and
+    // its roll drags land it on the tiles it plays for.
     const float screen = std::max(Input::screenSize().x, Input::screenSize().y);
-    const float delta = (wanted - runner->_xMovement) * screen / kSensitivity;
+    const float delta = (wanted - runner->_xMovement) * screen / StringCharacter::kSensivity;
     _fedDown = true;
     if (!_down) {
         _down = true;
@@ -106,4 +109,42 @@ void Bot::Feed(int64_t frame) {
     }
     _finger.x += delta;
     Input::FeedPointer(true, _finger);
+}
+
+int Bot::OpenChestBoxes() {
+    ChestRoomController* room = ChestRoomController::ins();
+    if (room == nullptr || UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::ChestRoom) return 0;
+    int opened = 0;
+    for (size_t b = 0; b < room->lootboxContainers.size() && room->keyCount > 0; ++b) {
+        Transform* container = room->lootboxContainers[b];
+        if (container == nullptr || b >= room->LootboxRewards.size() || room->LootboxRewards[b].opened) continue;
+        if (auto* button = container->gameObject().GetComponent<Button>()) {
+            button->Click();
+            ++opened;
+        }
+    }
+    return opened;
+}
+
+const char* Bot::BuyUpgrade() {
+    if (UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::MainMenu) return "";
+    const auto* upgrades = World::Get().FindObjectOfType<UpgradeManager>();
+    if (upgrades == nullptr) return "";
+    const int gems = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
+    const int speedLevel = PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, SaveKeys::UPGRADE_DEFAULT);
+    const int speedPrice = UpgradeManager::CalculateNewPrice(speedLevel);
+    const int scorePrice = UpgradeManager::CalculateNewPrice(PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, SaveKeys::UPGRADE_DEFAULT));
+    const bool speed = speedLevel < UpgradeManager::kMaxSpeedLevel && gems >= speedPrice;
+    const bool score = gems >= scorePrice;
+    const char* choice = "";
+    if (speed && (!score || speedPrice <= scorePrice)) {
+        choice = "speed";
+    } else if (score) {
+        choice = "score";
+    }
+    if (*choice == '\0') return "";
+    GameObject* button = World::Get().Find(std::string(choice) + "Button");
+    if (button == nullptr || button->GetComponent<Button>() == nullptr) return "";
+    button->GetComponent<Button>()->Click();
+    return choice;
 }

@@ -22,6 +22,13 @@ public:
     // Feeds this frame's input. Call before the frame runs.
     void Feed(int64_t frame);
 
+    // Between runs the bot presses the menus' buttons as a player taps them.
+    // In the chest room: opens the closed boxes in order while keys last; returns how many it opened.
+    static int OpenChestBoxes();
+    // On the main menu: buys the cheaper upgrade it can afford (speed on a tie, while speed has levels
+    // left). Returns "speed", "score", or empty when it bought nothing.
+    static const char* BuyUpgrade();
+
     float target() const { return _target; }
     // What Feed fed this frame (for recording the run).
     bool fedDown() const { return _fedDown; }

@@ -17,8 +17,9 @@ public:
     bool Boot();
     void LoadFirstScene();
     void Frame(float realDt);
-    // Commits saved progress; called on a clean exit.
-    void Shutdown();
+    // Ends every scene (MainLoop::Shutdown) and commits saved progress; called on every exit, and by the
+    // destructor if nobody did. Once only; true when the progress is on disk (or kept in memory only).
+    bool Shutdown();
 
     // True once the main game scene shows its main menu.
     bool ReachedMainMenu() const;
@@ -26,17 +27,11 @@ public:
     const std::string& error() const { return _error; }
     const Options& options() const { return _options; }
     void PrintLine(const std::string& line) const;
-    // assets/levels beside the configuration folder.
-    std::string LevelsDir() const;
-
-    // The collision matrix of the game's layers.
-    static void ConfigureLayerMatrix();
-
 private:
-    // The runner's yarn: the cooked file's when it is there, the computed helix otherwise (said on stderr).
-    void InstallRunnerYarn();
     Options _options;
     std::unique_ptr<IStore> _store;
     std::unique_ptr<EventLog> _log;
     std::string _error;
+    bool _shutDown = false;
+    bool _saved = false;
 };

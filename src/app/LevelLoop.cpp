@@ -1,9 +1,12 @@
 #include "LevelLoop.h"
+#include "Bot.h"
 #include "Game.h"
 #include "LevelRun.h"
 #include "flow/GameManager.h"
 #include "flow/SaveKeys.h"
+#include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/time/Time.h"
 #include "ui/UIManager.h"
 #include <chrono>
@@ -30,6 +33,39 @@ bool EndScreenShown() {
 void WaitForEndScreen(Game& game) {
     for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) game.Frame(kFrame);
     for (int i = 0; i < 60 * 2; ++i) game.Frame(kFrame);
+}
+
+// A win with three keys opened the chest room: the bot opens boxes in order while its keys last, lets
+// the last one show its reward, and leaves by the continue control when boxes are left.
+void TakeChestRoom(Game& game, int level, LevelLoopStats& stats) {
+    if (UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::ChestRoom) return;
+    const int gemsBefore = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
+    const int opened = Bot::OpenChestBoxes();
+    for (int i = 0; i < 60 * 3; ++i) game.Frame(kFrame);
+    if (UIManager::agent != nullptr && UIManager::agent->currentScreen == ScreenType::ChestRoom) {
+        if (GameObject* close = World::Get().Find("closeChestRoom")) {
+            if (auto* button = close->GetComponent<Button>()) button->Click();
+        }
+    }
+    game.Frame(kFrame);
+    ++stats.chestRooms;
+    stats.boxesOpened += opened;
+    game.PrintLine(fmt::format("level {}: chest room: {} boxes opened, {:+} gems", level, opened,
+                               PlayerPrefs::GetInt(SaveKeys::GEMS, 0) - gemsBefore));
+}
+
+// On the main menu before a run: one upgrade when the gems reach it.
+void BuyAnUpgrade(Game& game, int level, LevelLoopStats& stats) {
+    const int gemsBefore = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
+    const std::string what = Bot::BuyUpgrade();
+    if (what.empty()) return;
+    game.Frame(kFrame);
+    ++stats.upgradesBought;
+    stats.gemsSpent += gemsBefore - PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
+    const char* key = what == "speed" ? SaveKeys::SPEED_LVL : SaveKeys::SCORE_LVL;
+    game.PrintLine(fmt::format("level {}: bought {} level {} for {} gems", level, what,
+                               PlayerPrefs::GetInt(key, SaveKeys::UPGRADE_DEFAULT),
+                               gemsBefore - PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
 }
 
 // The retry and next controls both restart; the scene that comes back reads "LEVEL" again.
@@ -60,6 +96,10 @@ bool ParseLevelRange(const std::string& text, int& first, int& last, std::string
         error = "--levels: the range must start at 1 or above and not run backwards: '" + text + "'";
         return false;
     }
+    if (last > SaveKeys::kMaxLevel + 1) {
+        error = "--levels: level numbers go up to " + std::to_string(SaveKeys::kMaxLevel + 1) + ", not '" + text + "'";
+        return false;
+    }
     return true;
 }
 
@@ -69,6 +109,8 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
     for (int i = 0; i < 60 * 60 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
     int won = 0;
     int played = 0;
+    LevelLoopStats ownStats;
+    LevelLoopStats& stats = options.stats != nullptr ? *options.stats : ownStats;
     for (int level = options.first; level <= options.last; ++level) {
         ++played;
         bool levelWon = false;
@@ -77,12 +119,14 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
         while (tries < options.tries && !levelWon) {
             ++tries;
             const int before = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0);
+            BuyAnUpgrade(game, level, stats);
             LevelRunOptions run;
             run.bot = true;
             run.botStyle = tries - 1;
             last = RunLevel(game, run);
             WaitForEndScreen(game);
             levelWon = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) > before;
+            if (levelWon) TakeChestRoom(game, level, stats);
             if (levelWon && UIManager::agent != nullptr) UIManager::agent->CollectGems();
             const int gemsPaid = levelWon && UIManager::agent != nullptr ? UIManager::agent->totalGemsAmount : 0;
             game.PrintLine(fmt::format("level {} try {}: {} score {} gems {} distance {:.0f}/{:.0f} time {:.1f}s", level, tries,
@@ -97,8 +141,12 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    game.PrintLine(fmt::format("summary: {} of {} levels won; GEMS {}, LEVEL {}, HS {}; {:.1f}s wall time", won, played,
-                               PlayerPrefs::GetInt(SaveKeys::GEMS, 0), PlayerPrefs::GetInt(SaveKeys::LEVEL, 0),
-                               PlayerPrefs::GetInt(SaveKeys::HS, 0), wall));
+    game.PrintLine(fmt::format("summary: {} of {} levels won; GEMS {}, LEVEL {}, HS {}, SPEED_LVL {}, SCORE_LVL {}; "
+                               "{} upgrades bought, {} chest rooms ({} boxes opened); {:.1f}s wall time",
+                               won, played, PlayerPrefs::GetInt(SaveKeys::GEMS, 0), PlayerPrefs::GetInt(SaveKeys::LEVEL, 0),
+                               PlayerPrefs::GetInt(SaveKeys::HS, 0),
+                               PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, SaveKeys::UPGRADE_DEFAULT),
+                               PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, SaveKeys::UPGRADE_DEFAULT), stats.upgradesBought,
+                               stats.chestRooms, stats.boxesOpened, wall));
     return won;
 }

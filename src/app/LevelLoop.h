@@ -4,12 +4,23 @@
 class Game;
 
 // Levels in a row through the game's own restart path: a loss is retried (up to `tries` times), a win
-// pays its gems through the end screen's collect control and moves on with the next control. Prints one
-// line per level and a summary; returns how many levels were won.
+// pays its gems through the end screen's collect control and moves on with the next control. A win that
+// opens the chest room opens its boxes in order while the keys last and leaves by its continue control;
+// on the main menu the bot buys an upgrade when it can afford one. Prints one line per level and per
+// purchase or chest room, and a summary; returns how many levels were won.
+// What the bot did between runs.
+struct LevelLoopStats {
+    int chestRooms = 0;    // chest rooms entered after a win
+    int boxesOpened = 0;
+    int upgradesBought = 0;
+    int gemsSpent = 0;     // on upgrades
+};
+
 struct LevelLoopOptions {
     int first = 1;  // as the player sees them
     int last = 1;
     int tries = 3;
+    LevelLoopStats* stats = nullptr;  // filled in when given
 };
 
 int RunLevelLoop(Game& game, const LevelLoopOptions& options);

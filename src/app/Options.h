@@ -9,7 +9,8 @@ struct Options {
     std::optional<double> seconds;  // stop after this much game time (real time headless)
     std::optional<int64_t> frames;  // stop after this many frames
     std::string dataDir;            // saved progress and the event log
-    std::string configDir;          // assets/config
+    std::string assetsDir;          // the content: config/, levels/ and ui/
+    std::string configDir;          // the config folder, when not assetsDir/config
     uint64_t seed = 1;
     std::string screenshotPath;   // window: write a PNG of the frame at screenshotAt seconds, then quit
     double screenshotAt = 0.0;

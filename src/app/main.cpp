@@ -3,9 +3,10 @@
 #include "InputTape.h"
 #include "LevelLoop.h"
 #include "LevelRun.h"
+#include "StopSignals.h"
 #include "flow/SaveKeys.h"
 #include "platform/store/PlayerPrefs.h"
-#include "content/LayerTable.h"
+#include "content/GameContent.h"
 #include "content/LevelCatalog.h"
 #include "content/RunnerCook.h"
 #include "frontend/UiDrawer.h"
@@ -13,7 +14,11 @@
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fmt/format.h>
 #include <filesystem>
 
 namespace {
@@ -26,11 +31,11 @@ std::string DefaultDataDir() {
     return "skein-data";
 }
 
-std::string DefaultConfigDir() {
-    // Run from a build tree: the sources' assets; installed: next to the working folder.
-    const std::filesystem::path source = std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "config";
+std::string DefaultAssetsDir() {
+    // Run from a build tree: the checkout's assets; installed: the assets folder beside the working one.
+    const std::filesystem::path source = std::filesystem::path(SKEIN_SOURCE_DIR) / "assets";
     if (std::filesystem::exists(source)) return source.string();
-    return "assets/config";
+    return "assets";
 }
 
 // Headless: a fixed 1/60 s per frame. Without a stop flag the run ends a few frames after the main menu.
@@ -101,56 +106,98 @@ int RunWindow(Game& game, bool bot) {
         [&] {
             if (stopFrame >= 0 && frame >= stopFrame) return true;
             if (o.seconds && Time::unscaledTimeAsDouble() >= *o.seconds) return true;
-            return Application::quitRequested;
+            return Application::quitRequested || StopSignals::Received() != 0;
         });
     game.Shutdown();
     return rc;
 }
 
-const CLI::Validator kPositive(
-    [](std::string& text) -> std::string {
-        try {
-            size_t used = 0;
-            const double v = std::stod(text, &used);
-            if (used == text.size() && v > 0) return {};
-        } catch (const std::exception&) {
-        }
-        return "must be a number above 0, not '" + text + "'";
-    },
-    "POSITIVE");
+// Flag values are checked here, before anything starts, so that a run never goes on for ever on a value
+// nobody meant and every refusal names the flag, what was given and what is expected (CLI11 puts the
+// flag's name in front of the message).
+constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;  // a week: no run a person or CI means is longer
+constexpr int64_t kMaxFrames = static_cast<int64_t>(kMaxRunSeconds) * 60;
+constexpr int64_t kMaxWindowSide = 16384;           // pixels; larger than any screen or GL drawable
+constexpr int64_t kMaxBenchFrames = 1000000;
+
+// A whole number from lo to hi, written in decimal digits only.
+CLI::Validator WholeNumber(uint64_t lo, uint64_t hi) {
+    const std::string expected = fmt::format("a whole number from {} to {}", lo, hi);
+    return CLI::Validator(
+        [lo, hi, expected](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || stop != end || value < lo || value > hi) {
+                return "must be " + expected + ", not '" + text + "'";
+            }
+            return {};
+        },
+        expected);
+}
+
+// A finite number of seconds; above lo (or from it, with `fromLo`) and at most hi.
+CLI::Validator Seconds(double lo, bool fromLo, double hi) {
+    const std::string expected = fromLo ? fmt::format("a number of seconds from {} to {}", lo, hi)
+                                        : fmt::format("a number of seconds above {} and at most {}", lo, hi);
+    return CLI::Validator(
+        [lo, fromLo, hi, expected](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            const bool inRange = std::isfinite(value) && (fromLo ? value >= lo : value > lo) && value <= hi;
+            if (text.empty() || ec != std::errc() || stop != end || !inRange) return "must be " + expected + ", not '" + text + "'";
+            return {};
+        },
+        expected);
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "NOT EMPTY");
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    StopSignals::Install();
     Options options;
     CLI::App app{"Skein: a runner made of yarn"};
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time");
     double seconds = 0;
     int64_t frames = 0;
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds")->check(kPositive);
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")->check(kPositive);
-    app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log");
-    app.add_option("--config", options.configDir, "Folder of the configuration files (assets/config)")->check(CLI::ExistingDirectory);
-    app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds")->check(Seconds(0, false, kMaxRunSeconds));
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")
+                          ->check(WholeNumber(1, static_cast<uint64_t>(kMaxFrames)));
+    auto* dataDirOpt = app.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the event log")->check(kNotEmpty);
+    app.add_option("--assets", options.assetsDir, "Folder of the game's content: config/, levels/ and ui/")
+        ->check(kNotEmpty)
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--config", options.configDir, "Folder of the configuration files (default: the assets' config/)")
+        ->check(kNotEmpty)
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(WholeNumber(0, UINT64_MAX));
     int level = 0;
-    auto* levelOpt = app.add_option("--level", level, "Play level N (as the player sees it) from the main menu")->check(kPositive);
+    auto* levelOpt = app.add_option("--level", level, "Play level N (as the player sees it) from the main menu")
+                         ->check(WholeNumber(1, SaveKeys::kMaxLevel + 1));
     std::string levelRange;
-    app.add_option("--levels", levelRange, "Play levels A-B in a row with the bot (retry a loss, next after a win)");
+    auto* levelsOpt =
+        app.add_option("--levels", levelRange, "Play levels A-B in a row with the bot (retry a loss, next after a win)");
     bool bot = false;
     app.add_flag("--bot", bot, "Let the autopilot play the level through touch input");
     std::string recordPath, replayPath;
-    app.add_option("--record", recordPath, "Record the run's input to FILE");
-    app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(CLI::ExistingFile);
+    app.add_option("--record", recordPath, "Record the run's input to FILE")->check(kNotEmpty);
+    app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(kNotEmpty)->check(CLI::ExistingFile);
     bool checkLevels = false;
     app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
     std::string cookRunnerPath;
-    app.add_option("--cook-runner", cookRunnerPath, "Wind the runner's yarn round its body meshes and write it to FILE, then exit");
-    app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit");
+    app.add_option("--cook-runner", cookRunnerPath, "Wind the runner's yarn round its body meshes, write it to FILE and exit")
+        ->check(kNotEmpty);
+    app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit")->check(kNotEmpty);
     double at = 0;
-    auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(kPositive);
+    auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(Seconds(0, true, kMaxRunSeconds));
     app.add_option("--bench-frames", options.benchFrames, "Draw N frames as fast as possible and print median and p95 times")
-        ->check(kPositive);
-    app.add_option("--width", options.width, "Window width in pixels")->check(kPositive);
-    app.add_option("--height", options.height, "Window height in pixels")->check(kPositive);
+        ->check(WholeNumber(1, kMaxBenchFrames));
+    app.add_option("--width", options.width, "Window width in pixels")->check(WholeNumber(1, kMaxWindowSide));
+    app.add_option("--height", options.height, "Window height in pixels")->check(WholeNumber(1, kMaxWindowSide));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -159,29 +206,39 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "skein: %s\nRun 'skein --help' for the options.\n", e.what());
         return 2;
     }
+    LevelLoopOptions loop;
+    if (*levelsOpt) {
+        std::string error;
+        if (!ParseLevelRange(levelRange, loop.first, loop.last, error)) {
+            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
     if (*atOpt) options.screenshotAt = at;
     if (!options.screenshotPath.empty() && !*atOpt) options.screenshotAt = 3.0;
-    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
-    if (options.configDir.empty()) options.configDir = DefaultConfigDir();
+    if (!*dataDirOpt) options.dataDir = DefaultDataDir();
+    if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
 
     if (!cookRunnerPath.empty()) {
         std::string message;
-        const bool cooked = RunnerCook::CookToFile(options.configDir, cookRunnerPath, message);
+        const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
+        const bool cooked = RunnerCook::CookToFile(folders.config, cookRunnerPath, message);
         std::fprintf(cooked ? stdout : stderr, "%s%s\n", cooked ? "" : "skein: ", message.c_str());
         return cooked ? 0 : 1;
     }
     if (checkLevels) {
+        const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
+        GameContent config;
         try {
-            LayerTable::LoadFromFolder(options.configDir);
-        } catch (const std::exception& e) {
+            config = GameContent::LoadConfig(folders);
+        } catch (const ConfigError& e) {
             std::fprintf(stderr, "skein: %s\n", e.what());
             return 2;
         }
-        Game probe(options);
         int count = 0;
-        const std::vector<std::string> problems = LevelCatalog::CheckAll(probe.LevelsDir(), &count);
+        const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
         for (const std::string& p : problems) std::printf("%s\n", p.c_str());
         if (!problems.empty()) {
             std::printf("%zu problem%s in %d level%s\n", problems.size(), problems.size() == 1 ? "" : "s", count, count == 1 ? "" : "s");
@@ -205,42 +262,47 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "skein: %s\n", game.error().c_str());
         return 2;
     }
-    if (!levelRange.empty()) {
-        LevelLoopOptions loop;
-        std::string error;
-        if (!ParseLevelRange(levelRange, loop.first, loop.last, error)) {
-            std::fprintf(stderr, "skein: %s\n", error.c_str());
-            return 2;
-        }
-        game.LoadFirstScene();
-        const int won = RunLevelLoop(game, loop);
-        game.Shutdown();
-        return won == loop.last - loop.first + 1 ? 0 : 1;
-    }
-    if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
-    std::string why;
-    const bool window = !options.headless && DisplayAvailable(&why);
-    if (window) return RunWindow(game, bot);
-    if (*levelOpt || bot || !replayPath.empty()) {
-        const int shown = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1;
-        if (!ReachMainMenu(game)) return 1;
-        InputTape record;
-        LevelRunOptions run;
-        run.bot = bot && replayPath.empty();
-        run.replay = replayPath.empty() ? nullptr : &replay;
-        run.record = recordPath.empty() ? nullptr : &record;
-        const LevelRunResult result = RunLevel(game, run);
-        game.PrintLine(result.Describe(shown));
-        game.Shutdown();
-        if (!recordPath.empty()) {
-            std::string error;
-            if (!record.Save(recordPath, options.seed, error)) {
-                std::fprintf(stderr, "skein: %s\n", error.c_str());
-                return 1;
+    // A stop signal ends whatever loop is driving frames (Game::Frame throws); the game then shuts down
+    // as on any other exit and the program ends with status 0.
+    try {
+        return [&]() -> int {
+            if (*levelsOpt) {
+                game.LoadFirstScene();
+                const int won = RunLevelLoop(game, loop);
+                game.Shutdown();
+                return won == loop.last - loop.first + 1 ? 0 : 1;
             }
-        }
+            if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
+            std::string why;
+            const bool window = !options.headless && DisplayAvailable(&why);
+            if (window) return RunWindow(game, bot);
+            if (*levelOpt || bot || !replayPath.empty()) {
+                const int shown = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1;
+                if (!ReachMainMenu(game)) return 1;
+                InputTape record;
+                LevelRunOptions run;
+                run.bot = bot && replayPath.empty();
+                run.replay = replayPath.empty() ? nullptr : &replay;
+                run.record = recordPath.empty() ? nullptr : &record;
+                const LevelRunResult result = RunLevel(game, run);
+                game.PrintLine(result.Describe(shown));
+                game.Shutdown();
+                if (!recordPath.empty()) {
+                    std::string error;
+                    if (!record.Save(recordPath, options.seed, error)) {
+                        std::fprintf(stderr, "skein: %s\n", error.c_str());
+                        return 1;
+                    }
+                }
+                return 0;
+            }
+            if (!options.headless) std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
+            return RunHeadless(game);
+        }();
+    } catch (const StopRequested& stop) {
+        const bool saved = game.Shutdown();
+        std::fprintf(stderr, "skein: %s received; %s\n", StopSignals::Name(stop.signal),
+                     saved ? "progress saved, stopping" : "stopping");
         return 0;
     }
-    if (!options.headless) std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
-    return RunHeadless(game);
 }

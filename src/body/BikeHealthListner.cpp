@@ -1,5 +1,5 @@
 #include "BikeHealthListner.h"
-#include "BodyHooks.h"
+#include "HealthListner.h"
 #include "StringPart.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
@@ -8,22 +8,15 @@
 void BikeHealthListner::OnTriggerEnter(Collider* other) {
     if (other == nullptr || !(other->CompareTag("Obstacle") || other->CompareTag("DeadlyObs"))) return;
     const bool invincible = myCharacter && myCharacter->isInvincible;
-    if (!StringCharacter::isFever && !invincible) {
+    if (!BodyOwner::isFever && !invincible) {
         DestroyPart();
         return;
     }
-    BodyHooks& hooks = BodyHooks::Get();
-    if (Ads_Manager::VariantOn(2)) {
-        if (hooks.createBrokenObstacle) hooks.createBrokenObstacle(other->gameObject());
-    } else if (hooks.throwObject) {
-        hooks.throwObject(other->gameObject());
-    }
-    if (hooks.heavyImpact) hooks.heavyImpact();
+    HealthListner::KnockHazard(other->gameObject(), Ads_Manager::VariantOn(2));
 }
 
 void BikeHealthListner::DestroyPart() {
     if (isDestroying) return;
-    BodyHooks& hooks = BodyHooks::Get();
     for (size_t i = 0; i < motocycleGroups.size(); ++i) {
         float delay = 0.0f;
         bool torn = false;
@@ -38,9 +31,9 @@ void BikeHealthListner::DestroyPart() {
             delay += kPartDecay;
         }
         if (torn) {
-            if (myCharacter) {
-                if (static_cast<int>(i) >= kThrowOffGroup && hooks.getRidOfBike) hooks.getRidOfBike(*myCharacter, true);
-                if (hooks.decressScale) hooks.decressScale(*myCharacter);
+            if (BodyOwner* rider = myCharacter.get()) {
+                if (static_cast<int>(i) >= kThrowOffGroup) rider->GetRidOfBike(true);
+                rider->DecressScale();
             }
             break;
         }

@@ -1,5 +1,5 @@
 #pragma once
-#include "character/StringCharacter.h"
+#include "BodyOwner.h"
 #include "platform/scene/Behaviour.h"
 #include <vector>
 
@@ -17,8 +17,8 @@ public:
     static constexpr float kLockTime = 0.2f;    // s, unscaled
     static constexpr int kThrowOffGroup = 4;    // tearing this group index or a later one ends the ride
 
-    std::vector<StringCharacter::PartsGroup> motocycleGroups;  // scene: the bike's groups in tearing order
-    Ref<StringCharacter> myCharacter;                          // scene: the rider
+    std::vector<BodyOwner::PartsGroup> motocycleGroups;  // scene: the bike's groups in tearing order
+    Ref<BodyOwner> myCharacter;                          // scene: the rider
     bool isDestroying = false;                                 // a hit is being processed
 
 protected:

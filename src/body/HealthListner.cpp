@@ -1,8 +1,7 @@
 #include "HealthListner.h"
-#include "BodyHooks.h"
 #include "StringPart.h"
-#include "character/StringCharacter.h"
-#include "character/StringCharacterAI.h"
+#include "flow/LevelData.h"
+#include "flow/Presentation.h"
 #include "platform/physics/Collider.h"
 #include "services/Ads_Manager.h"
 #include <algorithm>
@@ -17,7 +16,7 @@ void HealthListner::OnTriggerEnter(Collider* other) {
     const bool deadly = other->CompareTag("DeadlyObs");
     if (!obstacle && !deadly) return;
     // Fever knocks hazards away from every body, the opponent's included.
-    if (StringCharacter::isFever) {
+    if (BodyOwner::isFever) {
         KnockAway(other->gameObject());
         return;
     }
@@ -30,17 +29,23 @@ void HealthListner::OnTriggerEnter(Collider* other) {
 }
 
 void HealthListner::KnockAway(GameObject& hazard) {
-    BodyHooks& hooks = BodyHooks::Get();
     // In variant 2 an invincible runner throws hazards and a fevered one breaks them. A listener without
     // a runner (an opponent's) counts as not invincible.
     const bool invincible = myCharacter && myCharacter->isInvincible;
-    const bool breaks = Ads_Manager::VariantOn(2) && !invincible;
-    if (breaks) {
-        if (hooks.createBrokenObstacle) hooks.createBrokenObstacle(hazard);
-    } else if (hooks.throwObject) {
-        hooks.throwObject(hazard);
+    KnockHazard(hazard, Ads_Manager::VariantOn(2) && !invincible);
+}
+
+void HealthListner::KnockHazard(GameObject& hazard, bool breaks) {
+    Presentation& presentation = Presentation::Get();
+    // The hazard's data is on the touched collider's own object.
+    if (ObstacleData* data = hazard.GetComponent<ObstacleData>()) {
+        if (breaks) {
+            presentation.CreateBrokenObstacle(*data);
+        } else {
+            presentation.ThrowObject(*data);
+        }
     }
-    if (hooks.heavyImpact) hooks.heavyImpact();
+    presentation.Impact(HapticType::Heavy);
 }
 
 void HealthListner::DismountMyPart() {
@@ -76,20 +81,20 @@ void HealthListner::TearTier(const std::vector<PartsGroup>& tier, Tear& tear) {
 }
 
 void HealthListner::TearPart(StringPart& part, Tear& tear) {
-    BodyHooks& hooks = BodyHooks::Get();
+    Presentation& presentation = Presentation::Get();
     if (!tear.hit) {
         if (isAI) {
             // The opponent loses growth for every part torn.
-            if (myCharacterAI && hooks.decressScaleAI) hooks.decressScaleAI(*myCharacterAI);
+            if (myCharacterAI) myCharacterAI->DecressScale();
         } else {
-            if (myCharacter && hooks.decressScale) hooks.decressScale(*myCharacter);
-            if (hooks.heavyImpact) hooks.heavyImpact();
+            if (myCharacter) myCharacter->DecressScale();
+            presentation.Impact(HapticType::Heavy);
             tear.hit = true;
         }
     }
     part.isDead = true;
     part.killed = true;
-    if (!isAI && hooks.collectedWrongFX) hooks.collectedWrongFX(part.transform().position(), Colors::Blue, kBurstParticles, 1.0f);
+    if (!isAI) presentation.CreateCollectedWrongFX(part.transform().position(), Colors::Blue, kBurstParticles, 1.0f);
     const float decay = std::clamp(part.GetPartLenght() * kDecayPerLength * part.fillMultiplier, 0.0f, kMaxDecay);
     part.ScheduleDecay(tear.delay, decay);
     tear.delay += decay;

@@ -1,9 +1,8 @@
 #pragma once
+#include "BodyOwner.h"
 #include "platform/scene/Behaviour.h"
 #include <vector>
 
-class StringCharacter;
-class StringCharacterAI;
 class StringPart;
 
 // A trigger volume on one region of a runner's body (the player's or the race opponent's) that decides
@@ -31,8 +30,8 @@ public:
     std::vector<PartsGroup> myPartsGroups;         // first tier
     std::vector<PartsGroup> secondHitPartsGroups;  // second tier
     std::vector<PartsGroup> finalHitPartsGroups;   // final tier
-    Ref<StringCharacter> myCharacter;              // the player's runner
-    Ref<StringCharacterAI> myCharacterAI;          // the race opponent, on an opponent's listener
+    Ref<BodyOwner> myCharacter;                    // the player's runner
+    Ref<BodyOwner> myCharacterAI;                  // the race opponent, on an opponent's listener
     std::vector<Ref<StringPart>> dependencyGroup;  // all dead before "Obstacle" reaches the final tier
     bool isAI = false;
     bool hasDependency = false;
@@ -41,6 +40,9 @@ public:
     void DismountMyPart();
     // The "DeadlyObs" tear.
     void KillAllMyParts();
+    // A knock of a fevered or shielded body: the hazard (the touched collider's object, which carries its
+    // ObstacleData) is broken into particles or thrown off the track, and the phone vibrates heavily.
+    static void KnockHazard(GameObject& hazard, bool breaks);
 
 protected:
     void Start() override;  // makes the listener's own collider a trigger volume

@@ -1,8 +1,8 @@
 #pragma once
+#include "body/BodyOwner.h"
 #include "flow/Colors.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
-#include "platform/scene/Behaviour.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -26,16 +26,21 @@ struct Collision;
 // GlobalUpdateManager calls _Update each frame and _FixedUpdate each physics step, also while the
 // runner is inactive; the runner has no other per-frame entry, so each step checks its own state.
 // Its contacts are heard on its object, which owns the rigid body: the capsule, its trigger volume and
-// every part's listener volume all report here.
+// every part's listener volume all report here. Screens, cameras, effects and vibration are reached
+// through Presentation::Get() only.
+//
+// One class, its work in one source file per concern:
+//   StringCharacter.cpp          set-up, the start of the run, the frame and physics steps (steering,
+//                                forward speed, lane, facing, falling off), the string, growth, healing
+//   StringCharacterContacts.cpp  every contact the runner reacts to: pickups, walls, zones, race finish
+//   StringCharacterSwing.cpp     swinging on ropes and launches from jump pads
+//   StringCharacterMoto.cpp      the motorcycle
+//   StringCharacterFever.cpp     fever, shine, death, the finish look, the offer pose
+//   StringCharacterRoll.cpp      the final roll after the run finish, and the bonus box that ends it
 //
 // Units: world units and seconds of scaled time; steering in lane units (see _xMovement).
-class StringCharacter final : public Behaviour {
+class StringCharacter final : public BodyOwner {
 public:
-    // A group of the body's string parts (the runner's groups, the motorcycle's, its health listener's).
-    struct PartsGroup {
-        std::vector<Ref<StringPart>> groupParts;
-    };
-
     static constexpr int kPartCount = 11;
     static constexpr int kYarnLayer = 12;          // yarn pickups sit on this layer, tested as a number
     static constexpr float kBaseSpeed = 10.39f;    // follow speed before the speed upgrade, units/s
@@ -43,6 +48,9 @@ public:
     static constexpr float kLaneHalfWidth = 2.7f;  // lane limit without a wall beside the runner
     static constexpr float kFallDepth = -0.8f;     // local y below which an airborne runner has fallen off
     static constexpr float kHealDuration = 0.5f;   // s a yarn's heal takes to refill a part
+    static constexpr float kSidewaysSpeed = 1.5f;  // units/s sideways per unit of _xMovement
+    static constexpr float kBodyScale = 0.74f;     // the runner's local scale before growth
+    static constexpr float kSensivity = 380.0f;    // steering gain while running (see sensivity)
 
     // Animator parameters, named as the runner's animator declares them.
     static constexpr const char* kBlend = "Blend";
@@ -68,7 +76,8 @@ public:
     static constexpr float kRollStartDelay = 0.25f;  // s from the run finish contact to the roll
     static constexpr float kRollSpeed = 30.0f;       // units/s the ball travels along world +z
     static constexpr float kRollTurnSpeed = 800.0f;  // degrees/s the ball turns about the world right axis
-    static constexpr float kRollSensivity = 520.0f;
+    static constexpr float kRollSensivity = 520.0f;  // steering gain in the roll
+    static constexpr float kRollLaneHalfWidth = 6.0f;
 
     // Scene settings.
     std::vector<Ref<StringPart>> stringParts;  // the eleven parts, indices 0–10 (bottom to top)
@@ -89,6 +98,7 @@ public:
     float health = 1.0f;
     bool shouldDie = true;  // false: health is put back to 1 after every DismountString (a no-death test setting)
 
+    // Running (StringCharacter.cpp). isFever and isInvincible are the body's (BodyOwner).
     float scaleTarget = 0.0f;      // growth target: raised by yarn, lowered by hits; clamped to [0, maxScaleReachingTime]
     float scale = 0.0f;            // current growth, eased toward scaleTarget each frame
     float additionalScale = 0.0f;  // extra uniform scale of the final roll
@@ -96,12 +106,11 @@ public:
     float damage = 0.0f;           // speed penalty of lost legs: 0, 1 (one leg) or 1.5 (both)
     float _initialSpeed = 0.0f;    // base running speed, units/s, set by StartPlaying
     int _scoreMultiplier = 0;      // score per collected yarn or gem, set by StartPlaying
-    float _xMovement = 0.0f;       // steering: sideways speed in lane units (× 1.5 units/s), ±movementDamp
-    float sensivity = 380.0f;      // steering gain per screen size of finger travel (520 in the final roll)
+    float _xMovement = 0.0f;       // steering: sideways speed in lane units (× kSidewaysSpeed), ±movementDamp
+    float sensivity = kSensivity;  // steering gain per screen size of finger travel (kRollSensivity in the roll)
     float screenSize = 0.0f;       // max(screen width, screen height) in pixels, set by Calibrate
     float minX = -kLaneHalfWidth;  // lane limits in the follower's local x, recomputed every physics step
     float maxX = kLaneHalfWidth;
-
     bool isPlaying = false;      // the run is on
     bool gameOver = false;       // the run has ended; the physics step does nothing
     bool pauseRunning = false;   // forward travel stopped (swing, launch, race finish)
@@ -109,17 +118,15 @@ public:
     bool isFinish = false;       // crossed the run finish
     bool isSliding = false;      // running down a slope (mirrors the animator's "Sliding")
     bool isClimbing = false;     // no code sets it: keeps "isGrounded" and the wall camera alone
-    bool isInvincible = false;   // the shield: hazards do not cut this runner
-    static inline bool isFever = false;  // shared by every body: hazards are knocked away, not cutting
 
-    // Swinging (filled in with the swing and launch steps).
+    // Swinging and launches (StringCharacterSwing.cpp; filled in with the swing and launch steps).
     bool startedSwing = false;  // a swing has started and not ended
     bool isSwinging = false;    // hanging from the rope
     float swingRopeLenght = 0.0f;
     Ref<GameObject> hangPoint;
-    // The motorcycle (A/B group B; filled in with the riding steps).
+    // The motorcycle (StringCharacterMoto.cpp; A/B group B, filled in with the riding steps).
     bool isOnBike = false;
-    // The final roll.
+    // The final roll (StringCharacterRoll.cpp).
     bool shouldBeFinalRun = false;     // the run finish was crossed; stays set (no boarding the bike)
     bool isFinalRun = false;           // the roll is on: set 0.25 s after the contact, cleared by either win
     float finalRunScore = 0.0f;        // the roll score, 40–280; also the roll's length in world units
@@ -129,39 +136,33 @@ public:
     float finalRunScaleTarget = 0.0f;  // scaleTarget at the contact
     float additionalS = 0.0f;          // extra ball size at the start of the roll, 0.5–1.5
     std::vector<PartsGroup> currentGroupParts;  // the groups that unwind, in order
-    // Fever, shine and the finish look.
+    // Fever, shine and the finish look (StringCharacterFever.cpp).
     bool isShining = false;  // a shine flash runs; a new one does not start
     bool scaled = false;     // the finish look (light, time scale) has been applied
     Colors _myCurrentColor = Colors::Blue;  // colour of the shine's colour-change flash; nothing assigns it
 
+    // Running (StringCharacter.cpp).
     // The scene's start-of-run control: the run begins (gravity, speeds, upgrades, the gameplay screen).
     void StartPlaying();
-    // Bonus levels in A/B group B start on the motorcycle (the riding steps fill this in).
-    void StartWithMoto();
-
     void _Update();
     void _FixedUpdate();
-
     // Growth, blend, the loss checks and the drawing of the parts; once per frame.
     void DismountString();
     // Outside the final roll each part draws its own health (percent is not used), then the animation
     // follows the legs and hands.
     void UpdateParts(float percent);
     void UpdateAnimation();
-
     // A ray from 2.5 above the runner down −pushPoint.up, 3.5 long, hits "Ground" or "Ramp".
     bool isGrounded() const;
     // Strictly inside the lane with 0.1 to spare on each side.
     bool IsInRange() const;
     // Sum of fillMultiplier over the parts (a dismounted part counts 0) / the number of parts.
     float MultiPartsHealth() const;
-
     // A yarn heals the first damaged slot in priority order: 10, 5, 8+9, 6+7, 4, 2+3, 0+1 (a pair heals
     // together and cancels its decay with one id).
     void HealParts();
     void SetStringThikness(float thickness);
-    // A torn part costs growth: scaleTarget −0.2, never below 0.
-    void DecressScale();
+    void DecressScale() override;
     // Stops the runner where it is; with updateHealth, health drops to 0 and the string is redrawn.
     void Freeze(bool updateHealth);
     // Animation events of the swing clip.
@@ -172,17 +173,22 @@ public:
     void SetStringEmissionRate(float rate);  // seconds between two loose-string points
     void CheckForWalls();
     void CheckForPushWall() { CheckForWalls(); }
+    // Reads the screen size: at set-up, and before each steer so that a resized window keeps the gain.
     void Calibrate();
 
-    // Steps of swinging, launches and the motorcycle, called from contacts and pickups. They do
-    // nothing yet; their own work fills them in.
+    // Swinging and launches (StringCharacterSwing.cpp), called from contacts and the swing clip.
     void Swing(float landPoint, float swingTime, Transform* hangP);
-    void ThrowSwingRope() {}
-    void StartSwinging() {}
+    void ThrowSwingRope();
+    void StartSwinging();
     void PropulsateAt(const Vector3& position, float targetPercent, float time);
-    void GetOnBike() {}
-    void GetRidOfBike(bool destroyStrings);
 
+    // The motorcycle (StringCharacterMoto.cpp).
+    // Bonus levels in A/B group B start on the motorcycle.
+    void StartWithMoto();
+    void GetOnBike();
+    void GetRidOfBike(bool destroyStrings) override;
+
+    // Fever, shine, death and the finish look (StringCharacterFever.cpp).
     // Fever for `time` seconds: hazards are knocked away, the body is whole at once, fever speed. A later
     // fever restores the body again; each fever's own end still switches fever off at its time.
     void FeverTime(float time);
@@ -197,6 +203,7 @@ public:
     void ReviveForOffer();
     void Dance();
 
+    // The final roll (StringCharacterRoll.cpp).
     // The groups left to unwind in the roll: dead parts with string left are healed and stay, spent
     // ones leave their group (the scene's groups are changed in place); non-empty groups are kept.
     void GetCurrentPartsToTear();
@@ -204,30 +211,28 @@ public:
     Bounds CalculateBounds() const;
 
 protected:
-    void Awake() override;  // the set-up: calibrate, part scales, thickness, rebuilds, hooks
+    void Awake() override;  // the set-up: calibrate, part scales, thickness, rebuilds, masks
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
     void OnCollisionEnter(const Collision& collision) override;
 
 private:
+    // Running (StringCharacter.cpp).
     StringPart* Part(int index) const;
     bool HasBody() const { return stringParts.size() == kPartCount; }
     float GrowthFraction(float value) const;  // InverseLerp(0, maxScaleReachingTime, value)
+    float ThicknessFor(float growth) const;   // the yarn's thickness at a growth value
     void ForceRestoreAll();
-
     // _Update, in order.
     void SteerFromTouch();
     void CheckFallOff(bool grounded);
     void ShowLevelProgress();
-    void ScrollFeverPattern();
     // DismountString's steps.
     void GrowTowardTarget(float dt);
     void BlendRun(float dt);
     void GrowUpperBody();
     void ApplyBodyScale();
     void Collapse();
-    void FallBones();
-    void Die();  // fell off the track
     // _FixedUpdate, in order.
     void LandAfterLaunch();
     void DecaySteering(float dt);
@@ -236,9 +241,8 @@ private:
     // HealParts.
     bool HealSlot(int part, bool shouldKillTweens);
     bool HealPair(int first, int second);
-    void SendSurplusYarnToBike();
 
-    // Contacts, one per tag of the contact vocabulary.
+    // Contacts (StringCharacterContacts.cpp), one per tag of the contact vocabulary.
     void AwardScore();
     void TakeColor(GameObject& pickup);
     void CollectYarn(GameObject& yarn);
@@ -251,27 +255,38 @@ private:
     void EnterSwingTrigger(GameObject& trigger);
     void EnterRaceFinish(GameObject& finish);
 
-    // The final roll: the contact, the frame step before the isPlaying test, the part drawing, the
-    // rolling physics step and the two wins.
-    void FinalRollFrameStep();
-    void FinalRollParts(float percent);
-    void FinalRollWin();
-    void RollingStep(float dt);
+    // Swinging and launches (StringCharacterSwing.cpp).
+    void HangingStep();
+    void LaunchFromJumpZone(Collider& zone);
+
+    // The motorcycle (StringCharacterMoto.cpp).
+    bool InGroupB() const;
+    void TakeBike();  // set-up in group B: the bike on this object, its place and parent recorded
+    void MotorcycleFrameStep();
+    float BikeHealth() const;
+    float BikeTargetSpeed() const;  // the follow speed the bike drives toward
+    void HideBike();
+    void ChargeBike();
+    void UpdateBikeThickness();
+    void SendSurplusYarnToBike();  // HealParts' last step, when nothing was damaged
+
+    // Fever, shine and death (StringCharacterFever.cpp).
+    void ScrollFeverPattern();
+    void EndFever();  // a fever's own delayed end
+    void FallBones();
+    void Die();  // fell off the track
+
+    // The final roll (StringCharacterRoll.cpp): the contact, the frame step before the isPlaying test,
+    // the follower's travel and the rolling physics step, the part drawing and the two wins.
     void StartFinalRoll();
     void KeepBallCollider();
     void BeginRoll();  // 0.25 s after the contact
+    void FinalRollFrameStep();
+    void CarryFollowerInRoll(float dt);
+    void RollingStep(float dt);
+    void FinalRollParts(float percent);
+    void FinalRollWin();
     void HitBonusBox(GameObject& box);
-    void EndFever();  // a fever's own delayed end
-    // Steps of swinging and the motorcycle: each does nothing yet and is called where that work belongs.
-    void HangingStep() {}
-    void LaunchFromJumpZone(Collider& /*zone*/) {}
-    void TakeBike() {}  // set-up in group B: the bike on this object, its place and parent recorded
-    void MotorcycleFrameStep() {}
-    float BikeHealth() const { return 0.0f; }
-    void HideBike() {}
-    void ChargeBike() {}
-    void UpdateBikeThickness() {}
-    bool InGroupB() const;
 
     Ref<Colorizer> _colorizer;
     std::array<Vector3, kPartCount> _partsOriginalScale{};  // entries 6–10: reference scale of parts 6–10

@@ -14,4 +14,4 @@ class StringCharacter;
 // "WallCamera" and "EndCamera". The action, wall and end cameras draw over the main camera (depth 1)
 // while they are active. `light` is the scene's main light; null leaves the light alone.
 CameraMovement* BuildCameraRig(SplineFollower& follower, StringCharacter& runner, GameObject* light,
-                               const CameraTuning& tuning = CameraTuning::Installed());
+                               const CameraTuning& tuning = {});

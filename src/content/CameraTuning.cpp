@@ -1,80 +1,56 @@
 #include "CameraTuning.h"
-#include "StartupConfig.h"
-#include "platform/math/Format.h"
-#include <fstream>
+#include "ConfigSection.h"
+#include "ContentFile.h"
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ConfigError(where + ": " + what); }
+// Camera positions stay within a few hundred units of the rig; angles are Euler degrees.
+constexpr double kMaxOffset = 1000.0;
+constexpr double kMaxDegrees = 720.0;
 
-bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
-
-float ReadFloat(const json& v, const std::string& where, float min, float max) {
-    if (!v.is_number()) Fail(where, "must be a number");
-    const float x = v.get<float>();
-    if (x < min || x > max) Fail(where, "must be from " + Format::General(min) + " to " + Format::General(max));
-    return x;
-}
-
-Vector3 ReadVector(const json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-        Fail(where, "must be three numbers [x, y, z]");
-    }
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-CameraTuning::View ReadView(const json& v, const std::string& where) {
-    if (!v.is_object()) Fail(where, "must be an object with 'position', 'euler' and 'fieldOfView'");
+CameraTuning::View ReadView(const ConfigSection& s) {
     CameraTuning::View view;
     bool hasPosition = false, hasEuler = false, hasFov = false;
-    for (const auto& [key, value] : v.items()) {
-        if (IsNote(key)) continue;
-        const std::string at = where + ".'" + key + "'";
+    for (const auto& [key, value] : s.Fields()) {
         if (key == "position") {
-            view.position = ReadVector(value, at);
+            view.position = s.Point(key, *value, -kMaxOffset, kMaxOffset);
             hasPosition = true;
         } else if (key == "euler") {
-            view.euler = ReadVector(value, at);
+            view.euler = s.Point(key, *value, -kMaxDegrees, kMaxDegrees);
             hasEuler = true;
         } else if (key == "fieldOfView") {
-            view.fieldOfView = ReadFloat(value, at, 1.0f, 179.0f);
+            view.fieldOfView = s.Float(key, *value, 1.0, 179.0);
             hasFov = true;
         } else {
-            Fail(at, "is not a camera setting (use 'position', 'euler' or 'fieldOfView')");
+            s.Unknown(key, "position, euler, fieldOfView");
         }
     }
-    if (!hasPosition || !hasEuler || !hasFov) Fail(where, "needs all of 'position', 'euler' and 'fieldOfView'");
+    if (!hasPosition || !hasEuler || !hasFov) {
+        throw ConfigError({s.file(), s.element(), "", "needs all of 'position', 'euler' and 'fieldOfView'"});
+    }
     return view;
 }
 
-void ReadActionCameras(const json& v, const std::string& where, std::array<CameraTuning::View, kActionCameraCount>& out) {
-    if (!v.is_object()) Fail(where, "must be an object keyed by camera type (\"Running\", \"Moto\", …)");
+void ReadActionCameras(const ConfigSection& s, std::array<CameraTuning::View, kActionCameraCount>& out) {
     std::array<bool, kActionCameraCount> seen{};
-    for (const auto& [key, value] : v.items()) {
-        if (IsNote(key)) continue;
+    for (const auto& [key, value] : s.Fields()) {
         int index = -1;
         for (int i = 0; i < kActionCameraCount; ++i) {
             if (key == CameraTuning::ActionCameraName(static_cast<ActionCameraType>(i))) index = i;
         }
-        if (index < 0) Fail(where + ".'" + key + "'", "is not a camera type (Running … MotoWheelie)");
-        out[static_cast<size_t>(index)] = ReadView(value, where + ".'" + key + "'");
+        if (index < 0) s.Fail(key, "is not a camera type (Running … MotoWheelie)");
+        out[static_cast<size_t>(index)] = ReadView(ConfigSection(*value, s.file(), s.Inside(key)));
         seen[static_cast<size_t>(index)] = true;
     }
     for (int i = 0; i < kActionCameraCount; ++i) {
         if (!seen[static_cast<size_t>(i)]) {
-            Fail(where, std::string("has no '") + CameraTuning::ActionCameraName(static_cast<ActionCameraType>(i)) + "' camera");
+            const char* name = CameraTuning::ActionCameraName(static_cast<ActionCameraType>(i));
+            throw ConfigError({s.file(), s.element(), name, std::string("has no '") + name + "' camera"});
         }
     }
 }
-
-CameraTuning& InstalledTuning() {
-    static CameraTuning tuning;
-    return tuning;
-}
-
 }  // namespace
 
 const char* CameraTuning::ActionCameraName(ActionCameraType type) {
@@ -102,36 +78,30 @@ std::array<CameraTuning::View, kActionCameraCount> CameraTuning::DefaultActionCa
 }
 
 CameraTuning CameraTuning::FromJsonText(const std::string& text, const std::string& sourceName) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ConfigError(sourceName + ": not valid JSON (" + e.what() + ")");
-    }
-    if (!j.is_object()) throw ConfigError(sourceName + ": the top level must be an object");
-
+    const json j = ContentFile::Parse(text, sourceName);
+    const ConfigSection s(j, sourceName);
     CameraTuning t;
-    for (const auto& [key, value] : j.items()) {
-        if (IsNote(key)) continue;
-        const std::string where = sourceName + ": '" + key + "'";
+    for (const auto& [key, value] : s.Fields()) {
+        const json& v = *value;
         if (key == "rigHeight") {
-            t.rigHeight = ReadFloat(value, where, -100.0f, 100.0f);
+            t.rigHeight = s.Float(key, v, -100.0, 100.0);
         } else if (key == "mainCamera") {
-            t.mainCamera = ReadView(value, where);
+            t.mainCamera = ReadView(ConfigSection(v, sourceName, key));
         } else if (key == "farClipPlane") {
-            t.farClipPlane = ReadFloat(value, where, 120.0f, 100000.0f);
+            t.farClipPlane = s.Float(key, v, 120.0, 100000.0);
         } else if (key == "actionCameras") {
-            ReadActionCameras(value, where, t.actionCameras);
+            ReadActionCameras(ConfigSection(v, sourceName, key), t.actionCameras);
         } else if (key == "wallCamera") {
-            t.wallCamera = ReadView(value, where);
+            t.wallCamera = ReadView(ConfigSection(v, sourceName, key));
         } else if (key == "endCamera") {
-            t.endCamera = ReadView(value, where);
+            t.endCamera = ReadView(ConfigSection(v, sourceName, key));
         } else if (key == "endLightRotation") {
-            t.endLightRotation = ReadVector(value, where);
+            t.endLightRotation = s.Point(key, v, -kMaxDegrees, kMaxDegrees);
         } else if (key == "climbLightRot") {
-            t.climbLightRot = ReadVector(value, where);
+            t.climbLightRot = s.Point(key, v, -kMaxDegrees, kMaxDegrees);
         } else {
-            Fail(where, "is not a camera setting (a note's key starts with '_')");
+            s.Unknown(key, "rigHeight, mainCamera, farClipPlane, actionCameras, wallCamera, endCamera, "
+                           "endLightRotation, climbLightRot");
         }
     }
     return t;
@@ -139,13 +109,5 @@ CameraTuning CameraTuning::FromJsonText(const std::string& text, const std::stri
 
 CameraTuning CameraTuning::LoadFromFolder(const std::filesystem::path& configFolder) {
     const auto file = configFolder / "camera.json";
-    std::ifstream in(file);
-    if (!in) throw ConfigError(file.string() + ": cannot be read (is --config pointing at the assets/config folder?)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJsonText(ss.str(), file.string());
+    return FromJsonText(ContentFile::ReadText(file), ContentFile::Label(file));
 }
-
-const CameraTuning& CameraTuning::Installed() { return InstalledTuning(); }
-
-void CameraTuning::Install(CameraTuning tuning) { InstalledTuning() = std::move(tuning); }

@@ -1,6 +1,7 @@
 #pragma once
+#include "ContentProblem.h"
 #include "platform/math/Vector3.h"
-#include "ui/ActionCameraType.h"
+#include "flow/ActionCameraType.h"
 #include <array>
 #include <filesystem>
 #include <string>
@@ -26,14 +27,9 @@ struct CameraTuning {
     Vector3 endLightRotation{35.0f, 160.0f, 0.0f};  // local Euler degrees of the main light
     Vector3 climbLightRot{15.0f, -30.0f, 0.0f};
 
-    // Throws ConfigError (StartupConfig.h) naming the file and the field at fault.
+    // Throws ConfigError naming the file and the field at fault.
     static CameraTuning FromJsonText(const std::string& text, const std::string& sourceName = "camera.json");
     static CameraTuning LoadFromFolder(const std::filesystem::path& configFolder);
-
-    // The tuning the game scene builds its camera with: the defaults until the game installs the file's
-    // at boot.
-    static const CameraTuning& Installed();
-    static void Install(CameraTuning tuning);
 
     static std::array<View, kActionCameraCount> DefaultActionCameras();
     // "Running", "Climbing", … as ActionCameraType spells them.

@@ -1,8 +1,9 @@
 #include "GameScenes.h"
+#include "GameContent.h"
 #include "CameraTemplate.h"
+#include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
-#include "RunnerTuning.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -23,6 +24,8 @@
 #include "platform/spline/SplineFollower.h"
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
+#include "meta/ChestRewards.h"
+#include "meta/UpgradeManager.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -30,8 +33,9 @@
 #include "services/OriginAdsRect.h"
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
-#include "ui/ScreenType.h"
+#include "flow/ScreenType.h"
 #include "ui/FXManager.h"
+#include "ui/GamePresentation.h"
 #include "ui/MilestoneBar.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
@@ -45,8 +49,6 @@
 #include <functional>
 
 namespace {
-std::vector<Template> g_ordinaryLevels;
-std::vector<Template> g_raceLevels;
 
 // The run-finish content: seven posts beside the finish line, coloured warm to cool, that appear when
 // the runner crosses the run finish. They stand outside the roll's ±6 lane and have no colliders.
@@ -66,22 +68,17 @@ void AddFinishLineContent(FinishLineRun& finish) {
     const GradientAlphaKey alphas[] = {{1.0f, 0.0f}, {1.0f, 1.0f}};
     finish.myGradient.SetKeys(colors, 2, alphas, 2);
 }
-std::vector<ThemeManager::Theme> g_themes;
-ThemeManager::Theme g_bonusTheme;
-ThemeManager::Theme g_raceTheme;
-std::array<Color, 3> g_yarnColors{Color::blue(), Color::red(), Color::green()};
-
-std::map<std::string, UiLayout> g_uiLayouts;
-
 const char* const kScreenNames[kScreenCount] = {"MainMenu", "Gameplay", "Win", "Lose", "CharacterOffer",
                                                 "HatOffer", "ChestRoom", "NewVeh", "RaceChallange"};
 // The layout of each screen, in ScreenType order, under assets/ui.
 const char* const kScreenLayouts[kScreenCount] = {"main_menu", "gameplay", "win", "lose", "character_offer",
                                                   "hat_offer", "chest_room", "new_veh", "race_challange"};
 
-const UiLayout* LayoutNamed(const std::string& name) {
-    const auto it = g_uiLayouts.find(name);
-    return it != g_uiLayouts.end() ? &it->second : nullptr;
+const char* const kOverlayLayout = "overlay";
+
+const UiLayout* LayoutNamed(const GameContent& content, const std::string& name) {
+    const auto it = content.uiLayouts.find(name);
+    return it != content.uiLayouts.end() ? &it->second : nullptr;
 }
 
 void OnClick(Button* button, std::function<void()> action) {
@@ -89,27 +86,18 @@ void OnClick(Button* button, std::function<void()> action) {
 }
 }
 
-void GameScenes::Register(const StartupConfig& config) {
-    SceneManager::Register(kFirst, "First", [config] { BuildFirst(config); });
-    SceneManager::Register(kLoading, "Loading", [config] { BuildLoading(config); });
-    SceneManager::Register(kMainA, "Main A", [] { BuildMain(false); });
-    SceneManager::Register(kMainB, "Main B", [] { BuildMain(true); });
+void GameScenes::Register(std::shared_ptr<const GameContent> content) {
+    SceneManager::Register(kFirst, "First", [content] { BuildFirst(content->startup); });
+    SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(content->startup); });
+    SceneManager::Register(kMainA, "Main A", [content] { BuildMain(*content, false); });
+    SceneManager::Register(kMainB, "Main B", [content] { BuildMain(*content, true); });
 }
 
-void GameScenes::SetLevels(std::vector<Template> ordinary, std::vector<Template> race) {
-    g_ordinaryLevels = std::move(ordinary);
-    g_raceLevels = std::move(race);
+std::vector<std::string> GameScenes::LayoutNames() {
+    std::vector<std::string> names(std::begin(kScreenLayouts), std::end(kScreenLayouts));
+    names.emplace_back(kOverlayLayout);
+    return names;
 }
-
-void GameScenes::SetYarnColors(const std::array<Color, 3>& colors) { g_yarnColors = colors; }
-
-void GameScenes::SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManager::Theme bonus, ThemeManager::Theme race) {
-    g_themes = std::move(ordinary);
-    g_bonusTheme = std::move(bonus);
-    g_raceTheme = std::move(race);
-}
-
-void GameScenes::SetUiLayouts(std::map<std::string, UiLayout> layouts) { g_uiLayouts = std::move(layouts); }
 
 void GameScenes::BuildFirst(const StartupConfig& config) {
     GameObject* ads = GameObject::Create("Ads_Manager");
@@ -130,20 +118,22 @@ void GameScenes::BuildLoading(const StartupConfig& config) {
     analytics->defaultSceneId = config.analyticsDefaultSceneId;
 }
 
-void GameScenes::BuildMain(bool groupB) {
+void GameScenes::BuildMain(const GameContent& content, bool groupB) {
+    // The runner's, the body's and the track's presentation calls go to this scene's receivers.
+    Presentation::Install(&GamePresentation::Shared());
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<ABTestManager>()->controlGroup = groupB ? ABTestGroup::B : ABTestGroup::A;
 
     GameObject* canvas = GameObject::Create("Canvas");
     auto* ui = canvas->AddComponent<UIManager>();
-    BuildScreens(*ui, canvas->transform());
+    BuildScreens(content, *ui, canvas->transform());
     GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
     ui->chestBG = GameObject::Create("ChestBG");
     ui->chestBG->SetActive(false);
     ui->hatOfferENV = GameObject::Create("HatOfferENV");
     ui->hatOfferENV->SetActive(false);
 
-    GameObject::Create("ColorManager")->AddComponent<ColorManager>()->colors = g_yarnColors;
+    GameObject::Create("ColorManager")->AddComponent<ColorManager>()->colors = content.themes.yarnColors;
     // The far road fades into the theme's fog: from 60 units out, gone by 260 (past the camera's sight of
     // the next bends, well before the far plane).
     RenderSettings::fog = true;
@@ -162,8 +152,9 @@ void GameScenes::BuildMain(bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), RunnerTuning::Installed())->GetComponent<StringCharacter>();
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -174,9 +165,9 @@ void GameScenes::BuildMain(bool groupB) {
 
     GameObject* levelObject = GameObject::Create("LevelManager");
     auto* themes = levelObject->AddComponent<ThemeManager>();
-    themes->_themes = g_themes;
-    themes->bonusTheme = g_bonusTheme;
-    themes->raceTheme = g_raceTheme;
+    themes->_themes = content.themes.themes;
+    themes->bonusTheme = content.themes.bonus;
+    themes->raceTheme = content.themes.race;
     auto* levels = levelObject->AddComponent<LevelManager>();
     levels->finish = GameObject::Create("Finish")->AddComponent<FinishLineRun>();
     // The run finish is a gate across the road: entering it starts the final roll.
@@ -205,12 +196,13 @@ void GameScenes::BuildMain(bool groupB) {
     levels->_opponentFollower = opponentFollower;
     levels->_character = runner;
     levels->_opponent = ai;
-    levels->levels = g_ordinaryLevels;
-    levels->raceLevels = g_raceLevels;
+    levels->levels = content.levels;
+    levels->raceLevels = content.raceLevels;
 
     auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->levelManager = levels;
     game->customizationManager = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
+    game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
 
     GameObject* moto = GameObject::Create("StringMotocycle");
     moto->SetActive(groupB);
@@ -223,7 +215,7 @@ void GameScenes::BuildMain(bool groupB) {
     sun->AddComponent<Light>();
 
     // The follow camera's rig rides the runner's follower and eases after the runner (camera.json).
-    CameraMovement* camera = BuildCameraRig(*playerFollower, *runner, sun);
+    CameraMovement* camera = BuildCameraRig(*playerFollower, *runner, sun, content.camera);
 
     auto* dispatcher = managers->AddComponent<GlobalUpdateManager>();
     dispatcher->_stringCharacter = runner;
@@ -233,11 +225,11 @@ void GameScenes::BuildMain(bool groupB) {
     dispatcher->_cameraMovement = camera;
 }
 
-void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
+void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas) {
     UiScreen screens[kScreenCount];
     for (int i = 0; i < kScreenCount; ++i) {
         const bool shown = i == static_cast<int>(ScreenType::MainMenu);
-        if (const UiLayout* layout = LayoutNamed(kScreenLayouts[i])) {
+        if (const UiLayout* layout = LayoutNamed(content, kScreenLayouts[i])) {
             screens[i] = layout->Build(&canvas);
         } else {
             screens[i].root = GameObject::Create(kScreenNames[i], &canvas);
@@ -246,9 +238,10 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
         screens[i].root->SetActive(shown);
         ui.canvasScreens.push_back(screens[i].root);
     }
-    if (g_uiLayouts.empty()) return;
+    if (content.uiLayouts.empty()) return;
 
-    UiScreen overlay = LayoutNamed("overlay") != nullptr ? LayoutNamed("overlay")->Build(&canvas) : UiScreen{};
+    const UiLayout* overlayLayout = LayoutNamed(content, kOverlayLayout);
+    UiScreen overlay = overlayLayout != nullptr ? overlayLayout->Build(&canvas) : UiScreen{};
     UiScreen& menu = screens[static_cast<int>(ScreenType::MainMenu)];
     UiScreen& hud = screens[static_cast<int>(ScreenType::Gameplay)];
     UiScreen& win = screens[static_cast<int>(ScreenType::Win)];
@@ -268,6 +261,7 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
         bar->bonusLevel = menu.RequireObject("bonusLevel");
         bar->giftIcon = menu.RequireObject("giftIcon");
     }
+    MetaScreens::BuildUpgrades(menu, nullptr);  // the runner is set once it is built
 
     ui._sliders[static_cast<size_t>(SliderType::Cannon)] = hud.Require<Slider>("CannonSlider");
     ui._sliders[static_cast<size_t>(SliderType::LevelSlider)] = hud.Require<Slider>("LevelSlider");
@@ -300,6 +294,8 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     OnClick(lose.Require<Button>("retryButton"), restart);
 
     OnClick(screens[static_cast<int>(ScreenType::ChestRoom)].Require<Button>("closeChestRoom"), [manager] { manager->CloseChestRoom(); });
+    UiScreen& chestRoom = screens[static_cast<int>(ScreenType::ChestRoom)];
+    MetaScreens::BuildChestRoom(chestRoom, content.chest);
     OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
     OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
             [manager] { manager->SetScreen(ScreenType::MainMenu); });
@@ -315,7 +311,7 @@ void GameScenes::BuildScreens(UIManager& ui, Transform& canvas) {
     }
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since.
-    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay}) {
-        for (const std::string& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.c_str());
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
+        for (const ContentProblem& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
     }
 }

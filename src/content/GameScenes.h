@@ -1,16 +1,14 @@
 #pragma once
 #include "StartupConfig.h"
-#include "UiLayout.h"
-#include "flow/ThemeManager.h"
-#include "platform/scene/Template.h"
-#include <array>
-#include <vector>
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The game's scenes by build index: 0 the first scene, 1 and 2 the main game scene of A/B groups A and
 // B (2 carries the motorcycle), 3 the loading scene.
+class Transform;
 class UIManager;
+struct GameContent;
 
 class GameScenes {
 public:
@@ -19,22 +17,18 @@ public:
     static constexpr int kMainB = 2;
     static constexpr int kLoading = 3;
 
-    static void Register(const StartupConfig& config);
-    // The level templates the main game scene's level manager chooses from.
-    static void SetLevels(std::vector<Template> ordinary, std::vector<Template> race);
-    // The themes the main game scene's theme manager applies.
-    // The three yarn colours the scene's colour manager holds (Blue, Red, Green).
-    static void SetYarnColors(const std::array<Color, 3>& colors);
-    static void SetThemes(std::vector<ThemeManager::Theme> ordinary, ThemeManager::Theme bonus, ThemeManager::Theme race);
-    // The screen layouts of assets/ui by file name ("main_menu"), as UiLayout::LoadFolder gives them. A
-    // main scene built without them has bare screens and a UI manager without labels.
-    static void SetUiLayouts(std::map<std::string, UiLayout> layouts);
+    // Registers the four scene builders, each building from `content` (kept alive by them).
+    static void Register(std::shared_ptr<const GameContent> content);
+    // The screen layouts the main game scene builds its screens from, by file name under assets/ui.
+    static std::vector<std::string> LayoutNames();
 
     static void BuildFirst(const StartupConfig& config);
     static void BuildLoading(const StartupConfig& config);
-    static void BuildMain(bool groupB);
+    // A main scene built from content without screen layouts has bare screens and a UI manager without
+    // labels; without levels, the level manager has nothing to spawn.
+    static void BuildMain(const GameContent& content, bool groupB);
 
 private:
     // The screens under the UI manager's object, each from its layout, and the manager's parts from them.
-    static void BuildScreens(UIManager& ui, Transform& canvas);
+    static void BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas);
 };

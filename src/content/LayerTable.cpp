@@ -1,41 +1,79 @@
 #include "LayerTable.h"
-#include "StartupConfig.h"
-#include "platform/physics/LayerMask.h"
-#include <array>
-#include <fstream>
+#include "ConfigSection.h"
+#include "ContentFile.h"
+#include "platform/physics/Physics.h"
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-void LayerTable::ApplyJsonText(const std::string& text, const std::string& sourceName) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ConfigError(sourceName + ": not valid JSON: " + e.what());
+namespace {
+using nlohmann::json;
+
+int LayerNamed(const LayerTable& t, const ConfigSection& s, const std::string& field, const json& v) {
+    const std::string name = s.Text(field, v);
+    for (int i = 0; i < LayerMask::kLayerCount; ++i) {
+        if (t.names[static_cast<size_t>(i)] == name) return i;
     }
-    if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object()) {
-        throw ConfigError(sourceName + ": needs \"layers\": an object of layer names and indices");
-    }
-    std::array<std::string, LayerMask::kLayerCount> names;
-    for (const auto& [name, index] : j["layers"].items()) {
-        if (!index.is_number_integer() || index.get<int>() < 0 || index.get<int>() >= LayerMask::kLayerCount) {
-            throw ConfigError(sourceName + ": layer '" + name + "' needs an index from 0 to 31");
-        }
-        std::string& slot = names[static_cast<size_t>(index.get<int>())];
-        if (!slot.empty()) {
-            throw ConfigError(sourceName + ": layers '" + slot + "' and '" + name + "' share index " +
-                              std::to_string(index.get<int>()));
-        }
-        slot = name;
-    }
-    LayerMask::SetNames(names);
+    s.Fail(field, "names \"" + name + "\", which is not in 'layers'");
 }
 
-void LayerTable::LoadFromFolder(const std::filesystem::path& configFolder) {
+std::vector<int> LayerList(const LayerTable& t, const ConfigSection& s, const std::string& field, const json& v) {
+    if (!v.is_array()) s.Fail(field, "must be a list of layer names");
+    std::vector<int> out;
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(LayerNamed(t, s, field + "[" + std::to_string(i) + "]", v[i]));
+    return out;
+}
+
+void ReadCollisions(LayerTable& t, const ConfigSection& top, const json& v) {
+    const ConfigSection collisions(v, top.file(), "collisions");
+    for (const auto& [name, rule] : collisions.Fields()) {
+        const int layer = LayerNamed(t, collisions, name, json(name));
+        const ConfigSection r(*rule, top.file(), collisions.Inside(name));
+        for (const auto& [key, list] : r.Fields()) {
+            if (key == "ignores") {
+                for (int other : LayerList(t, r, key, *list)) t.ignoredPairs.emplace_back(layer, other);
+            } else if (key == "touchesOnly") {
+                const std::vector<int> touched = LayerList(t, r, key, *list);
+                for (int other = 0; other < LayerMask::kLayerCount; ++other) {
+                    if (std::find(touched.begin(), touched.end(), other) == touched.end()) t.ignoredPairs.emplace_back(layer, other);
+                }
+            } else {
+                r.Unknown(key, "ignores, touchesOnly");
+            }
+        }
+    }
+}
+}  // namespace
+
+LayerTable LayerTable::FromJsonText(const std::string& text, const std::string& sourceName) {
+    const json j = ContentFile::Parse(text, sourceName);
+    const ConfigSection top(j, sourceName);
+    const json* layers = top.Find("layers");
+    if (layers == nullptr) top.Fail("layers", "is missing: an object of layer names and indices");
+    const ConfigSection s(*layers, sourceName, "layers");
+    LayerTable t;
+    for (const auto& [name, index] : s.Fields()) {
+        std::string& slot = t.names[static_cast<size_t>(s.Int(name, *index, 0, LayerMask::kLayerCount - 1))];
+        if (!slot.empty()) s.Fail(name, "shares index " + index->dump() + " with '" + slot + "'");
+        slot = name;
+    }
+    for (const auto& [key, value] : top.Fields()) {
+        if (key == "collisions") ReadCollisions(t, top, *value);
+        else if (key != "layers") top.Unknown(key, "layers, collisions");
+    }
+    return t;
+}
+
+LayerTable LayerTable::LoadFromFolder(const std::filesystem::path& configFolder) {
     const auto file = configFolder / "layers.json";
-    std::ifstream in(file);
-    if (!in) throw ConfigError(file.string() + ": cannot be read (is --config pointing at the assets/config folder?)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ApplyJsonText(ss.str(), file.string());
+    LayerTable t = FromJsonText(ContentFile::ReadText(file), ContentFile::Label(file));
+    t.Apply();
+    return t;
+}
+
+void LayerTable::Apply() const {
+    LayerMask::SetNames(names);
+    for (int a = 0; a < LayerMask::kLayerCount; ++a) {
+        for (int b = a; b < LayerMask::kLayerCount; ++b) Physics::IgnoreLayerCollision(a, b, false);
+    }
+    for (const auto& [a, b] : ignoredPairs) Physics::IgnoreLayerCollision(a, b, true);
 }

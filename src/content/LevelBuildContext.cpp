@@ -24,8 +24,12 @@ PathFrame LevelBuildContext::FrameAt(double percent) const {
 }
 
 std::vector<PathFrame> LevelBuildContext::FramesBetween(double a, double b, float maxStep) const {
+    // Checked levels are at most a few thousand units long; the cap keeps an unchecked path from asking
+    // for more frames than an int counts.
+    constexpr double kMaxSteps = 1e6;
     const double units = std::abs(b - a) * _length;
-    const int steps = std::max(1, static_cast<int>(std::ceil(units / std::max(maxStep, 0.01f))));
+    const double wanted = std::ceil(units / std::max(maxStep, 0.01f));
+    const int steps = static_cast<int>(std::clamp(std::isfinite(wanted) ? wanted : kMaxSteps, 1.0, kMaxSteps));
     std::vector<PathFrame> frames;
     frames.reserve(static_cast<size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i) frames.push_back(FrameAt(a + (b - a) * i / steps));

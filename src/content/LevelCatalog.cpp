@@ -1,8 +1,5 @@
 #include "LevelCatalog.h"
-#include "LayerTable.h"
 #include "LevelLoader.h"
-#include "StartupConfig.h"
-#include "platform/physics/LayerMask.h"
 #include <algorithm>
 #include <cctype>
 #include <fmt/format.h>
@@ -26,67 +23,20 @@ int TemplateNumber(const std::string& name) {
     return std::stoi(name.substr(0, 3));
 }
 
-fs::path ConfigFolder(const fs::path& levelsFolder) {
-    const fs::path folder = levelsFolder.filename().empty() ? levelsFolder.parent_path() : levelsFolder;
-    return folder.parent_path() / "config";
-}
-
-// The game loads its layer table at boot; a checker run on its own takes it from beside the levels.
-void EnsureLayers(const fs::path& levelsFolder, LevelProblems& problems) {
-    if (LayerMask::NameToLayer("Ground") >= 0) return;
-    const fs::path config = ConfigFolder(levelsFolder);
-    std::error_code ec;
-    if (!fs::exists(config / "layers.json", ec)) return;
-    try {
-        LayerTable::LoadFromFolder(config);
-    } catch (const ConfigError& e) {
-        problems.push_back(LevelProblem{(config / "layers.json").string(), -1, "", "", "", e.what()});
-    }
-}
 }  // namespace
 
 int LevelCatalog::Loaded::playable() const {
     return static_cast<int>(std::count_if(templates.begin(), templates.end(), [](const Template& t) { return bool(t); }));
 }
 
-LevelConfig LevelCatalog::ConfigBeside(const fs::path& levelsFolder, LevelProblems& problems) {
-    const fs::path config = ConfigFolder(levelsFolder);
-    std::error_code ec;
-    if (!fs::exists(config / "levels.json", ec)) return {};
-    try {
-        return LevelConfig::LoadFromFolder(config);
-    } catch (const ConfigError& e) {
-        problems.push_back(LevelProblem{(config / "levels.json").string(), -1, "", "", "", e.what()});
-        return {};
-    }
-}
-
-LevelCatalog::Loaded LevelCatalog::LoadAll(const fs::path& levelsFolder) {
-    LevelProblems configProblems;
-    const LevelConfig config = ConfigBeside(levelsFolder, configProblems);
-    Loaded loaded = Load(levelsFolder, config, false, nullptr);
-    loaded.problems.insert(loaded.problems.begin(), configProblems.begin(), configProblems.end());
-    return loaded;
-}
-
 LevelCatalog::Loaded LevelCatalog::LoadAll(const fs::path& levelsFolder, const LevelConfig& config) {
     return Load(levelsFolder, config, false, nullptr);
-}
-
-std::vector<std::string> LevelCatalog::CheckAll(const fs::path& levelsFolder, int* levelCount) {
-    LevelProblems configProblems;
-    const LevelConfig config = ConfigBeside(levelsFolder, configProblems);
-    Loaded loaded = Load(levelsFolder, config, true, levelCount);
-    std::vector<std::string> lines;
-    for (const LevelProblem& p : configProblems) lines.push_back(p.ToString());
-    for (const LevelProblem& p : loaded.problems) lines.push_back(p.ToString());
-    return lines;
 }
 
 std::vector<std::string> LevelCatalog::CheckAll(const fs::path& levelsFolder, const LevelConfig& config,
                                                 int* levelCount) {
     std::vector<std::string> lines;
-    for (const LevelProblem& p : Load(levelsFolder, config, true, levelCount).problems) lines.push_back(p.ToString());
+    for (const ContentProblem& p : Load(levelsFolder, config, true, levelCount).problems) lines.push_back(p.ToString());
     return lines;
 }
 
@@ -95,7 +45,7 @@ LevelCatalog::Loaded LevelCatalog::Load(const fs::path& levelsFolder, const Leve
     Loaded loaded;
     const std::string label = FolderLabel(levelsFolder);
     auto folderProblem = [&](const std::string& file, const std::string& message) {
-        loaded.problems.push_back(LevelProblem{file, -1, "", "", "", message});
+        loaded.problems.push_back(ContentProblem{file, "", "", message});
     };
     if (levelCount != nullptr) *levelCount = 0;
 
@@ -121,7 +71,6 @@ LevelCatalog::Loaded LevelCatalog::Load(const fs::path& levelsFolder, const Leve
     }
     if (levelCount != nullptr) *levelCount = static_cast<int>(files.size());
 
-    EnsureLayers(levelsFolder, loaded.problems);
     const LevelLoader loader(config);
     const int last = files.rbegin()->first;
     loaded.templates.resize(static_cast<size_t>(last) + 1);

@@ -1,10 +1,7 @@
 #include "LevelConfig.h"
-#include "StartupConfig.h"
-#include "platform/math/Format.h"
-#include <fstream>
+#include "ConfigSection.h"
+#include "ContentFile.h"
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <string_view>
 
 namespace {
 using nlohmann::json;
@@ -12,7 +9,7 @@ using nlohmann::json;
 struct FloatField {
     const char* key;
     float LevelConfig::*field;
-    float min;  // inclusive
+    float min, max;  // inclusive: the widest values a level still plays and builds well with
 };
 struct ColorField {
     const char* key;
@@ -20,34 +17,34 @@ struct ColorField {
 };
 
 constexpr FloatField kFloats[] = {
-    {"laneHalfWidth", &LevelConfig::laneHalfWidth, 0.5f},
-    {"roadWidth", &LevelConfig::roadWidth, 1.0f},
-    {"roadThickness", &LevelConfig::roadThickness, 0.05f},
-    {"roadSampleStep", &LevelConfig::roadSampleStep, 0.1f},
-    {"wallHeight", &LevelConfig::wallHeight, 0.6f},
-    {"wallThickness", &LevelConfig::wallThickness, 0.05f},
-    {"rampLength", &LevelConfig::rampLength, 0.5f},
-    {"rampHeight", &LevelConfig::rampHeight, 0.05f},
-    {"wallZoneHeight", &LevelConfig::wallZoneHeight, 0.5f},
-    {"maxRunGap", &LevelConfig::maxRunGap, 0.0f},
-    {"swingHangHeight", &LevelConfig::swingHangHeight, 1.0f},
-    {"swingTriggerDistance", &LevelConfig::swingTriggerDistance, 0.0f},
-    {"swingLandingDistance", &LevelConfig::swingLandingDistance, 0.0f},
-    {"jumpLandingDistance", &LevelConfig::jumpLandingDistance, 0.0f},
-    {"swingSpeed", &LevelConfig::swingSpeed, 1.0f},
-    {"yarnSpacing", &LevelConfig::yarnSpacing, 0.1f},
-    {"yarnRadius", &LevelConfig::yarnRadius, 0.05f},
-    {"yarnTriggerRadius", &LevelConfig::yarnTriggerRadius, 0.05f},
-    {"gemSpacing", &LevelConfig::gemSpacing, 0.1f},
-    {"gemRadius", &LevelConfig::gemRadius, 0.05f},
-    {"pickupHeight", &LevelConfig::pickupHeight, 0.0f},
-    {"superRopeLength", &LevelConfig::superRopeLength, 0.5f},
-    {"gateHeight", &LevelConfig::gateHeight, 1.0f},
-    {"finishRunwayLength", &LevelConfig::finishRunwayLength, 10.0f},
-    {"finishRunwayWidth", &LevelConfig::finishRunwayWidth, 1.0f},
-    {"finishFirstTile", &LevelConfig::finishFirstTile, 0.0f},
-    {"finishTileSpacing", &LevelConfig::finishTileSpacing, 0.5f},
-    {"finishBonusDistance", &LevelConfig::finishBonusDistance, 0.0f},
+    {"laneHalfWidth", &LevelConfig::laneHalfWidth, 0.5f, 20.0f},
+    {"roadWidth", &LevelConfig::roadWidth, 1.0f, 40.0f},
+    {"roadThickness", &LevelConfig::roadThickness, 0.05f, 10.0f},
+    {"roadSampleStep", &LevelConfig::roadSampleStep, 0.1f, 20.0f},
+    {"wallHeight", &LevelConfig::wallHeight, 0.6f, 20.0f},
+    {"wallThickness", &LevelConfig::wallThickness, 0.05f, 4.0f},
+    {"rampLength", &LevelConfig::rampLength, 0.5f, 60.0f},
+    {"rampHeight", &LevelConfig::rampHeight, 0.05f, 15.0f},
+    {"wallZoneHeight", &LevelConfig::wallZoneHeight, 0.5f, 30.0f},
+    {"maxRunGap", &LevelConfig::maxRunGap, 0.0f, 10.0f},
+    {"swingHangHeight", &LevelConfig::swingHangHeight, 1.0f, 30.0f},
+    {"swingTriggerDistance", &LevelConfig::swingTriggerDistance, 0.0f, 20.0f},
+    {"swingLandingDistance", &LevelConfig::swingLandingDistance, 0.0f, 20.0f},
+    {"jumpLandingDistance", &LevelConfig::jumpLandingDistance, 0.0f, 20.0f},
+    {"swingSpeed", &LevelConfig::swingSpeed, 1.0f, 60.0f},
+    {"yarnSpacing", &LevelConfig::yarnSpacing, 0.1f, 20.0f},
+    {"yarnRadius", &LevelConfig::yarnRadius, 0.05f, 3.0f},
+    {"yarnTriggerRadius", &LevelConfig::yarnTriggerRadius, 0.05f, 5.0f},
+    {"gemSpacing", &LevelConfig::gemSpacing, 0.1f, 20.0f},
+    {"gemRadius", &LevelConfig::gemRadius, 0.05f, 3.0f},
+    {"pickupHeight", &LevelConfig::pickupHeight, 0.0f, 10.0f},
+    {"superRopeLength", &LevelConfig::superRopeLength, 0.5f, 30.0f},
+    {"gateHeight", &LevelConfig::gateHeight, 1.0f, 20.0f},
+    {"finishRunwayLength", &LevelConfig::finishRunwayLength, 10.0f, 1000.0f},
+    {"finishRunwayWidth", &LevelConfig::finishRunwayWidth, 1.0f, 60.0f},
+    {"finishFirstTile", &LevelConfig::finishFirstTile, 0.0f, 100.0f},
+    {"finishTileSpacing", &LevelConfig::finishTileSpacing, 0.5f, 50.0f},
+    {"finishBonusDistance", &LevelConfig::finishBonusDistance, 0.0f, 1000.0f},
 };
 constexpr ColorField kColors[] = {
     {"roadColor", &LevelConfig::roadColor},         {"wallColor", &LevelConfig::wallColor},
@@ -57,86 +54,48 @@ constexpr ColorField kColors[] = {
 };
 constexpr const char* kYarnColorNames[kColorCount] = {"Blue", "Red", "Green"};
 
-// "#rrggbb" or [r, g, b] / [r, g, b, a] with channels 0–1.
-Color ReadColor(const json& v, const std::string& where) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if (s.size() == 7 && s[0] == '#') {
-            try {
-                const unsigned long rgb = std::stoul(s.substr(1), nullptr, 16);
-                return Color::FromBytes(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                                        static_cast<int>(rgb & 0xff));
-            } catch (const std::exception&) {
-            }
-        }
-    } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        float c[4] = {0, 0, 0, 1};
-        bool ok = true;
-        for (size_t i = 0; i < v.size(); ++i) {
-            ok = ok && v[i].is_number() && v[i].get<double>() >= 0.0 && v[i].get<double>() <= 1.0;
-            if (ok) c[i] = v[i].get<float>();
-        }
-        if (ok) return {c[0], c[1], c[2], c[3]};
-    }
-    throw ConfigError(where + " must be a colour: \"#rrggbb\" or [r, g, b] with channels from 0 to 1");
-}
 }  // namespace
 
 LevelConfig LevelConfig::FromJsonText(const std::string& text, const std::string& sourceName) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ConfigError(sourceName + ": not valid JSON: " + e.what());
-    }
-    if (!j.is_object()) throw ConfigError(sourceName + ": the top level must be an object");
-
+    const json j = ContentFile::Parse(text, sourceName);
+    const ConfigSection s(j, sourceName);
     LevelConfig c;
-    for (const auto& [key, value] : j.items()) {
-        if (key.empty() || key[0] == '_' || key == "generator") continue;  // notes; the level generator's own table
-        const std::string where = sourceName + ": '" + key + "'";
+    for (const auto& [key, value] : s.Fields()) {
+        if (key == "generator") continue;  // the level generator's own table
+        const json& v = *value;
         bool known = false;
         for (const FloatField& f : kFloats) {
             if (key != f.key) continue;
             known = true;
-            if (!value.is_number()) throw ConfigError(where + " must be a number");
-            const float x = value.get<float>();
-            if (x < f.min) throw ConfigError(where + " must be at least " + Format::General(f.min));
-            c.*f.field = x;
+            c.*f.field = s.Float(key, v, f.min, f.max);
         }
         for (const ColorField& f : kColors) {
             if (key != f.key) continue;
             known = true;
-            c.*f.field = ReadColor(value, where);
+            c.*f.field = s.Tint(key, v);
         }
         if (key == "hatModelCount") {
             known = true;
-            if (!value.is_number_integer() || value.get<int>() < 1) throw ConfigError(where + " must be a whole number of at least 1");
-            c.hatModelCount = value.get<int>();
+            c.hatModelCount = s.Int(key, v, 1, 40);
         } else if (key == "finishTileCount") {
             known = true;
-            if (!value.is_number_integer() || value.get<int>() < 1) throw ConfigError(where + " must be a whole number of at least 1");
-            c.finishTileCount = value.get<int>();
+            c.finishTileCount = s.Int(key, v, 1, 60);
         } else if (key == "yarnColors") {
             known = true;
-            if (!value.is_object()) throw ConfigError(where + " must be an object with Blue, Red and Green");
+            const ConfigSection colors(v, sourceName, key);
             for (int i = 0; i < kColorCount; ++i) {
-                if (!value.contains(kYarnColorNames[i])) throw ConfigError(where + " is missing " + kYarnColorNames[i]);
-                c.yarnColors[static_cast<size_t>(i)] =
-                    ReadColor(value[kYarnColorNames[i]], where + " " + kYarnColorNames[i]);
+                const json* colour = colors.Find(kYarnColorNames[i]);
+                if (colour == nullptr) colors.Fail(kYarnColorNames[i], "is missing: yarnColors needs Blue, Red and Green");
+                c.yarnColors[static_cast<size_t>(i)] = colors.Tint(kYarnColorNames[i], *colour);
             }
         }
-        if (!known) throw ConfigError(where + " is not a level setting (notes start with '_')");
+        if (!known) s.Unknown(key, "the settings levels.json ships with, each with its note");
     }
-    if (c.yarnTriggerRadius < c.yarnRadius) throw ConfigError(sourceName + ": 'yarnTriggerRadius' must be at least 'yarnRadius'");
+    if (c.yarnTriggerRadius < c.yarnRadius) s.Fail("yarnTriggerRadius", "must be at least 'yarnRadius'");
     return c;
 }
 
 LevelConfig LevelConfig::LoadFromFolder(const std::filesystem::path& configFolder) {
     const auto file = configFolder / "levels.json";
-    std::ifstream in(file);
-    if (!in) throw ConfigError(file.string() + ": cannot be read (is --config pointing at the assets/config folder?)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJsonText(ss.str(), file.string());
+    return FromJsonText(ContentFile::ReadText(file), ContentFile::Label(file));
 }

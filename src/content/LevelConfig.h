@@ -1,4 +1,5 @@
 #pragma once
+#include "ContentProblem.h"
 #include "flow/Colors.h"
 #include "platform/math/Color.h"
 #include <array>
@@ -64,7 +65,7 @@ struct LevelConfig {
 
     const Color& YarnColor(Colors c) const { return yarnColors[static_cast<size_t>(c)]; }
 
-    // Throws ConfigError (StartupConfig.h) naming the file and the field at fault.
+    // Throws ConfigError naming the file and the field at fault.
     static LevelConfig FromJsonText(const std::string& text, const std::string& sourceName = "levels.json");
     static LevelConfig LoadFromFolder(const std::filesystem::path& configFolder);
 };

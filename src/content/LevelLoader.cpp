@@ -2,6 +2,7 @@
 #include "LevelLoader.h"
 #include "LevelBuildContext.h"
 #include "LevelValidator.h"
+#include "ContentFile.h"
 #include "body/SwingRope.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -11,8 +12,6 @@
 #include "track/BonusBox.h"
 #include "track/CollectableHat.h"
 #include "track/Gem.h"
-#include <fstream>
-#include <sstream>
 
 namespace {
 bool HasCollider(const GameObject& go, bool trigger) {
@@ -79,15 +78,13 @@ LevelLoader::Result LevelLoader::LoadText(const std::string& text, const std::st
 }
 
 LevelLoader::Result LevelLoader::LoadFile(const std::filesystem::path& path) const {
-    std::ifstream in(path);
-    if (!in) {
+    try {
+        return LoadText(ContentFile::ReadText(path), ContentFile::Label(path));
+    } catch (const ConfigError& e) {
         Result r;
-        r.problems.push_back(LevelProblem{FileLabel(path), -1, "", "", "", "cannot be read"});
+        r.problems.push_back(e.problem());
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), FileLabel(path));
 }
 
 Template LevelLoader::MakeTemplate(std::shared_ptr<const LevelData> level) const {
@@ -102,12 +99,7 @@ void LevelLoader::ApplyPath(SplineComputer& path, const LevelPath& data) {
     path.RebuildImmediate();
 }
 
-std::string LevelLoader::FileLabel(const std::filesystem::path& path) {
-    const auto folder = path.parent_path().filename();
-    return folder.empty() ? path.filename().string() : (folder / path.filename()).generic_string();
-}
-
-GameObject* LevelLoader::Build(const LevelData& level, Transform* parent, LevelProblems* problems) const {
+GameObject* LevelLoader::Build(const LevelData& level, Transform* parent, ContentProblems* problems) const {
     GameObject* root = GameObject::Create(level.name.empty() ? "Level" : level.name, parent);
     auto* path = root->AddComponent<SplineComputer>();
     ApplyPath(*path, level.path);
@@ -126,7 +118,7 @@ GameObject* LevelLoader::Build(const LevelData& level, Transform* parent, LevelP
     }
     if (problems != nullptr) {
         for (const std::string& name : context.missingLayers()) {
-            problems->push_back(LevelProblem{level.file, -1, "", "", "",
+            problems->push_back(ContentProblem{level.file, "", "",
                                              "layer '" + name +
                                                  "' is not in the layer table; load assets/config/layers.json first"});
         }
@@ -134,15 +126,15 @@ GameObject* LevelLoader::Build(const LevelData& level, Transform* parent, LevelP
     return root;
 }
 
-LevelProblems LevelLoader::CheckBuilt(const LevelData& level) const {
-    LevelProblems problems;
+ContentProblems LevelLoader::CheckBuilt(const LevelData& level) const {
+    ContentProblems problems;
     GameObject* holder = GameObject::Create("Level Check");
     holder->SetActive(false);
     GameObject* root = Build(level, &holder->transform(), &problems);
 
     const int children = root->transform().childCount();
     if (children != static_cast<int>(level.objects.size())) {
-        problems.push_back(LevelProblem{level.file, -1, "", "", "",
+        problems.push_back(ContentProblem{level.file, "", "",
                                         "built " + std::to_string(children) + " objects for " +
                                             std::to_string(level.objects.size()) + " placed ones"});
     }
@@ -150,7 +142,7 @@ LevelProblems LevelLoader::CheckBuilt(const LevelData& level) const {
         std::vector<std::string> faults;
         CheckSubtree(root->transform().GetChild(i)->gameObject(), faults);
         for (std::string& f : faults) {
-            problems.push_back(LevelProblem{level.file, i, level.objects[static_cast<size_t>(i)].kind, "", "", std::move(f)});
+            problems.push_back(ContentProblem::InObject(level.file, i, level.objects[static_cast<size_t>(i)].kind, "", std::move(f)));
         }
     }
     Object::Destroy(holder);

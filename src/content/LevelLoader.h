@@ -3,7 +3,7 @@
 #include "LevelData.h"
 #include "LevelKinds.h"
 #include "LevelMaterials.h"
-#include "LevelProblem.h"
+#include "ContentProblem.h"
 #include "platform/scene/Template.h"
 #include <filesystem>
 #include <memory>
@@ -26,7 +26,7 @@ public:
     struct Result {
         Template level;                          // empty when the file has problems
         std::shared_ptr<const LevelData> data;   // the checked file, when it has none
-        LevelProblems problems;
+        ContentProblems problems;
         bool ok() const { return problems.empty(); }
     };
 
@@ -38,17 +38,15 @@ public:
     Template MakeTemplate(std::shared_ptr<const LevelData> level) const;
     // What a template does: builds the level under `parent` (the world origin when null). Layers that
     // the loaded layer table lacks are reported to `problems` when given.
-    GameObject* Build(const LevelData& level, Transform* parent, LevelProblems* problems = nullptr) const;
+    GameObject* Build(const LevelData& level, Transform* parent, ContentProblems* problems = nullptr) const;
 
     // Builds the level out of play (under an inactive object, so nothing wakes) and checks the result
     // against the contact vocabulary: one child per object, the components each tag and layer needs,
     // the layers known. The level checker runs this over every level.
-    LevelProblems CheckBuilt(const LevelData& level) const;
+    ContentProblems CheckBuilt(const LevelData& level) const;
 
     // Sets a path to the file's points, in its object's own space, and rebuilds it now.
     static void ApplyPath(SplineComputer& path, const LevelPath& data);
-    // "levels/012.json" for …/assets/levels/012.json.
-    static std::string FileLabel(const std::filesystem::path& path);
 
     const LevelConfig& config() const { return _config; }
     const LevelKinds& kinds() const { return *_kinds; }

@@ -1,5 +1,6 @@
 #include "LevelValidator.h"
 #include "LevelLoader.h"
+#include "ContentFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/SplineComputer.h"
 #include <algorithm>
@@ -13,10 +14,11 @@ using nlohmann::json;
 constexpr const char* kColorNames[kColorCount] = {"Blue", "Red", "Green"};
 constexpr const char* kPathTypes[] = {"CatmullRom", "BSpline", "Bezier", "Linear"};
 constexpr int kMaxSampleRate = 100;
+constexpr double kMaxDegrees = 3600.0;
 constexpr float kCoverTolerance = 0.05f;   // world units of road cover that rounding may leave open
 constexpr float kFinishHeadingDegrees = 5.0f;
 
-bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool IsNote(const std::string& key) { return ContentFile::IsNote(key); }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -34,7 +36,7 @@ float Shown(float v) { return std::round(v * 100.0f) / 100.0f + 0.0f; }
 // Collects problems for one file, each located as the level checker prints it.
 class Report {
 public:
-    Report(const std::string& file, LevelProblems& out) : _file(file), _out(out) {}
+    Report(const std::string& file, ContentProblems& out) : _file(file), _out(out) {}
 
     void File(const std::string& field, const std::string& message) { Add(-1, "", "", field, message); }
     void At(const std::string& where, const std::string& field, const std::string& message) {
@@ -48,119 +50,26 @@ public:
 private:
     void Add(int object, const std::string& kind, const std::string& where, const std::string& field,
              const std::string& message) {
-        _out.push_back(LevelProblem{_file, object, kind, where, field, message});
+        if (object >= 0) _out.push_back(ContentProblem::InObject(_file, object, kind, field, message));
+        else _out.push_back(ContentProblem{_file, where, field, message});
     }
     const std::string& _file;
-    LevelProblems& _out;
+    ContentProblems& _out;
 };
 
-bool ReadVector3(const json& v, Vector3& out) {
+// Three numbers, each within ±limit.
+bool ReadVector3(const json& v, Vector3& out, double limit) {
     if (!v.is_array() || v.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {
         if (!v[i].is_number()) return false;
-        out[static_cast<int>(i)] = v[i].get<float>();
+        const double d = v[i].get<double>();
+        if (!(std::abs(d) <= limit)) return false;
+        out[static_cast<int>(i)] = static_cast<float>(d);
     }
     return true;
 }
 
-bool ReadColor(const json& v, Color& out) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if (s.size() != 7 || s[0] != '#') return false;
-        if (s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) return false;
-        const unsigned long rgb = std::stoul(s.substr(1), nullptr, 16);
-        out = Color::FromBytes(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                               static_cast<int>(rgb & 0xff));
-        return true;
-    }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        const double x = v[i].get<double>();
-        if (x < 0.0 || x > 1.0) return false;
-        c[i] = static_cast<float>(x);
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return true;
-}
-
-constexpr const char* kColorFault = "must be a colour: \"#rrggbb\" or [r, g, b] with channels from 0 to 1";
-constexpr const char* kVectorFault = "must be 3 numbers [x, y, z]";
-
-bool IsWhole(const json& v) {
-    if (v.is_number_integer()) return true;
-    if (!v.is_number_float()) return false;
-    const double d = v.get<double>();
-    return std::isfinite(d) && std::floor(d) == d;
-}
-
-// One setting against its SettingSpec: the value, or nothing with `fault` set ("must be …", said of the setting).
-std::optional<SettingValue> ReadSetting(const SettingSpec& setting, const json& v, std::string& fault) {
-    using T = SettingSpec::Type;
-    switch (setting.type) {
-        case T::Number:
-        case T::Integer: {
-            if (!v.is_number() || (setting.type == T::Integer && !IsWhole(v))) {
-                fault = setting.type == T::Integer ? "must be a whole number" : "must be a number";
-                return std::nullopt;
-            }
-            const double d = v.get<double>();
-            if (!setting.InRange(d, fault)) return std::nullopt;
-            return d;
-        }
-        case T::Bool:
-            if (!v.is_boolean()) break;
-            return v.get<bool>();
-        case T::Choice:
-            if (v.is_string() && std::find(setting.choices.begin(), setting.choices.end(), v.get<std::string>()) != setting.choices.end()) {
-                return v.get<std::string>();
-            }
-            fault = "must be one of " + Join(setting.choices);
-            return std::nullopt;
-        case T::Text:
-            if (!v.is_string()) break;
-            return v.get<std::string>();
-        case T::Vector3: {
-            Vector3 p;
-            if (!ReadVector3(v, p)) break;
-            return p;
-        }
-        case T::Color: {
-            Color c;
-            if (!ReadColor(v, c)) break;
-            return c;
-        }
-        case T::IntegerList: {
-            const bool counted = v.is_array() && static_cast<int>(v.size()) >= setting.minItems &&
-                                 static_cast<int>(v.size()) <= setting.maxItems;
-            if (!counted) {
-                fault = fmt::format("must be a list of {} to {} whole numbers", setting.minItems, setting.maxItems);
-                return std::nullopt;
-            }
-            std::vector<double> items;
-            for (size_t i = 0; i < v.size(); ++i) {
-                std::string itemFault;
-                if (!IsWhole(v[i])) itemFault = "must be a whole number";
-                else if (!setting.InRange(v[i].get<double>(), itemFault)) {}
-                if (!itemFault.empty()) {
-                    fault = fmt::format("item {} {}", i, itemFault);
-                    return std::nullopt;
-                }
-                items.push_back(v[i].get<double>());
-            }
-            return items;
-        }
-    }
-    switch (setting.type) {
-        case T::Bool: fault = "must be true or false"; break;
-        case T::Text: fault = "must be text"; break;
-        case T::Vector3: fault = kVectorFault; break;
-        case T::Color: fault = kColorFault; break;
-        default: fault = "has the wrong type"; break;
-    }
-    return std::nullopt;
-}
+const std::string kVectorFault = fmt::format("must be 3 numbers [x, y, z], each within ±{}", LevelValidator::kMaxCoordinate);
 
 const char* PlacementName(LevelKind::Placement p) {
     switch (p) {
@@ -171,25 +80,32 @@ const char* PlacementName(LevelKind::Placement p) {
     return "";
 }
 
-// Reads the object-level number `key` when present; false (and a report) when it is not a number.
-bool ReadNumber(const json& o, const char* key, double& out, const std::function<void(const std::string&, const std::string&)>& report) {
-    if (!o.contains(key)) return true;
-    if (!o[key].is_number()) {
-        report(key, Quoted(key) + " must be a number");
+using Fault = std::function<void(const std::string&, const std::string&)>;
+
+// One value against a schema entry; false (and a report naming the field) when it does not fit.
+template <class T>
+bool ReadAs(const SettingSpec& spec, const json& v, T& out, const Fault& report) {
+    std::string why;
+    const std::optional<SettingValue> value = spec.Read(v, why);
+    if (!value) {
+        report(spec.name, Quoted(spec.name) + " " + why);
         return false;
     }
-    out = o[key].get<double>();
+    if constexpr (std::is_same_v<T, float>) out = static_cast<float>(std::get<double>(*value));
+    else if constexpr (std::is_same_v<T, int>) out = static_cast<int>(std::get<double>(*value));
+    else out = std::get<T>(*value);
     return true;
 }
 
-bool ReadPercent(const json& o, const char* key, double& out,
-                 const std::function<void(const std::string&, const std::string&)>& report) {
-    if (!ReadNumber(o, key, out, report)) return false;
-    if (out < 0.0 || out > 1.0) {
-        report(key, Quoted(key) + " must be between 0 and 1");
-        return false;
-    }
-    return true;
+// The object-level number `key`, when present, within ±limit.
+bool ReadNumber(const json& o, const char* key, double& out, double limit, const Fault& report) {
+    if (!o.contains(key)) return true;
+    return ReadAs(SettingSpec::Number(key, "").AtLeast(-limit).AtMost(limit), o[key], out, report);
+}
+
+bool ReadPercent(const json& o, const char* key, double& out, const Fault& report) {
+    if (!o.contains(key)) return true;
+    return ReadAs(SettingSpec::Number(key, "").AtLeast(0).AtMost(1), o[key], out, report);
 }
 
 bool ReadPath(const json& j, LevelPath& path, Report& report) {
@@ -215,11 +131,8 @@ bool ReadPath(const json& j, LevelPath& path, Report& report) {
             }
             if (!known) report.At("path", key, "'type' must be one of CatmullRom, BSpline, Bezier, Linear");
         } else if (key == "sampleRate") {
-            if (!IsWhole(value) || value.get<double>() < 1 || value.get<double>() > kMaxSampleRate) {
-                report.At("path", key, fmt::format("'sampleRate' must be a whole number between 1 and {}", kMaxSampleRate));
-            } else {
-                path.sampleRate = value.get<int>();
-            }
+            ReadAs(SettingSpec::Integer(key, "").AtLeast(1).AtMost(kMaxSampleRate), value, path.sampleRate,
+                   [&](const std::string& field, const std::string& message) { report.At("path", field, message); });
         } else if (key != "points") {
             report.At("path", key, "unknown field " + Quoted(key));
         }
@@ -229,6 +142,11 @@ bool ReadPath(const json& j, LevelPath& path, Report& report) {
         return false;
     }
     const json& points = p["points"];
+    if (points.size() > static_cast<size_t>(LevelValidator::kMaxPathPoints)) {
+        report.At("path", "points", fmt::format("has {} points; a level's path has at most {}", points.size(),
+                                                LevelValidator::kMaxPathPoints));
+        return false;
+    }
     for (size_t i = 0; i < points.size(); ++i) {
         const std::string where = fmt::format("path point {}", i);
         const json& q = points[i];
@@ -238,6 +156,7 @@ bool ReadPath(const json& j, LevelPath& path, Report& report) {
         }
         SplinePoint sp;
         bool ok = true;
+        const Fault at = [&](const std::string& field, const std::string& message) { report.At(where, field, message); };
         if (!q.contains("position")) {
             report.At(where, "position", "'position' is missing");
             ok = false;
@@ -246,7 +165,7 @@ bool ReadPath(const json& j, LevelPath& path, Report& report) {
             if (IsNote(key)) continue;
             if (key == "position" || key == "normal" || key == "tangent" || key == "tangent2") {
                 Vector3 v;
-                if (!ReadVector3(value, v)) {
+                if (!ReadVector3(value, v, LevelValidator::kMaxCoordinate)) {
                     report.At(where, key, Quoted(key) + " " + kVectorFault);
                     ok = false;
                 } else if (key == "position") {
@@ -263,17 +182,9 @@ bool ReadPath(const json& j, LevelPath& path, Report& report) {
                     sp.tangent2 = v;
                 }
             } else if (key == "size") {
-                if (!value.is_number() || value.get<double>() <= 0.0) {
-                    report.At(where, key, "'size' must be a number above 0");
-                    ok = false;
-                } else {
-                    sp.size = value.get<float>();
-                }
+                ok = ReadAs(SettingSpec::Number(key, "").Above(0).AtMost(100), value, sp.size, at) && ok;
             } else if (key == "color") {
-                if (!ReadColor(value, sp.color)) {
-                    report.At(where, key, std::string("'color' ") + kColorFault);
-                    ok = false;
-                }
+                ok = ReadAs(SettingSpec::Tint(key, Color::white(), ""), value, sp.color, at) && ok;
             } else {
                 report.At(where, key, "unknown field " + Quoted(key));
                 ok = false;
@@ -339,8 +250,8 @@ bool ReadObject(const json& o, int index, const LevelKinds& kinds, PlacedObject&
     }
 
     double lateral = 0.0, height = 0.0;
-    ReadNumber(o, "lateral", lateral, fault);
-    ReadNumber(o, "height", height, fault);
+    ReadNumber(o, "lateral", lateral, LevelValidator::kMaxOffset, fault);
+    ReadNumber(o, "height", height, LevelValidator::kMaxOffset, fault);
     out.lateral = static_cast<float>(lateral);
     out.height = static_cast<float>(height);
     if (kind->placement == P::Point) {
@@ -358,11 +269,11 @@ bool ReadObject(const json& o, int index, const LevelKinds& kinds, PlacedObject&
         }
         if (hasPosition) {
             Vector3 v;
-            if (ReadVector3(o["position"], v)) out.position = v;
+            if (ReadVector3(o["position"], v, LevelValidator::kMaxCoordinate)) out.position = v;
             else fault("position", std::string("'position' ") + kVectorFault);
         }
-        if (o.contains("rotation") && !ReadVector3(o["rotation"], out.rotation)) {
-            fault("rotation", std::string("'rotation' ") + kVectorFault + " (Euler degrees)");
+        if (o.contains("rotation") && !ReadVector3(o["rotation"], out.rotation, kMaxDegrees)) {
+            fault("rotation", fmt::format("'rotation' must be 3 numbers [x, y, z], Euler degrees within ±{}", kMaxDegrees));
         }
     } else if (kind->placement == P::Span) {
         const bool hasFrom = o.contains("from"), hasTo = o.contains("to");
@@ -389,7 +300,7 @@ bool ReadObject(const json& o, int index, const LevelKinds& kinds, PlacedObject&
             continue;
         }
         std::string why;
-        if (auto v = ReadSetting(setting, settings[setting.name], why)) out.settings.Set(setting.name, std::move(*v));
+        if (auto v = setting.Read(settings[setting.name], why)) out.settings.Set(setting.name, std::move(*v));
         else fault(setting.name, Quoted(setting.name) + " " + why);
     }
     return report.count() == before;
@@ -397,14 +308,14 @@ bool ReadObject(const json& o, int index, const LevelKinds& kinds, PlacedObject&
 }  // namespace
 
 std::optional<LevelData> LevelValidator::Check(const std::string& text, const std::string& file,
-                                               LevelProblems& problems) const {
+                                               ContentProblems& problems) const {
     Report report(file, problems);
     const size_t before = problems.size();
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        report.File("", std::string("not valid JSON: ") + e.what());
+        j = ContentFile::Parse(text, file);
+    } catch (const ConfigError& e) {
+        problems.push_back(e.problem());
         return std::nullopt;
     }
     if (!j.is_object()) {
@@ -443,6 +354,10 @@ std::optional<LevelData> LevelValidator::Check(const std::string& text, const st
         report.File("objects", "'objects' must be a list of placed objects");
     } else {
         const json& objects = j["objects"];
+        if (objects.size() > static_cast<size_t>(kMaxObjects)) {
+            report.File("objects", fmt::format("{} objects; a level holds at most {}", objects.size(), kMaxObjects));
+            return std::nullopt;
+        }
         level.objects.resize(objects.size());
         objectOk.resize(objects.size());
         for (size_t i = 0; i < objects.size(); ++i) {
@@ -467,7 +382,7 @@ std::optional<LevelData> LevelValidator::Check(const std::string& text, const st
 }
 
 void LevelValidator::CheckOnPath(const LevelData& level, const std::vector<bool>& objectOk,
-                                 LevelProblems& problems) const {
+                                 ContentProblems& problems) const {
     Report report(level.file, problems);
     // A scratch path, never woken: the same curve the template's root will carry.
     GameObject* scratch = GameObject::Create("Level Check");
@@ -475,6 +390,13 @@ void LevelValidator::CheckOnPath(const LevelData& level, const std::vector<bool>
     auto* path = scratch->AddComponent<SplineComputer>();
     LevelLoader::ApplyPath(*path, level.path);
     const KindCheckContext context{*path, path->CalculateLength(), _config};
+    if (!(context.pathLength <= kMaxPathLength)) {
+        // Nothing more is checked: the kinds' checks and the built level would cost as much as the path is long.
+        report.At("path", "points", fmt::format("the path is {:.0f} units long; a level's path is at most {:.0f}",
+                                                context.pathLength, kMaxPathLength));
+        Object::Destroy(scratch);
+        return;
+    }
     const double unit = context.PercentPerUnit();
 
     // The runner leaves the path at percent 0 heading the way the final roll then goes: +z.

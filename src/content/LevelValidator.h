@@ -2,7 +2,7 @@
 #include "LevelConfig.h"
 #include "LevelData.h"
 #include "LevelKinds.h"
-#include "LevelProblem.h"
+#include "ContentProblem.h"
 #include <optional>
 #include <string>
 
@@ -27,13 +27,22 @@ public:
     LevelValidator(const LevelKinds& kinds, const LevelConfig& config) : _kinds(kinds), _config(config) {}
 
     // The level, when nothing is wrong with it; otherwise nothing, and `problems` says why.
-    std::optional<LevelData> Check(const std::string& text, const std::string& file, LevelProblems& problems) const;
+    std::optional<LevelData> Check(const std::string& text, const std::string& file, ContentProblems& problems) const;
 
     // The kind every level must hold exactly once.
     static constexpr const char* kFinishKind = "FinishSection";
 
+    // The limits of a level file, a few times beyond the largest level played today (420 units of path,
+    // 80 points, 34 objects): a designer never meets them, and a file past them is a slip that would
+    // otherwise take seconds and gigabytes to check, or break the physics far from the origin.
+    static constexpr float kMaxPathLength = 3000.0f;   // world units along the path
+    static constexpr int kMaxPathPoints = 500;
+    static constexpr int kMaxObjects = 500;
+    static constexpr double kMaxCoordinate = 10000.0;  // |x|, |y|, |z| of points, tangents and positions
+    static constexpr double kMaxOffset = 100.0;        // |lateral|, |height| of a placed object
+
 private:
-    void CheckOnPath(const LevelData& level, const std::vector<bool>& objectOk, LevelProblems& problems) const;
+    void CheckOnPath(const LevelData& level, const std::vector<bool>& objectOk, ContentProblems& problems) const;
 
     const LevelKinds& _kinds;
     const LevelConfig& _config;

@@ -1,192 +1,140 @@
 #include "RunnerTuning.h"
 #include "RunnerTemplate.h"
-#include "StartupConfig.h"
-#include "platform/math/Format.h"
+#include "ConfigSection.h"
+#include "ContentFile.h"
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ConfigError(where + ": " + what); }
-
-float ReadFloat(const json& v, const std::string& where, float min, bool minExclusive) {
-    if (!v.is_number()) Fail(where, "must be a number");
-    const float x = v.get<float>();
-    if (minExclusive ? x <= min : x < min) {
-        Fail(where, std::string("must be ") + (minExclusive ? "above " : "at least ") + Format::General(min));
-    }
-    return x;
+int ReadPartIndex(const ConfigSection& s, const std::string& field, const json& v) {
+    return s.Int(field, v, 0, RunnerTuning::kPartCount - 1);
 }
 
-int ReadInt(const json& v, const std::string& where, int min, int max) {
-    if (!v.is_number_integer()) Fail(where, "must be a whole number");
-    const int x = v.get<int>();
-    if (x < min || x > max) Fail(where, "must be from " + std::to_string(min) + " to " + std::to_string(max));
-    return x;
-}
-
-bool ReadBool(const json& v, const std::string& where) {
-    if (!v.is_boolean()) Fail(where, "must be true or false");
-    return v.get<bool>();
-}
-
-// "#rrggbb" or [r, g, b] / [r, g, b, a] with channels 0–1.
-Color ReadColor(const json& v, const std::string& where) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if (s.size() == 7 && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            const unsigned long rgb = std::stoul(s.substr(1), nullptr, 16);
-            return Color::FromBytes(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                                    static_cast<int>(rgb & 0xff));
-        }
-    } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        float c[4] = {0, 0, 0, 1};
-        bool ok = true;
-        for (size_t i = 0; i < v.size(); ++i) {
-            ok = ok && v[i].is_number() && v[i].get<double>() >= 0.0 && v[i].get<double>() <= 1.0;
-            if (ok) c[i] = v[i].get<float>();
-        }
-        if (ok) return {c[0], c[1], c[2], c[3]};
-    }
-    Fail(where, "must be a colour: \"#rrggbb\" or [r, g, b] with channels from 0 to 1");
-}
-
-int ReadPartIndex(const json& v, const std::string& where) {
-    return ReadInt(v, where, 0, RunnerTuning::kPartCount - 1);
-}
-
-std::vector<int> ReadIndexList(const json& v, const std::string& where) {
-    if (!v.is_array()) Fail(where, "must be a list of part indices");
+std::vector<int> ReadIndexList(const ConfigSection& s, const std::string& field, const json& v) {
+    if (!v.is_array()) s.Fail(field, "must be a list of part indices");
     std::vector<int> out;
-    for (size_t i = 0; i < v.size(); ++i) out.push_back(ReadPartIndex(v[i], where + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(ReadPartIndex(s, field + "[" + std::to_string(i) + "]", v[i]));
     return out;
 }
 
 // A tier: a list of groups, each a list of part indices ([[0], [2, 3]]).
-std::vector<std::vector<int>> ReadGroups(const json& v, const std::string& where) {
-    if (!v.is_array()) Fail(where, "must be a list of groups, each a list of part indices ([[0], [2, 3]])");
+std::vector<std::vector<int>> ReadGroups(const ConfigSection& s, const std::string& field, const json& v) {
+    if (!v.is_array()) s.Fail(field, "must be a list of groups, each a list of part indices ([[0], [2, 3]])");
     std::vector<std::vector<int>> out;
-    for (size_t i = 0; i < v.size(); ++i) out.push_back(ReadIndexList(v[i], where + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(ReadIndexList(s, field + "[" + std::to_string(i) + "]", v[i]));
     return out;
 }
 
-bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
-
-void ReadPart(const json& v, const std::string& where, RunnerTuning::Part& part) {
-    if (!v.is_object()) Fail(where, "must be an object");
-    for (const auto& [key, value] : v.items()) {
-        if (IsNote(key)) continue;
-        const std::string at = where + "." + key;
+void ReadPart(const ConfigSection& s, RunnerTuning::Part& part) {
+    for (const auto& [key, value] : s.Fields()) {
         if (key == "limb") {
-            if (!value.is_string()) Fail(at, "must be a limb name");
-            part.limb = value.get<std::string>();
+            part.limb = s.Text(key, *value);
             const auto& limbs = RunnerLimbNames();
             if (std::find(limbs.begin(), limbs.end(), part.limb) == limbs.end()) {
                 std::string known;
                 for (const char* name : limbs) known += std::string(known.empty() ? "" : ", ") + name;
-                Fail(at, "\"" + part.limb + "\" is not a limb of the figure (" + known + ")");
+                s.Fail(key, "\"" + part.limb + "\" is not a limb of the figure (" + known + ")");
             }
         } else if (key == "listenerId") {
-            part.listenerId = ReadInt(value, at, 0, 1 << 30);
+            part.listenerId = s.Int(key, *value, 0, 1 << 30);
         } else if (key == "hasBone") {
-            part.hasBone = ReadBool(value, at);
+            part.hasBone = s.Bool(key, *value);
         } else if (key == "isHead") {
-            part.isHead = ReadBool(value, at);
+            part.isHead = s.Bool(key, *value);
         } else if (key == "shouldEmit") {
-            part.shouldEmit = ReadBool(value, at);
+            part.shouldEmit = s.Bool(key, *value);
         } else if (key == "firstTier") {
-            part.firstTier = ReadGroups(value, at);
+            part.firstTier = ReadGroups(s, key, *value);
         } else if (key == "secondTier") {
-            part.secondTier = ReadGroups(value, at);
+            part.secondTier = ReadGroups(s, key, *value);
         } else if (key == "finalTier") {
-            part.finalTier = ReadGroups(value, at);
+            part.finalTier = ReadGroups(s, key, *value);
         } else if (key == "dependency") {
-            part.dependency = ReadIndexList(value, at);
+            part.dependency = ReadIndexList(s, key, *value);
         } else {
-            Fail(at, "is not a setting of a part (limb, listenerId, hasBone, isHead, shouldEmit, firstTier, "
-                     "secondTier, finalTier, dependency)");
+            s.Unknown(key, "limb, listenerId, hasBone, isHead, shouldEmit, firstTier, secondTier, finalTier, dependency");
         }
     }
 }
 
-void CheckWhole(const RunnerTuning& t, const std::string& source) {
+void CheckWhole(const RunnerTuning& t, const std::string& file) {
+    auto fail = [&](const std::string& element, const std::string& field, const std::string& message) {
+        throw ConfigError({file, element, field, message});
+    };
     if (static_cast<int>(t.bodyColors.size()) < std::max(t.octavesCount, 8)) {
-        Fail(source + ": 'bodyColors'", "needs at least 8 colours (and at least octavesCount); it has " +
-                                            std::to_string(t.bodyColors.size()));
+        fail("", "bodyColors", "'bodyColors' needs at least 8 colours (and at least octavesCount); it has " +
+                                   std::to_string(t.bodyColors.size()));
     }
     std::array<int, RunnerTuning::kPartCount> limbUses{}, grouped{};
     const auto& limbs = RunnerLimbNames();
     for (size_t i = 0; i < t.parts.size(); ++i) {
+        const std::string part = "parts[" + std::to_string(i) + "]";
         const auto it = std::find(limbs.begin(), limbs.end(), t.parts[i].limb);
-        if (it == limbs.end()) Fail(source + ": 'parts'[" + std::to_string(i) + "]", "needs a 'limb'");
+        if (it == limbs.end()) fail(part, "limb", "needs a 'limb'");
         if (++limbUses[static_cast<size_t>(it - limbs.begin())] > 1) {
-            Fail(source + ": 'parts'[" + std::to_string(i) + "].limb", "\"" + t.parts[i].limb + "\" carries another part already");
+            fail(part, "limb", "'limb' \"" + t.parts[i].limb + "\" carries another part already");
         }
     }
     for (const auto& group : t.partsGroups) {
         for (int index : group) {
             if (++grouped[static_cast<size_t>(index)] > 1) {
-                Fail(source + ": 'partsGroups'", "part " + std::to_string(index) + " is in more than one group");
+                fail("", "partsGroups", "'partsGroups': part " + std::to_string(index) + " is in more than one group");
             }
         }
     }
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
         if (grouped[static_cast<size_t>(i)] == 0) {
-            Fail(source + ": 'partsGroups'", "part " + std::to_string(i) + " is in no group (a part outside every group never empties in the final roll)");
+            fail("", "partsGroups", "'partsGroups': part " + std::to_string(i) +
+                                        " is in no group (a part outside every group never empties in the final roll)");
         }
     }
 }
 }  // namespace
 
 RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::string& sourceName) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ConfigError(sourceName + ": not valid JSON: " + e.what());
-    }
-    if (!j.is_object()) throw ConfigError(sourceName + ": the top level must be an object");
-
+    const json j = ContentFile::Parse(text, sourceName);
+    const ConfigSection s(j, sourceName);
+    // The ranges keep every value where the runner still plays and its meshes stay small: beyond them a
+    // value is a typing slip (windingsPerUnit 1e9 would ask for billions of coil vertices).
     RunnerTuning t;
-    for (const auto& [key, value] : j.items()) {
-        if (IsNote(key)) continue;
-        const std::string where = sourceName + ": '" + key + "'";
+    for (const auto& [key, value] : s.Fields()) {
+        const json& v = *value;
         if (key == "maxScaleReachingTime") {
-            t.maxScaleReachingTime = ReadFloat(value, where, 0.0f, true);
+            t.maxScaleReachingTime = s.Float(key, v, 0.0, 60.0, true);
         } else if (key == "maxScale") {
-            t.maxScale = ReadFloat(value, where, 0.0f, false);
+            t.maxScale = s.Float(key, v, 0.0, 5.0);
         } else if (key == "movementDamp") {
-            t.movementDamp = ReadFloat(value, where, 0.0f, true);
+            t.movementDamp = s.Float(key, v, 0.0, 100.0, true);
         } else if (key == "health") {
-            t.health = ReadFloat(value, where, 0.0f, true);
+            t.health = s.Float(key, v, 0.0, 100.0, true);
         } else if (key == "shouldDie") {
-            t.shouldDie = ReadBool(value, where);
+            t.shouldDie = s.Bool(key, v);
         } else if (key == "emissionRate") {
-            t.emissionRate = ReadFloat(value, where, 0.0f, true);
+            t.emissionRate = s.Float(key, v, 0.005, 10.0);
         } else if (key == "maxSplinePoints") {
-            t.maxSplinePoints = ReadInt(value, where, 2, 1000);
+            t.maxSplinePoints = s.Int(key, v, 2, 1000);
         } else if (key == "windingsPerUnit") {
-            t.windingsPerUnit = ReadFloat(value, where, 0.0f, true);
+            t.windingsPerUnit = s.Float(key, v, 0.0, 60.0, true);
         } else if (key == "octavesCount") {
-            t.octavesCount = ReadInt(value, where, 2, 8);
+            t.octavesCount = s.Int(key, v, 2, 8);
         } else if (key == "bodyColors") {
-            if (!value.is_array()) Fail(where, "must be a list of colours, bottom of the body first");
+            if (!v.is_array() || v.size() > 64) s.Fail(key, "must be a list of up to 64 colours, bottom of the body first");
             t.bodyColors.clear();
-            for (size_t i = 0; i < value.size(); ++i) t.bodyColors.push_back(ReadColor(value[i], where + "[" + std::to_string(i) + "]"));
+            for (size_t i = 0; i < v.size(); ++i) t.bodyColors.push_back(s.Tint(key + "[" + std::to_string(i) + "]", v[i]));
         } else if (key == "boneColor") {
-            t.boneColor = ReadColor(value, where);
+            t.boneColor = s.Tint(key, v);
         } else if (key == "parts") {
-            if (!value.is_array() || value.size() != static_cast<size_t>(kPartCount)) {
-                Fail(where, "must list exactly 11 parts, index 0 (bottom) to 10 (the head)");
+            if (!v.is_array() || v.size() != static_cast<size_t>(kPartCount)) {
+                s.Fail(key, "must list exactly 11 parts, index 0 (bottom) to 10 (the head)");
             }
-            for (size_t i = 0; i < value.size(); ++i) ReadPart(value[i], sourceName + ": 'parts'[" + std::to_string(i) + "]", t.parts[i]);
+            for (size_t i = 0; i < v.size(); ++i) ReadPart(ConfigSection(v[i], sourceName, "parts[" + std::to_string(i) + "]"), t.parts[i]);
         } else if (key == "partsGroups") {
-            t.partsGroups = ReadGroups(value, where);
+            t.partsGroups = ReadGroups(s, key, v);
         } else {
-            Fail(where, "is not a runner setting (a note's key starts with '_')");
+            s.Unknown(key, "maxScaleReachingTime, maxScale, movementDamp, health, shouldDie, emissionRate, maxSplinePoints, "
+                           "windingsPerUnit, octavesCount, bodyColors, boneColor, parts, partsGroups");
         }
     }
     CheckWhole(t, sourceName);
@@ -195,23 +143,8 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
 
 RunnerTuning RunnerTuning::LoadFromFolder(const std::filesystem::path& configFolder) {
     const auto file = configFolder / "runner.json";
-    std::ifstream in(file);
-    if (!in) throw ConfigError(file.string() + ": cannot be read (is --config pointing at the assets/config folder?)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJsonText(ss.str(), file.string());
+    return FromJsonText(ContentFile::ReadText(file), ContentFile::Label(file));
 }
-
-namespace {
-RunnerTuning& InstalledTuning() {
-    static RunnerTuning tuning;
-    return tuning;
-}
-}  // namespace
-
-const RunnerTuning& RunnerTuning::Installed() { return InstalledTuning(); }
-
-void RunnerTuning::Install(RunnerTuning tuning) { InstalledTuning() = std::move(tuning); }
 
 std::vector<Color> RunnerTuning::DefaultBodyColors() {
     return {Color::FromBytes(40, 96, 214),  Color::FromBytes(52, 112, 228), Color::FromBytes(64, 128, 240),

@@ -1,4 +1,5 @@
 #pragma once
+#include "ContentProblem.h"
 #include "platform/math/Color.h"
 #include <array>
 #include <filesystem>
@@ -40,14 +41,9 @@ struct RunnerTuning {
     std::array<Part, kPartCount> parts = DefaultParts();
     std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
 
-    // Throws ConfigError (StartupConfig.h) naming the file and the field at fault.
+    // Throws ConfigError naming the file and the field at fault.
     static RunnerTuning FromJsonText(const std::string& text, const std::string& sourceName = "runner.json");
     static RunnerTuning LoadFromFolder(const std::filesystem::path& configFolder);
-
-    // The tuning the game scene builds its runner with: the defaults until the game installs the
-    // file's at boot. Kept across scene loads, as the level templates are.
-    static const RunnerTuning& Installed();
-    static void Install(RunnerTuning tuning);
 
     static std::vector<Color> DefaultBodyColors();
     static std::array<Part, kPartCount> DefaultParts();

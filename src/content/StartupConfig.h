@@ -1,6 +1,6 @@
 #pragma once
+#include "ContentProblem.h"
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 // Scene values of the start-up path, read from assets/config/startup.json.
@@ -13,10 +13,7 @@ struct StartupConfig {
     int analyticsDefaultSceneId = 1;
     std::string testProjectId = "skein-test";
 
+    // Throws ConfigError naming the file and the field at fault.
     static StartupConfig FromJsonText(const std::string& text, const std::string& sourceName = "startup.json");
     static StartupConfig LoadFromFolder(const std::filesystem::path& folder);
-};
-
-struct ConfigError : std::runtime_error {
-    using std::runtime_error::runtime_error;
 };

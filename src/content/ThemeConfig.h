@@ -16,5 +16,4 @@ struct ThemeConfig {
     // Throws ConfigError naming the file and field.
     static ThemeConfig FromJsonText(const std::string& text, const std::string& sourceName = "themes.json");
     static ThemeConfig LoadFromFolder(const std::filesystem::path& folder);
-    static Color ParseHex(const std::string& hex, bool& ok);
 };

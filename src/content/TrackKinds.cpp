@@ -290,7 +290,7 @@ void TrackKinds::Register(LevelKinds& kinds) {
     trigger.name = "Trigger";
     trigger.summary = "a plain trigger box tagged as the contact vocabulary names it";
     trigger.settings = {S::OneOf("tag", {"Wall Zone", "Jump Finish", "Jump Zone", "Swing Trigger"}, "the contact it makes"),
-                        S::Point("size", Vector3(8.0f, 4.0f, 1.0f), "units across, up and along")};
+                        S::Point("size", Vector3(8.0f, 4.0f, 1.0f), "units across, up and along").Above(0).AtMost(100)};
     trigger.check = CheckTrigger;
     trigger.build = BuildTrigger;
     kinds.Add(trigger);

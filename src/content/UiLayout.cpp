@@ -1,5 +1,7 @@
 #include "UiLayout.h"
 #include "UiSprites.h"
+#include "ContentColor.h"
+#include "ContentFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -9,7 +11,7 @@
 #include "platform/ui/Slider.h"
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -17,7 +19,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool IsNote(const std::string& key) { return ContentFile::IsNote(key); }
 
 struct AnchorPreset {
     const char* name;
@@ -64,11 +66,14 @@ std::string Choices(const Table& table) {
 // Reads one file's elements, writing each problem with the file and the element's path.
 class Reader {
 public:
-    Reader(const std::string& file, std::vector<std::string>& problems) : _file(file), _problems(problems) {}
+    Reader(const std::string& file, ContentProblems& problems) : _file(file), _problems(problems) {}
 
     size_t problemCount() const { return _problems.size() - _start; }
 
-    void FileProblem(const std::string& message) { _problems.push_back(_file + ": " + message); }
+    void FileProblem(const std::string& message) { _problems.push_back({_file, "", "", message}); }
+    void CanvasProblem(const std::string& field, const std::string& message) {
+        _problems.push_back({_file, "canvas", field, "'" + field + "' " + message});
+    }
 
     void ReadElement(const json& j, const std::string& parentPath, UiElementData& out) {
         if (!j.is_object()) {
@@ -109,7 +114,7 @@ public:
             } else if (key == "size") {
                 Pair(out, key, value, out.size);
             } else if (key == "scale") {
-                if (value.is_number()) {
+                if (Sane(value)) {
                     out.scale = Vector2(value.get<float>(), value.get<float>());
                 } else {
                     Pair(out, key, value, out.scale);
@@ -155,35 +160,33 @@ public:
         for (const auto& [key, value] : j.items()) {
             if (IsNote(key)) continue;
             if (key == "sortingOrder") {
-                if (value.is_number_integer()) {
+                if (value.is_number_integer() && std::abs(value.get<double>()) <= 32767) {
                     out.sortingOrder = value.get<int>();
                 } else {
-                    FileProblem("canvas: 'sortingOrder' must be a whole number");
+                    CanvasProblem(key, "must be a whole number from -32767 to 32767");
                 }
             } else if (key == "referenceResolution") {
                 Pair(where, key, value, out.referenceResolution);
                 if (out.referenceResolution.x <= 0 || out.referenceResolution.y <= 0) {
-                    FileProblem("canvas: 'referenceResolution' must be two numbers above 0");
+                    CanvasProblem(key, "must be two numbers above 0");
                 }
             } else if (key == "matchWidthOrHeight") {
-                if (value.is_number() && value.get<float>() >= 0.0f && value.get<float>() <= 1.0f) {
+                if (value.is_number() && value.get<double>() >= 0.0 && value.get<double>() <= 1.0) {
                     out.matchWidthOrHeight = value.get<float>();
                 } else {
-                    FileProblem("canvas: 'matchWidthOrHeight' must be a number from 0 (width) to 1 (height)");
+                    CanvasProblem(key, "must be a number from 0 (width) to 1 (height)");
                 }
             } else {
-                FileProblem("canvas: '" + key + "' is not a canvas setting (sortingOrder, referenceResolution, matchWidthOrHeight)");
+                CanvasProblem(key, "is not a canvas setting (sortingOrder, referenceResolution, matchWidthOrHeight)");
             }
         }
     }
 
 private:
     void Problem(const UiElementData& e, const std::string& key, const std::string& message) {
-        std::string s = _file + ": element '" + e.name + "'";
-        if (e.path != e.name) s += " (" + e.path + ")";
-        s += ": ";
-        if (!key.empty()) s += "'" + key + "' ";
-        _problems.push_back(s + message);
+        std::string element = "element '" + e.name + "'";
+        if (e.path != e.name) element += " (" + e.path + ")";
+        _problems.push_back({_file, element, key, (key.empty() ? "" : "'" + key + "' ") + message});
     }
 
     static bool HasDescendant(const UiElementData& e, const std::string& name) {
@@ -200,32 +203,28 @@ private:
             Problem(e, key, "must be true or false");
         }
     }
-    void Number(const UiElementData& e, const std::string& key, const json& v, float& out, float lo = -1e9f, float hi = 1e9f) {
-        if (v.is_number() && v.get<float>() >= lo && v.get<float>() <= hi) {
+    // Layout numbers are canvas units, sizes and fractions: none is beyond a million.
+    static constexpr float kMaxMagnitude = 1e6f;
+    static bool Sane(const json& v) { return v.is_number() && std::abs(v.get<double>()) <= kMaxMagnitude; }
+
+    void Number(const UiElementData& e, const std::string& key, const json& v, float& out, float lo = -kMaxMagnitude,
+                float hi = kMaxMagnitude) {
+        if (Sane(v) && v.get<float>() >= lo && v.get<float>() <= hi) {
             out = v.get<float>();
-        } else if (lo > -1e9f) {
-            Problem(e, key, "must be a number from " + Shown(lo) + " to " + Shown(hi));
         } else {
-            Problem(e, key, "must be a number");
+            Problem(e, key, "must be a number from " + Shown(lo) + " to " + Shown(hi));
         }
     }
     void Pair(const UiElementData& e, const std::string& key, const json& v, Vector2& out) {
-        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+        if (v.is_array() && v.size() == 2 && Sane(v[0]) && Sane(v[1])) {
             out = Vector2(v[0].get<float>(), v[1].get<float>());
         } else {
-            Problem(e, key, "must be two numbers [x, y]");
+            Problem(e, key, "must be two numbers [x, y], each from " + Shown(-kMaxMagnitude) + " to " + Shown(kMaxMagnitude));
         }
     }
     void ColorOf(const UiElementData& e, const std::string& key, const json& v, ::Color& out) {
-        const std::string s = v.is_string() ? v.get<std::string>() : "";
-        const bool shape = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                           std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-        if (!shape) {
-            Problem(e, key, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-            return;
-        }
-        auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16); };
-        out = ::Color::FromBytes(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 255);
+        if (const auto c = ContentColor::Parse(v)) out = *c;
+        else Problem(e, key, std::string("must be ") + ContentColor::kExpected);
     }
     template <class Table, class T>
     void Choice(const UiElementData& e, const std::string& key, const json& v, const Table& table, T& out) {
@@ -401,7 +400,7 @@ private:
     }
 
     const std::string& _file;
-    std::vector<std::string>& _problems;
+    ContentProblems& _problems;
     size_t _start = _problems.size();
     std::map<std::string, std::string> _paths;  // name → path of the element that took it
     std::vector<TextRun> _runs;
@@ -475,16 +474,16 @@ GameObject* UiScreen::RequireObject(std::string_view name) {
 }
 
 void UiScreen::Note(std::string_view name, std::string_view what) {
-    problems.push_back(file + ": element '" + std::string(name) + "' " + std::string(what));
+    problems.push_back({file, "", std::string(name), "element '" + std::string(name) + "' " + std::string(what)});
 }
 
-std::optional<UiLayout> UiLayout::Parse(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
+std::optional<UiLayout> UiLayout::Parse(const std::string& text, const std::string& file, ContentProblems& problems) {
     Reader reader(file, problems);
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        reader.FileProblem(std::string("is not valid JSON: ") + e.what());
+        j = ContentFile::Parse(text, file);
+    } catch (const ConfigError& e) {
+        problems.push_back(e.problem());
         return std::nullopt;
     }
     if (!j.is_object()) {
@@ -501,19 +500,16 @@ std::optional<UiLayout> UiLayout::Parse(const std::string& text, const std::stri
     return layout;
 }
 
-std::optional<UiLayout> UiLayout::LoadFile(const fs::path& path, std::vector<std::string>& problems) {
-    const std::string label = FileLabel(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back(label + ": cannot be read (" + path.string() + ")");
+std::optional<UiLayout> UiLayout::LoadFile(const fs::path& path, ContentProblems& problems) {
+    try {
+        return Parse(ContentFile::ReadText(path), ContentFile::Label(path), problems);
+    } catch (const ConfigError& e) {
+        problems.push_back(e.problem());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), label, problems);
 }
 
-std::map<std::string, UiLayout> UiLayout::LoadFolder(const fs::path& folder, std::vector<std::string>& problems) {
+std::map<std::string, UiLayout> UiLayout::LoadFolder(const fs::path& folder, ContentProblems& problems) {
     std::map<std::string, UiLayout> out;
     std::error_code ec;
     std::vector<fs::path> files;
@@ -521,7 +517,7 @@ std::map<std::string, UiLayout> UiLayout::LoadFolder(const fs::path& folder, std
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     }
     if (ec) {
-        problems.push_back(folder.string() + ": the UI layouts cannot be listed (" + ec.message() + ")");
+        problems.push_back({ContentFile::Label(folder), "", "", "the UI layouts cannot be listed (" + ec.message() + ")"});
         return out;
     }
     std::sort(files.begin(), files.end());
@@ -529,11 +525,6 @@ std::map<std::string, UiLayout> UiLayout::LoadFolder(const fs::path& folder, std
         if (auto layout = LoadFile(f, problems)) out.emplace(f.stem().string(), std::move(*layout));
     }
     return out;
-}
-
-std::string UiLayout::FileLabel(const fs::path& path) {
-    const std::string folder = path.parent_path().filename().string();
-    return folder.empty() ? path.filename().string() : folder + "/" + path.filename().string();
 }
 
 UiScreen UiLayout::Build(Transform* parent) const {

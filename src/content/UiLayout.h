@@ -1,4 +1,5 @@
 #pragma once
+#include "ContentProblem.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
@@ -76,7 +77,7 @@ public:
     Canvas* canvas = nullptr;     // on the root object
     GameObject* root = nullptr;
     // What Require found missing, each naming the file and the element.
-    std::vector<std::string> problems;
+    ContentProblems problems;
 
     GameObject* Find(std::string_view name) const;
     // The component T on the named element; nullptr when there is no such element or it lacks T.
@@ -115,7 +116,7 @@ private:
 //             "button": {"interactable"}
 //             "slider": {"min", "max", "value", "whole", "fill" (a descendant element's name)}
 //             "group":  {"alpha", "interactable", "blocksRaycasts"}  (a CanvasGroup)
-//   colours:  "#RRGGBB" or "#RRGGBBAA"
+//   colours:  as every content file writes them (ContentColor): "#rrggbb", "#rrggbbaa" or [r, g, b(, a)]
 // Keys starting with '_' are notes. Anything else is an error that names the file, the element and
 // the key; a file with errors builds nothing.
 class UiLayout {
@@ -127,12 +128,11 @@ public:
     };
 
     // `file` names the layout in messages ("ui/main_menu.json"). Problems are appended to `problems`.
-    static std::optional<UiLayout> Parse(const std::string& text, const std::string& file, std::vector<std::string>& problems);
-    static std::optional<UiLayout> LoadFile(const std::filesystem::path& path, std::vector<std::string>& problems);
+    static std::optional<UiLayout> Parse(const std::string& text, const std::string& file, ContentProblems& problems);
+    // Messages name the file as ContentFile::Label does ("ui/main_menu.json").
+    static std::optional<UiLayout> LoadFile(const std::filesystem::path& path, ContentProblems& problems);
     // Every *.json of a folder, by file name without ".json" ("main_menu"); files with problems are left out.
-    static std::map<std::string, UiLayout> LoadFolder(const std::filesystem::path& folder, std::vector<std::string>& problems);
-    // "ui/main_menu.json" for …/assets/ui/main_menu.json.
-    static std::string FileLabel(const std::filesystem::path& path);
+    static std::map<std::string, UiLayout> LoadFolder(const std::filesystem::path& folder, ContentProblems& problems);
 
     // Builds the hierarchy under `parent` (the scene's top level when null). Call it inside a scene or
     // template build so that every field is set before the objects wake.
@@ -157,14 +157,14 @@ T* UiScreen::Get(std::string_view name) const {
 }
 
 namespace ui_layout_detail {
-template <class T> constexpr const char* kComponentName = "component";
-template <> constexpr const char* kComponentName<TextLabel> = "TextLabel";
-template <> constexpr const char* kComponentName<Image> = "Image";
-template <> constexpr const char* kComponentName<Button> = "Button";
-template <> constexpr const char* kComponentName<Slider> = "Slider";
-template <> constexpr const char* kComponentName<RectTransform> = "RectTransform";
-template <> constexpr const char* kComponentName<CanvasGroup> = "CanvasGroup";
-template <> constexpr const char* kComponentName<Canvas> = "Canvas";
+template <class T> inline constexpr const char* kComponentName = "component";
+template <> inline constexpr const char* kComponentName<TextLabel> = "TextLabel";
+template <> inline constexpr const char* kComponentName<Image> = "Image";
+template <> inline constexpr const char* kComponentName<Button> = "Button";
+template <> inline constexpr const char* kComponentName<Slider> = "Slider";
+template <> inline constexpr const char* kComponentName<RectTransform> = "RectTransform";
+template <> inline constexpr const char* kComponentName<CanvasGroup> = "CanvasGroup";
+template <> inline constexpr const char* kComponentName<Canvas> = "Canvas";
 }  // namespace ui_layout_detail
 
 template <class T>

@@ -2,8 +2,10 @@
 #include "LevelManager.h"
 #include "SaveKeys.h"
 #include "platform/math/Format.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/Services.h"
+#include "platform/store/AutoSave.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
@@ -50,11 +52,13 @@ int GameManager::Gems() const { return PlayerPrefs::GetInt(SaveKeys::GEMS, 0); }
 bool GameManager::SpendGems(int amount) {
     const int balance = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     if (balance < amount) return false;
+    const int left = Mathf::SaturatingSubtract(balance, amount);
     if (UIManager::agent != nullptr) {
-        UIManager::agent->UpdateGemText(balance - amount);
+        UIManager::agent->UpdateGemText(left);
     } else {
-        PlayerPrefs::SetInt(SaveKeys::GEMS, balance - amount);
+        PlayerPrefs::SetInt(SaveKeys::GEMS, left);
     }
+    AutoSave::CommitSoon();  // a purchase is never lost to a kill
     return true;
 }
 
@@ -70,6 +74,7 @@ void GameManager::Lost() {
         ShowLoadMsgAd();
     });
     Services::Publisher().LevelFailed(static_cast<int64_t>(level) + 1, [] {});
+    AutoSave::CommitSoon();
 }
 
 void GameManager::Win(float /*score*/, int gemReward) {
@@ -84,6 +89,7 @@ void GameManager::Win(float /*score*/, int gemReward) {
     Services::Publisher().LevelCompleted(static_cast<int64_t>(levelWon) + 1, [] {});
     PlayerPrefs::SetInt(SaveKeys::LEVEL, levelWon + 1);
     if (UIManager::agent != nullptr) UIManager::agent->DisplayScoreSequence(_score, gemReward);
+    AutoSave::CommitSoon();  // the won level reaches the disk at the end of this frame
 }
 
 void GameManager::WinContinuation(int levelWon) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <climits>
 #include <string>
+#include "platform/store/PlayerPrefs.h"
 
 // Every key of the saved progress store, with its type and the value a read returns when it is absent.
 // Game code names keys only through here. Keys are case-sensitive; formatted keys put an id in decimal
@@ -54,4 +56,34 @@ struct SaveKeys {
     static constexpr const char* LAST_NOTIFICATION_DAY = "LAST_NOTIFICATION_DAY";  // int, 0: 1..31
     // Guide keys: the guide prefix (AdsName::crimsonlantern_guid) followed by the step in decimal.
     static std::string Guide(const std::string& guidePrefix, int step) { return guidePrefix + std::to_string(step); }
+
+    // Bounds far beyond anything played, so that "LEVEL" + 1, a level's number shown to the player and
+    // indices derived from them never overflow an int.
+    static constexpr int kMaxLevel = 1000000;
+    static constexpr int kMaxCount = 1000000;      // race steps, offer and hat positions, product ids
+    static constexpr int kMaxUpgradeLevel = 1000;  // the speed upgrade stops counting at 40 already
+
+    // The range of every fixed int key; the store clamps writes into it and mends what it loads from disk
+    // (PlayerPrefs::SetIntRules). Gems and the high score may use the whole non-negative int range.
+    static constexpr IntKeyRule INT_RULES[] = {
+        {LEVEL, 0, kMaxLevel, 0},
+        {HS, 0, INT_MAX, 0},
+        {IS_RACE_CHALLANGE, 0, 1, 0},
+        {RACE_STEPS, 0, kMaxCount, 0},
+        {GEMS, 0, INT_MAX, 0},
+        {KEYS_COUNT, 0, 3, 0},
+        {PROGRESSION_STEPS, 0, 4, 0},
+        {CHARATERS_OFFERS_STEPS, 0, kMaxCount, 0},
+        {HAT_STEPS, 0, kMaxCount, 0},
+        {SPEED_LVL, 1, kMaxUpgradeLevel, UPGRADE_DEFAULT},
+        {SCORE_LVL, 1, kMaxUpgradeLevel, UPGRADE_DEFAULT},
+        {SELECTED_SKIN, 0, kMaxCount, 0},
+        {SELECTED_HAT, 0, kMaxCount, 0},
+        {SELECTED_GLAS, 0, kMaxCount, 0},
+        {VIBRATIONS, 0, 1, SETTING_DEFAULT},
+        {SOUND, 0, 1, SETTING_DEFAULT},
+        {MUSIC, 0, 1, SETTING_DEFAULT},
+        {NOTIFICATION_SET, 0, 1, 0},
+        {LAST_NOTIFICATION_DAY, 0, 31, 0},
+    };
 };

@@ -14,7 +14,8 @@ void Timer::StartTimer() { StartCoroutine(Count()); }
 void Timer::StopTimer() { StopAllCoroutines(); }
 
 Routine Timer::Count() {
-    co_await WaitForSecondsRealtime(1.0f);
-    ++seconds;
-    StartCoroutine(Count());
+    while (true) {
+        co_await WaitForSecondsRealtime(1.0f);
+        ++seconds;
+    }
 }

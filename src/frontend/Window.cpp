@@ -1,5 +1,6 @@
 #include "Window.h"
 #include "platform/input/Input.h"
+#include "platform/store/AutoSave.h"
 #include <cstring>
 
 namespace {
@@ -121,14 +122,25 @@ void Window::HandleEvent(const SDL_Event& e) {
     if (!_feedsInput && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
     switch (e.type) {
     case SDL_QUIT: _quitRequested = true; break;
+    // The OS may end an app in the background without another word: what the player has is committed
+    // as soon as it goes there. These arrive on the main thread at the next pump, before SDL blocks it.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_LOWMEMORY: AutoSave::CommitNow(); break;
+    case SDL_APP_TERMINATING:
+        AutoSave::CommitNow();
+        _quitRequested = true;
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             RefreshDrawableSize();
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (_mouseDown || _fingerDown)) {
-            // A drag that leaves with the focus would otherwise stay held forever.
-            _mouseDown = _fingerDown = false;
-            const Vector3 at = Input::mousePosition();
-            Input::FeedPointer(false, Vector2(at.x, at.y));
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (_feedsInput) AutoSave::CommitNow();  // the player may be about to close it from outside
+            if (_mouseDown || _fingerDown) {
+                // A drag that leaves with the focus would otherwise stay held forever.
+                _mouseDown = _fingerDown = false;
+                const Vector3 at = Input::mousePosition();
+                Input::FeedPointer(false, Vector2(at.x, at.y));
+            }
         }
         break;
     // Mouse events that SDL makes up from touches are skipped: the finger events below feed those.

@@ -1,5 +1,5 @@
 #include "BonusBox.h"
-#include "body/BodyHooks.h"
+#include "flow/Presentation.h"
 #include "platform/math/Format.h"
 
 void BonusBox::Start() {
@@ -8,6 +8,5 @@ void BonusBox::Start() {
 
 void BonusBox::OpenBox() {
     if (myAnimator) myAnimator->SetEnabled(true);
-    // Through the body's vibration hook, which the haptics take over when they wake.
-    if (const auto& heavy = BodyHooks::Get().heavyImpact) heavy();
+    Presentation::Get().Impact(HapticType::Heavy);
 }

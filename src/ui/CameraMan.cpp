@@ -1,24 +1,12 @@
 #include "CameraMan.h"
-#include "CameraMovement.h"
-#include "character/RunnerHooks.h"
 
 void CameraMan::Awake() {
     if (agent != nullptr && agent != this) Object::Destroy(agent);
     agent = this;
-    RunnerHooks& hooks = RunnerHooks::Get();
-    hooks.setWallCamera = [](bool on) {
-        if (CameraMovement::agent != nullptr) CameraMovement::agent->SetWallCamera(on);
-    };
-    hooks.finishRaceCamera = [] {
-        if (agent != nullptr) agent->SetCamera(ActionCameraType::FinishRace, true);
-    };
 }
 
 void CameraMan::OnDestroy() {
-    if (agent != this) return;
-    agent = nullptr;
-    RunnerHooks::Get().setWallCamera = nullptr;
-    RunnerHooks::Get().finishRaceCamera = nullptr;
+    if (agent == this) agent = nullptr;
 }
 
 void CameraMan::SetCamera(ActionCameraType type, bool active) {

@@ -1,12 +1,11 @@
 #pragma once
-#include "ActionCameraType.h"
+#include "flow/ActionCameraType.h"
 #include "platform/scene/Behaviour.h"
 #include <array>
 
 // Switches the action cameras on and off. Each slot of `cameras` is a camera object of the scene that
-// draws over the main camera while it is active; the scene sets up how it sits and draws. On waking
-// it fills the runner's camera hooks: the wall camera goes to CameraMovement::agent, the race finish
-// switches FinishRace on.
+// draws over the main camera while it is active; the scene sets up how it sits and draws. The runner's
+// camera calls reach it through the game's presentation (GamePresentation).
 class CameraMan final : public Behaviour {
 public:
     // The live camera man; a newer one destroys the older one's component.
@@ -19,5 +18,5 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;  // empties the runner's camera hooks if they are this camera man's
+    void OnDestroy() override;
 };

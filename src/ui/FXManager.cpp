@@ -1,46 +1,29 @@
 #include "FXManager.h"
-#include "body/BodyHooks.h"
 #include "flow/LevelData.h"
+#include "flow/Presentation.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/sdk/Services.h"
 #include "platform/tween/Tweens.h"
 #include <algorithm>
 
 namespace {
-constexpr int kHeavy = 2;
-
 void Untag(GameObject& go) {
     go.tag = "Untagged";
     go.layer = FXManager::kThrownLayer;
     for (Transform* child : go.transform().children()) Untag(child->gameObject());
 }
-
-ObstacleData* DataOn(GameObject& hazard) { return hazard.GetComponent<ObstacleData>(); }
 }  // namespace
 
 void FXManager::Awake() {
     if (agent != nullptr && agent != this) Object::Destroy(agent);
     agent = this;
-    BodyHooks& hooks = BodyHooks::Get();
-    hooks.throwObject = [](GameObject& hazard) {
-        if (agent != nullptr)
-            if (ObstacleData* d = DataOn(hazard)) agent->ThrowObject(*d);
-    };
-    hooks.createBrokenObstacle = [](GameObject& hazard) {
-        if (agent != nullptr)
-            if (ObstacleData* d = DataOn(hazard)) agent->CreateBrokenObstacle(*d);
-    };
 }
 
 void FXManager::OnDestroy() {
-    if (agent != this) return;
-    agent = nullptr;
-    BodyHooks::Get().throwObject = nullptr;
-    BodyHooks::Get().createBrokenObstacle = nullptr;
+    if (agent == this) agent = nullptr;
 }
 
 void FXManager::ThrowObject(ObstacleData& d) {
@@ -59,7 +42,7 @@ void FXManager::ThrowObject(ObstacleData& d) {
         rb->AddForce(push, ForceMode::Impulse);
         rb->SetAngularVelocity({Random::Range(-10.0f, 10.0f), Random::Range(-10.0f, 10.0f), Random::Range(-10.0f, 10.0f)});
         Untag(piece);
-        Services::Haptics().Pulse(kHeavy);
+        Presentation::Get().Impact(HapticType::Heavy);
         piece.transform().SetParent(nullptr, true);
         Tweens::DelayedCall(2.0f, [p = Ref<GameObject>(&piece)] {
             if (p) p->SetActive(false);

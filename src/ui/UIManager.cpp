@@ -7,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "flow/SaveKeys.h"
 #include "platform/math/Format.h"
+#include "platform/math/Mathf.h"
+#include "platform/store/AutoSave.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Slider.h"
@@ -68,7 +70,7 @@ void UIManager::UpdateGemText(int gems) {
     Show(diamoundText, Format::Int(gems));
 }
 
-void UIManager::AddGems(int amount) { UpdateGemText(PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + amount); }
+void UIManager::AddGems(int amount) { UpdateGemText(Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), amount)); }
 
 void UIManager::DisplayScoreSequence(int score, int gemReward) {
     const int finalScore = score + gemReward + 10;
@@ -97,6 +99,12 @@ void UIManager::DisplayScoreSequence(int score, int gemReward) {
 }
 
 bool UIManager::canOpenChestRoom() const { return PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) > 2; }
+
+void UIManager::AddKey(const Vector3& /*worldPosition*/) {
+    // A count above three (an old or edited save) is brought back to three as well.
+    const int keys = std::clamp(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) + 1, 1, 3);
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, keys);
+}
 
 void UIManager::EnableChestRoom() {
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->HideAds(AdsName::load_msg);
@@ -217,8 +225,9 @@ void UIManager::DisableIcons() {
 void UIManager::CollectGems() {
     if (collected) return;
     collected = true;
-    PlayerPrefs::SetInt(SaveKeys::GEMS, PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + totalGemsAmount);
+    PlayerPrefs::SetInt(SaveKeys::GEMS, Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), totalGemsAmount));
     Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
+    AutoSave::CommitSoon();  // a reward is never lost to a kill
 }
 
 void UIManager::SetMotorButton(bool on) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "ScreenType.h"
-#include "SliderType.h"
+#include "flow/ScreenType.h"
+#include "flow/SliderType.h"
 #include "track/PowerUps.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
@@ -73,6 +73,8 @@ public:
     void DisplayScoreSequence(int score, int gemReward);
 
     bool canOpenChestRoom() const;  // three keys held
+    // A key picked up at worldPosition: one more saved key toward the chest room, never more than three.
+    void AddKey(const Vector3& worldPosition);
     void EnableChestRoom();
     void CloseChestRoom();
     void ShowUnlockedVehScreen();

@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "flow/SaveKeys.h"
+#include "meta/ChestRoomController.h"
 #include "frontend/GlRenderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/UiDrawer.h"
@@ -8,7 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
-#include "support/EngineHarness.h"
+#include "support/OffscreenHarness.h"
 #include "ui/UIManager.h"
 #include <algorithm>
 #include <cstdlib>
@@ -19,36 +20,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real game drawn offscreen, frame by frame, as a player would see it at 270 × 480.
-class GameRenderTest : public EngineTest {
+class GameRenderTest : public OffscreenTest {
 protected:
-    Window window;
     GlRenderer renderer;
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
     fs::path dataDir;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         PhysicsWorld::Get().Reset();
         RenderSettings::Reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowSettings settings;
-        settings.width = 270;
-        settings.height = 480;
-        settings.hidden = true;
-        settings.vsync = false;
-        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        OpenWindow(270, 480);
+        if (IsSkipped()) return;
         ASSERT_TRUE(renderer.Init()) << renderer.error();
-        width = window.drawableWidth();
-        height = window.drawableHeight();
         dataDir = fs::temp_directory_path() / ("skein-render-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
     }
     void TearDown() override {
         ReleaseUi();
         renderer.Shutdown();
-        window.Close();
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
         PhysicsWorld::Get().Reset();
         RenderSettings::Reset();
         fs::remove_all(dataDir);
@@ -56,7 +46,7 @@ protected:
     void Draw() {
         renderer.Render(width, height);
         DrawUi(width, height);
-        Screenshot::ReadPixels(width, height, pixels);
+        ReadPixels();
     }
     // Pixels (from the top-left) inside a box given in fractions of the frame that satisfy `test`.
     template <class F>
@@ -82,7 +72,7 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
     Options o;
     o.headless = true;
     o.dataDir = dataDir.string();
-    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     game.LoadFirstScene();
@@ -105,5 +95,48 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
     EXPECT_GT(Count(0.3f, 0.5f, 0.7f, 0.8f, Yarn), 100) << "the runner's yarn around the centre";
     EXPECT_GT(Count(0.0f, 0.85f, 1.0f, 1.0f, Road), 500) << "the road below the runner";
     EXPECT_GT(Count(0.1f, 0.05f, 0.9f, 0.18f, Gold), 20) << "the level bar at the top";
+    game.Shutdown();
+}
+
+// The chest room after a win with three keys, three boxes opened: nine chests in a 3 × 3 grid, the
+// opened ones warm-coloured with their reward and a check mark, the others closed. The frame is written
+// to skein-chest-room.png in the test's temporary folder.
+TEST_F(GameRenderTest, TheChestRoomShowsNineBoxesWithTheOpenedOnesRewards) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 3);
+    UIManager::agent->EnableChestRoom();
+    game.Frame(kFrame);
+    ChestRoomController* room = ChestRoomController::ins();
+    ASSERT_NE(room, nullptr);
+    for (const int b : {0, 4, 8}) room->LootboxSelected(b);
+    for (int i = 0; i < 60; ++i) game.Frame(kFrame);  // the open animations play out
+
+    Draw();
+    const fs::path png = fs::path(testing::TempDir()) / "skein-chest-room.png";
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+    // Each box's centre, in fractions of the frame from the top-left: the grid's columns and rows.
+    auto chest = [](int r, int g, int b) { return r > 120 && r < 235 && g > 60 && g < 180 && b < 110 && r - b > 70; };
+    auto openChest = [](int r, int g, int b) { return r > 195 && g > 140 && g < 185 && b > 70 && b < 110; };
+    const float xs[] = {0.236f, 0.5f, 0.764f};
+    const float ys[] = {0.276f, 0.422f, 0.568f};
+    for (int b = 0; b < 9; ++b) {
+        const float x = xs[b % 3], y = ys[b / 3];
+        const bool opened = b == 0 || b == 4 || b == 8;
+        EXPECT_GT(Count(x - 0.1f, y - 0.06f, x + 0.1f, y + 0.06f, chest), 150) << "box " << b << " is drawn";
+        if (opened) {
+            EXPECT_GT(Count(x - 0.1f, y - 0.06f, x + 0.1f, y + 0.06f, openChest), 150) << "box " << b << " is open";
+        } else {
+            EXPECT_LT(Count(x - 0.1f, y - 0.06f, x + 0.1f, y + 0.06f, openChest), 20) << "box " << b << " is closed";
+        }
+    }
     game.Shutdown();
 }

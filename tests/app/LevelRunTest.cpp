@@ -33,7 +33,7 @@ protected:
         Options o;
         o.headless = true;
         o.dataDir = dataDir.string();
-        o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
         o.seed = seed;
         Game game(o);
         EXPECT_TRUE(game.Boot()) << game.error();
@@ -62,7 +62,7 @@ TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     Options o;
     o.headless = true;
     o.dataDir = dataDir.string();
-    o.configDir = (fs::path(SKEIN_SOURCE_DIR) / "assets" / "config").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     game.LoadFirstScene();
@@ -70,10 +70,14 @@ TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     loop.first = 1;
     loop.last = levels;
     loop.tries = 3;
+    LevelLoopStats stats;
+    loop.stats = &stats;
     // Losses are retried and wins move on through the same restart path the screens' controls use.
     EXPECT_EQ(RunLevelLoop(game, loop), levels);
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), levels) << "every win advanced the saved level";
-    EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), 25 * levels) << "each win paid at least its 25 gems";
+    EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::GEMS, 0) + stats.gemsSpent, 25 * levels) << "each win paid at least its 25 gems";
+    EXPECT_GT(stats.upgradesBought, 0) << "the gems bought upgrades on the way";
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, 1) + PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, 1), 2 + stats.upgradesBought);
     EXPECT_GT(PlayerPrefs::GetInt(SaveKeys::HS, 0), 0);
     game.Shutdown();
 }
@@ -87,4 +91,33 @@ TEST_F(LevelRunTest, AReplayedRunWithTheSameSeedEndsTheSame) {
     const LevelRunResult replayed = Play(2, 7, nullptr, &tape);
     EXPECT_EQ(replayed.Describe(2), recorded.Describe(2));
     EXPECT_GT(tape.frames().size(), 10u);
+}
+
+// Between runs the bot meets what a player meets: a win with three saved keys opens the chest room,
+// where it opens three boxes in order and leaves; on the main menu it spends its gems on upgrades.
+TEST_F(LevelRunTest, TheBotTakesTheChestRoomAndBuysUpgradesBetweenRuns) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 3);
+    PlayerPrefs::SetInt(SaveKeys::GEMS, 100);
+    game.LoadFirstScene();
+    LevelLoopStats stats;
+    LevelLoopOptions loop;
+    loop.first = 4;
+    loop.last = 5;
+    loop.stats = &stats;
+    EXPECT_EQ(RunLevelLoop(game, loop), 2);
+    EXPECT_EQ(stats.chestRooms, 1) << "the keys are spent on the first win";
+    EXPECT_EQ(stats.boxesOpened, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0), 0);
+    // 100 gems buy speed (50) before the first run; the second run starts with that change plus the
+    // first win's pay and three boxes, enough for the next purchase.
+    EXPECT_EQ(stats.upgradesBought, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, 1) + PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, 1), 4);
+    EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, 1), 2);
+    game.Shutdown();
 }

@@ -9,7 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
-#include "support/EngineHarness.h"
+#include "support/OffscreenHarness.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,24 +24,17 @@ struct Rgb {
 
 // A camera at the origin looking along +z, a light shining the same way and a unit box 3 units ahead,
 // drawn offscreen into a small portrait frame.
-class RenderTest : public EngineTest {
+class RenderTest : public OffscreenTest {
 protected:
     static constexpr int kWidth = 90;
     static constexpr int kHeight = 160;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         RenderSettings::Reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed; a driver the caller chose wins
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
-        settings.vsync = false;
-        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        OpenWindow(kWidth, kHeight);
+        if (IsSkipped()) return;
         ASSERT_TRUE(renderer.Init()) << renderer.error();
-        width = window.drawableWidth();
-        height = window.drawableHeight();
 
         Build([&] {
             GameObject* cam = GameObject::Create("Main Camera");
@@ -58,14 +51,13 @@ protected:
 
     void TearDown() override {
         renderer.Shutdown();
-        window.Close();
         RenderSettings::Reset();
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
     }
 
     void Draw() {
         renderer.Render(width, height);
-        Screenshot::ReadPixels(width, height, pixels);
+        ReadPixels();
     }
     Rgb At(int x, int y) const {  // from the top-left
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
@@ -77,13 +69,10 @@ protected:
         EXPECT_NEAR(got.b, want.b, 3) << what;
     }
 
-    Window window;
     GlRenderer renderer;
-    int width = 0, height = 0;
     Camera* camera = nullptr;
     GameObject* box = nullptr;
     std::shared_ptr<Material> material;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(RenderTest, BoxShowsItsLitColourOverTheBackground) {
@@ -154,19 +143,12 @@ TEST_F(RenderTest, ScreenshotIsWrittenTopRowFirst) {
 namespace {
 // The UI's text: Chinese and Latin from one font, lines cached, and a full cache never drops a line
 // handed out in the current frame.
-class TextRenderTest : public ::testing::Test {
+class TextRenderTest : public OffscreenTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowSettings settings;
-        settings.width = settings.height = 16;
-        settings.hidden = true;
-        settings.vsync = false;
-        settings.feedsInput = false;
-        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        OffscreenTest::SetUp();
+        OpenWindow(16, 16, false);
     }
-    void TearDown() override { window.Close(); }
-    Window window;
 };
 
 TEST_F(TextRenderTest, ChineseLinesDrawAtTheirMeasuredSizeAndAreCached) {
@@ -199,21 +181,11 @@ TEST_F(TextRenderTest, ChineseLinesDrawAtTheirMeasuredSizeAndAreCached) {
 
 namespace {
 // Window events reach the game as the first touch, in pixels from the bottom-left corner.
-class WindowInputTest : public EngineTest {
+class WindowInputTest : public OffscreenTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowSettings settings;
-        settings.width = 100;
-        settings.height = 200;
-        settings.hidden = true;
-        settings.vsync = false;
-        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
-    }
-    void TearDown() override {
-        window.Close();
-        EngineTest::TearDown();
+        OffscreenTest::SetUp();
+        OpenWindow(100, 200);
     }
     // Pushes one event and runs a frame's input sampling.
     void Feed(SDL_Event e) {
@@ -244,7 +216,6 @@ protected:
         e.tfinger.y = y;
         return e;
     }
-    Window window;
 };
 
 TEST_F(WindowInputTest, MouseDragAndFirstFingerAreTheFirstTouch) {

@@ -6,35 +6,27 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
-#include "support/EngineHarness.h"
+#include "support/OffscreenHarness.h"
 #include <cstdlib>
 #include <new>
 
 namespace {
 // The UI drawn offscreen over black on a 270 × 480 portrait frame: a quarter of the reference
 // resolution, so one canvas unit is a quarter pixel.
-class UiRenderTest : public EngineTest {
+class UiRenderTest : public OffscreenTest {
 protected:
     static constexpr int kWidth = 270;
     static constexpr int kHeight = 480;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.hidden = true;
-        settings.vsync = false;
-        if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        OffscreenTest::SetUp();
+        OpenWindow(kWidth, kHeight);
+        if (IsSkipped()) return;
         ASSERT_TRUE(drawer.Init()) << drawer.error();
-        width = window.drawableWidth();
-        height = window.drawableHeight();
     }
     void TearDown() override {
         drawer.Shutdown();
-        window.Close();
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
     }
 
     static RectTransform* Element(const char* name, Transform& parent, Vector2 anchor, Vector2 size) {
@@ -47,7 +39,7 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         drawer.Draw(width, height);
-        Screenshot::ReadPixels(width, height, pixels);
+        ReadPixels();
     }
     // Pixels brighter than the black background inside a screen rectangle (origin bottom-left).
     int LitIn(const Rect& r) const {
@@ -64,10 +56,7 @@ protected:
         return &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     }
 
-    Window window;
     UiDrawer drawer;
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
 };
 }  // namespace
 

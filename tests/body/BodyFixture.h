@@ -1,10 +1,9 @@
 #pragma once
-#include "body/BodyHooks.h"
 #include "body/HealthListner.h"
 #include "body/NodePool.h"
 #include "body/StringEmitter.h"
 #include "body/StringPart.h"
-#include "character/StringCharacter.h"
+#include "body/BodyOwner.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -50,14 +49,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         PhysicsWorld::Get().Reset();
-        BodyHooks::Reset();
-        StringCharacter::isFever = false;
+        BodyOwner::isFever = false;
     }
     void TearDown() override {
         EngineTest::TearDown();
         PhysicsWorld::Get().Reset();
-        BodyHooks::Reset();
-        StringCharacter::isFever = false;
+        BodyOwner::isFever = false;
     }
 
     // Call inside Build. `length` world units along +z from `origin`, `points` control points.

@@ -1,10 +1,25 @@
 #include "BodyFixture.h"
 #include "body/BikeHealthListner.h"
-#include "character/StringCharacterAI.h"
+#include "body/BodyOwner.h"
+#include "flow/LevelData.h"
 #include "platform/scene/ContactDispatch.h"
 #include "services/Ads_Manager.h"
+#include "support/RecordingPresentation.h"
+#include <memory>
 
 namespace {
+
+// A body's owner that only counts what its listeners ask of it.
+class CountingOwner final : public BodyOwner {
+public:
+    int decress = 0;
+    int rideEnds = 0;
+    void DecressScale() override { ++decress; }
+    void GetRidOfBike(bool destroyStrings) override {
+        EXPECT_TRUE(destroyStrings);
+        ++rideEnds;
+    }
+};
 
 // What the listeners asked of the rest of the game.
 struct Calls {
@@ -13,44 +28,48 @@ struct Calls {
     int impacts = 0;
     int bursts = 0;
     int rideEnds = 0;
-    std::vector<GameObject*> thrown;
-    std::vector<GameObject*> broken;
+    std::vector<ObstacleData*> thrown;
+    std::vector<ObstacleData*> broken;
 };
 
 class ListenerTest : public BodyTest {
 protected:
-    Calls calls;
-    StringCharacter* runner = nullptr;
-    StringCharacterAI* opponent = nullptr;
+    CountingOwner* runner = nullptr;
+    CountingOwner* opponent = nullptr;
     Ads_Manager* ads = nullptr;
+    std::unique_ptr<RecordingPresentation> presentation;
 
     void SetUp() override {
         BodyTest::SetUp();
-        // The runners first: they fill in their own hooks when they wake, which these replace.
+        presentation = std::make_unique<RecordingPresentation>();
         Build([&] {
-            runner = GameObject::Create("Runner")->AddComponent<StringCharacter>();
-            opponent = GameObject::Create("Opponent")->AddComponent<StringCharacterAI>();
+            runner = GameObject::Create("Runner")->AddComponent<CountingOwner>();
+            opponent = GameObject::Create("Opponent")->AddComponent<CountingOwner>();
         });
-        BodyHooks& h = BodyHooks::Get();
-        h.decressScale = [this](StringCharacter&) { ++calls.decress; };
-        h.decressScaleAI = [this](StringCharacterAI&) { ++calls.decressAI; };
-        h.heavyImpact = [this] { ++calls.impacts; };
-        h.collectedWrongFX = [this](const Vector3&, Colors color, int particles, float scale) {
-            EXPECT_EQ(color, Colors::Blue);
-            EXPECT_EQ(particles, 7);
-            EXPECT_FLOAT_EQ(scale, 1.0f);
-            ++calls.bursts;
-        };
-        h.getRidOfBike = [this](StringCharacter&, bool destroyStrings) {
-            EXPECT_TRUE(destroyStrings);
-            ++calls.rideEnds;
-        };
-        h.throwObject = [this](GameObject& g) { calls.thrown.push_back(&g); };
-        h.createBrokenObstacle = [this](GameObject& g) { calls.broken.push_back(&g); };
     }
     void TearDown() override {
         Ads_Manager::agent = nullptr;
+        presentation.reset();
         BodyTest::TearDown();
+    }
+    // Everything the listeners asked so far: of the owners, and of the presentation (every vibration
+    // a heavy one, every burst the blue seven-particle one of a torn part).
+    Calls Seen() const {
+        Calls c;
+        c.decress = runner->decress;
+        c.decressAI = opponent->decress;
+        c.rideEnds = runner->rideEnds;
+        c.impacts = presentation->Impacts(HapticType::Heavy);
+        EXPECT_EQ(presentation->AllImpacts(), c.impacts);
+        for (const RecordingPresentation::Burst& b : presentation->wrongBursts) {
+            EXPECT_EQ(b.color, Colors::Blue);
+            EXPECT_EQ(b.maxParticles, 7);
+            EXPECT_FLOAT_EQ(b.scale, 1.0f);
+        }
+        c.bursts = static_cast<int>(presentation->wrongBursts.size());
+        c.thrown = presentation->thrown;
+        c.broken = presentation->broken;
+        return c;
     }
     // The ad facade, dormant, with variant 2 on.
     void VariantTwo() {
@@ -66,6 +85,7 @@ protected:
         GameObject* go = GameObject::Create("Blade");
         go->tag = tag;
         go->AddComponent<BoxCollider>()->isTrigger = true;
+        go->AddComponent<ObstacleData>();
         return go;
     }
     static void Touch(GameObject& listener, GameObject& hazard) {
@@ -134,10 +154,10 @@ TEST_P(TierTableTest, EachHitTearsWhatItsTierAndTheDependencyAllow) {
         Frames(1);  // the hits come one after another, before any decay has begun
     }
     EXPECT_EQ(TornParts(), c.torn);
-    EXPECT_EQ(calls.decress, c.decress);
-    EXPECT_EQ(calls.decressAI, c.decressAI);
-    EXPECT_EQ(calls.impacts, c.impacts);
-    EXPECT_EQ(calls.bursts, c.bursts);
+    EXPECT_EQ(Seen().decress, c.decress);
+    EXPECT_EQ(Seen().decressAI, c.decressAI);
+    EXPECT_EQ(Seen().impacts, c.impacts);
+    EXPECT_EQ(Seen().bursts, c.bursts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,7 +293,7 @@ TEST_P(ContactTableTest, AContactTearsKnocksAwayOrIsIgnored) {
     MakeBody(c.isAI, false);
     if (!c.withRunner) listner->myCharacter = nullptr;
     runner->isInvincible = c.invincible;
-    StringCharacter::isFever = c.fever;
+    BodyOwner::isFever = c.fever;
     if (c.variantTwo) VariantTwo();
     GameObject* blade = Hazard(c.tag);
     Touch(listner->gameObject(), *blade);
@@ -281,9 +301,9 @@ TEST_P(ContactTableTest, AContactTearsKnocksAwayOrIsIgnored) {
     const bool torn = c.outcome == Outcome::Torn || c.outcome == Outcome::AllTorn;
     EXPECT_EQ(Torn(rigs[0].part), torn);
     EXPECT_EQ(Torn(rigs[3].part), c.outcome == Outcome::AllTorn || (torn && c.isAI));
-    EXPECT_EQ(calls.thrown, c.outcome == Outcome::Thrown ? std::vector<GameObject*>{blade} : std::vector<GameObject*>{});
-    EXPECT_EQ(calls.broken, c.outcome == Outcome::Broken ? std::vector<GameObject*>{blade} : std::vector<GameObject*>{});
-    EXPECT_EQ(calls.impacts, c.impacts);
+    EXPECT_EQ(Seen().thrown, c.outcome == Outcome::Thrown ? std::vector<ObstacleData*>{blade->GetComponent<ObstacleData>()} : std::vector<ObstacleData*>{});
+    EXPECT_EQ(Seen().broken, c.outcome == Outcome::Broken ? std::vector<ObstacleData*>{blade->GetComponent<ObstacleData>()} : std::vector<ObstacleData*>{});
+    EXPECT_EQ(Seen().impacts, c.impacts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,7 +349,7 @@ TEST_F(ListenerTest, ABladeEnteringTheVolumeTearsTheLeg) {
         Frames(1);
     }
     EXPECT_TRUE(Torn(leg.part));
-    EXPECT_EQ(calls.decress, 1);
+    EXPECT_EQ(Seen().decress, 1);
     Seconds(1.2f);
     EXPECT_FLOAT_EQ(leg.part->fillMultiplier, 0.0f);
     EXPECT_TRUE(leg.part->isDismounted) << "the owner's copy emptied the drawn string";
@@ -349,7 +369,7 @@ protected:
             bike = go->AddComponent<BikeHealthListner>();
             bike->myCharacter = runner;
             for (int g = 0; g < groups; ++g) {
-                StringCharacter::PartsGroup group;
+                BodyOwner::PartsGroup group;
                 for (int p = 0; p < partsPerGroup; ++p) {
                     rigs.push_back(MakePart("bikePart", 4.0f, 5, Vector3(static_cast<float>(g), static_cast<float>(p), 0)));
                     rigs.back().part->myListnerID = 100 + g;
@@ -386,7 +406,7 @@ TEST_P(BikeLockTest, HitsCountAtMostOncePerFifthOfASecond) {
     Seconds(c.secondHitAfter);
     Hit("DeadlyObs");
     EXPECT_EQ(Torn(Part(1, 0)), c.secondCounted);
-    EXPECT_EQ(calls.decress, c.secondCounted ? 2 : 1);
+    EXPECT_EQ(Seen().decress, c.secondCounted ? 2 : 1);
     Time::SetTimeScale(1.0f);
 }
 
@@ -418,8 +438,8 @@ TEST_P(BikeRideTest, TearingALateGroupThrowsTheRiderOff) {
     if (c.tornGroup + 1 < 6) {
         EXPECT_FALSE(Torn(Part(c.tornGroup + 1, 0))) << "one group per hit";
     }
-    EXPECT_EQ(calls.rideEnds, c.thrownOff ? 1 : 0);
-    EXPECT_EQ(calls.decress, 1);
+    EXPECT_EQ(Seen().rideEnds, c.thrownOff ? 1 : 0);
+    EXPECT_EQ(Seen().decress, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, BikeRideTest,
@@ -441,17 +461,17 @@ TEST_F(BikeTest, APartStartsSixTenthsOfASecondPerPlaceAfterTheHit) {
 
 TEST_F(BikeTest, FeverOrInvincibilityKnocksHazardsOffTheBike) {
     MakeBike();
-    StringCharacter::isFever = true;
+    BodyOwner::isFever = true;
     Hit();
     runner->isInvincible = true;
-    StringCharacter::isFever = false;
+    BodyOwner::isFever = false;
     VariantTwo();
     Hit("DeadlyObs");
     Hit("Coin");
     EXPECT_FALSE(Part(0, 0)->isDead);
-    EXPECT_EQ(calls.thrown.size(), 1u);
-    EXPECT_EQ(calls.broken.size(), 1u);
-    EXPECT_EQ(calls.impacts, 2);
+    EXPECT_EQ(Seen().thrown.size(), 1u);
+    EXPECT_EQ(Seen().broken.size(), 1u);
+    EXPECT_EQ(Seen().impacts, 2);
     EXPECT_FALSE(bike->isDestroying);
 }
 

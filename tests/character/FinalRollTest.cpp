@@ -8,12 +8,6 @@ namespace {
 class FinalRollTest : public RunnerTest {
 protected:
     static constexpr float kGateZ = 10.0f;
-    int gemBlasts = 0;
-
-    void SetUp() override {
-        RunnerTest::SetUp();
-        RunnerHooks::Get().gemBlast = [this](const Vector3&) { ++gemBlasts; };
-    }
 
     void AddRunFinish() {
         Build([] {
@@ -146,7 +140,7 @@ TEST_F(FinalRollTest, BonusBoxWinsWithTheBoxReward) {
     EXPECT_FALSE(runner->isFinalRun);
     EXPECT_EQ(runner->health, 0.0f);
     EXPECT_EQ(ui->multiplier->text, "+100") << "the box's gems";
-    EXPECT_EQ(gemBlasts, 1) << "a 100-gem box blasts its gems";
+    EXPECT_EQ(presentation->gemBlasts, 1) << "a 100-gem box blasts its gems";
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), 1);
     EXPECT_FALSE(game->lost);
     EXPECT_NEAR(FollowerZ(), kGateZ + 80.0f, 4.0f);
@@ -219,8 +213,6 @@ TEST_F(FinalRollTest, FinishLookAppliesOnce) {
 // 0.5/7 × i s after the first; a shine asked for while one runs only flashes the colour change.
 TEST_F(FinalRollTest, ShineSweepsDownAndPulsesTheGroupsInTurn) {
     Play();
-    int flashes = 0;
-    RunnerHooks::Get().changedColorFX = [&](const Vector3&, Colors, Transform*, bool) { ++flashes; };
     const float n = static_cast<float>(runner->partsGroups.size());
     ASSERT_EQ(n, 7.0f);
     StringPart& last = *runner->partsGroups.back().groupParts[0];
@@ -229,7 +221,7 @@ TEST_F(FinalRollTest, ShineSweepsDownAndPulsesTheGroupsInTurn) {
     runner->Shine(false);
     EXPECT_TRUE(runner->isShining);
     runner->Shine(false);
-    EXPECT_EQ(flashes, 2);
+    EXPECT_EQ(presentation->colourFlashes, 2);
     Frames(1, kStep);
     EXPECT_GT(runner->characterMaterial->GetFloat("_ShinePos"), -10.0f) << "the band is on the body";
 
@@ -245,5 +237,5 @@ TEST_F(FinalRollTest, ShineSweepsDownAndPulsesTheGroupsInTurn) {
     EXPECT_NEAR(last.transform().localScale().x, rest.x, 1e-4f) << "there and back once";
 
     runner->Shine(true);
-    EXPECT_EQ(flashes, 2) << "isDown does nothing";
+    EXPECT_EQ(presentation->colourFlashes, 2) << "isDown does nothing";
 }

@@ -165,8 +165,8 @@ TEST_F(RunnerTest, NoCollapseWithStringLeftOrPastTheFinish) {
     EXPECT_FALSE(runner->gameOver);
 }
 
-// A torn part lowers the growth target by 0.2, never below 0; the listeners reach it through the body's
-// hook, once per hit.
+// A torn part lowers the growth target by 0.2, never below 0. The listeners call the body's owner: the
+// player's runner once per hit, the race opponent once per part torn.
 TEST_F(RunnerTest, DecressScaleStopsAtZero) {
     struct Case {
         float before, after;
@@ -179,6 +179,22 @@ TEST_F(RunnerTest, DecressScaleStopsAtZero) {
     }
     runner->scaleTarget = 1.0f;
     Listener(5).DismountMyPart();
+    EXPECT_NEAR(runner->scaleTarget, 0.8f, 1e-6f);
+
+    // The same listener on the opponent's side: every part it tears costs the opponent, not the runner.
+    auto* opponent = World::Get().FindObjectOfType<StringCharacterAI>();
+    ASSERT_NE(opponent, nullptr);
+    opponent->scaleTarget = 2.0f;
+    HealthListner& theirs = Listener(8);
+    theirs.isAI = true;
+    theirs.myCharacterAI = opponent;
+    int alive = 0;
+    for (const Ref<StringPart>& p : runner->stringParts) alive += p->isDead ? 0 : 1;
+    theirs.DismountMyPart();
+    int torn = alive;
+    for (const Ref<StringPart>& p : runner->stringParts) torn -= p->isDead ? 0 : 1;
+    ASSERT_GE(torn, 2) << "the opponent loses every tier it reaches";
+    EXPECT_NEAR(opponent->scaleTarget, 2.0f - 0.2f * static_cast<float>(torn), 1e-5f);
     EXPECT_NEAR(runner->scaleTarget, 0.8f, 1e-6f);
 }
 

@@ -22,7 +22,7 @@ TEST_F(RunnerTest, YarnHealsColoursGrowsAndScoresOnce) {
     EXPECT_EQ(game->Score(), 3);
     EXPECT_EQ(ui->screenTextCount, 1);
     EXPECT_EQ(ui->lastScreenText, "+3");
-    EXPECT_EQ(Pulses(RunnerHooks::kMedium), 1);
+    EXPECT_EQ(Pulses(HapticType::Medium), 1);
     // The whole body took the colour in at the bottom.
     EXPECT_EQ(runner->GetComponent<Colorizer>()->characterColors[0], Color::red());
     Seconds(0.6f, kStep);
@@ -65,8 +65,6 @@ TEST_F(RunnerTest, SuperRopeHealsAndGrowsByLess) {
 // A gem is credited through the UI, bursts, scores the multiplier and ticks the phone once.
 TEST_F(RunnerTest, GemIsCollectedOnce) {
     store.SetInt(SaveKeys::SCORE_LVL, 2);
-    int bursts = 0;
-    RunnerHooks::Get().collectedGemFX = [&](const Vector3&) { ++bursts; };
     Play();
     GameObject* gem = PickupAtRunner("Gem", "Gem");
     Frames(2, kStep);
@@ -74,8 +72,8 @@ TEST_F(RunnerTest, GemIsCollectedOnce) {
     EXPECT_EQ(ui->collectedGems, 1);
     EXPECT_EQ(store.GetInt(SaveKeys::GEMS), 1);
     EXPECT_EQ(game->Score(), 2);
-    EXPECT_EQ(bursts, 1);
-    EXPECT_EQ(Pulses(RunnerHooks::kSelection), 1);
+    EXPECT_EQ(presentation->gemSparkles, 1);
+    EXPECT_EQ(Pulses(HapticType::Selection), 1);
     EXPECT_EQ(runner->scaleTarget, 0.0f) << "gems do not grow the body";
 }
 
@@ -94,14 +92,14 @@ TEST_F(RunnerTest, BrickWallCostsGrowthOnce) {
         Frames(2, kStep);
         EXPECT_NEAR(runner->scaleTarget, c.after, 1e-6f) << c.before;
         EXPECT_EQ(wall->tag, "Untagged");
-        EXPECT_EQ(Pulses(RunnerHooks::kHeavy), 1);
+        EXPECT_EQ(Pulses(HapticType::Heavy), 1);
         // Out of reach and back into it.
         wall->transform().SetPosition(runner->transform().position() + Vector3(0, 20, 0));
         Frames(2, kStep);
         wall->transform().SetPosition(runner->transform().position() + Vector3(0, 1, 0.3f));
         Frames(2, kStep);
         EXPECT_NEAR(runner->scaleTarget, std::max(0.0f, c.after), 1e-6f) << "counted once";
-        EXPECT_EQ(Pulses(RunnerHooks::kHeavy), 1);
+        EXPECT_EQ(Pulses(HapticType::Heavy), 1);
     }
 }
 
@@ -120,22 +118,22 @@ TEST_F(RunnerTest, WallZoneSwitchesTheWallCamera) {
         box->size = {9, 6, 6};
     });
     Frames(2, kStep);
-    ASSERT_FALSE(wallCamera.empty());
-    EXPECT_TRUE(wallCamera.back());
-    EXPECT_EQ(std::count(wallCamera.begin(), wallCamera.end(), false), 0);
+    ASSERT_FALSE(presentation->wallCamera.empty());
+    EXPECT_TRUE(presentation->wallCamera.back());
+    EXPECT_EQ(std::count(presentation->wallCamera.begin(), presentation->wallCamera.end(), false), 0);
     // Leaving sideways: the volumes leave over several steps, the camera turns off once, at the end.
     for (int i = 0; i < 40; ++i) {
         zone->transform().SetPosition(zone->transform().position() + Vector3(0.25f, 0, 0));
         Frames(1, kStep);
     }
-    EXPECT_FALSE(wallCamera.back());
-    EXPECT_EQ(std::count(wallCamera.begin(), wallCamera.end(), false), 1);
+    EXPECT_FALSE(presentation->wallCamera.back());
+    EXPECT_EQ(std::count(presentation->wallCamera.begin(), presentation->wallCamera.end(), false), 1);
 
-    wallCamera.clear();
+    presentation->wallCamera.clear();
     runner->PauseRunning();
     zone->transform().SetPosition(runner->transform().position());
     Frames(2, kStep);
-    EXPECT_EQ(std::count(wallCamera.begin(), wallCamera.end(), true), 0);
+    EXPECT_EQ(std::count(presentation->wallCamera.begin(), presentation->wallCamera.end(), true), 0);
 }
 
 // Before the run starts nothing is collected: the pickup stays where it is.

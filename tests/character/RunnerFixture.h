@@ -1,9 +1,7 @@
 #pragma once
-#include "body/BodyHooks.h"
 #include "body/Colorizer.h"
 #include "body/HealthListner.h"
 #include "body/StringPart.h"
-#include "character/RunnerHooks.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -31,19 +29,22 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
+#include "support/RecordingPresentation.h"
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
+#include "ui/GamePresentation.h"
 #include "ui/UIManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
+#include <memory>
 #include <string>
 #include <vector>
 
 // The player's runner as the game scene holds it: built by the runner template under a follower on a
 // straight path from z 0 (percent 1, where runners start) to z 200, over a road on layer "Ground"
 // whose top is y 0, driven by the real dispatcher, with a game manager, a UI manager, an in-memory
-// store and a recording haptics device. Each physics step is one 0.02 s frame unless a test says
-// otherwise.
+// store and a recording haptics device. The runner's presentation calls are recorded and then reach
+// the game's receivers. Each physics step is one 0.02 s frame unless a test says otherwise.
 class RunnerTest : public EngineTest {
 protected:
     static constexpr float kStep = 0.02f;
@@ -54,7 +55,7 @@ protected:
     UIManager* ui = nullptr;
     SplineFollower* follower = nullptr;
     StringCharacter* runner = nullptr;
-    std::vector<bool> wallCamera;  // every call of the wall camera hook
+    std::unique_ptr<RecordingPresentation> presentation;
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -66,9 +67,7 @@ protected:
         Services::Reset();
         haptics.ClearPulses();
         Services::SetHaptics(&haptics);
-        BodyHooks::Reset();
-        RunnerHooks::Reset();
-        RunnerHooks::Get().setWallCamera = [this](bool on) { wallCamera.push_back(on); };
+        presentation = std::make_unique<RecordingPresentation>(&GamePresentation::Shared());
         StringCharacter::isFever = false;
         Time::SetTimeScale(1.0f);
     }
@@ -78,8 +77,7 @@ protected:
         LayerMask::ResetNames();
         Services::Reset();
         PlayerPrefs::Use(nullptr);
-        BodyHooks::Reset();
-        RunnerHooks::Reset();
+        presentation.reset();
         StringCharacter::isFever = false;
     }
 
@@ -180,9 +178,10 @@ protected:
         return true;
     }
 
-    int Pulses(int strength) const {
+    // Pulses the haptics device gave at the strength of `type`.
+    int Pulses(HapticType type) const {
         int n = 0;
-        for (const HapticPulse& p : haptics.Pulses()) n += p.strength == strength ? 1 : 0;
+        for (const HapticPulse& p : haptics.Pulses()) n += p.strength == GamePresentation::PulseMilliseconds(type) ? 1 : 0;
         return n;
     }
     static int LevelFailedEvents() {

@@ -151,6 +151,22 @@ TEST_F(RunnerTest, HeldFingerDoesNotSteerAndTheSteerDecays) {
     Input::FeedPointer(false, {600, 300});
 }
 
+// The steering gain is per screen size: a resized window gives the same steer for the same share of
+// the screen.
+TEST_F(RunnerTest, AResizedWindowKeepsTheSteeringGain) {
+    Play();
+    const Vector2 original = Input::screenSize();
+    Input::SetScreenSize({1080, 1920});
+    Input::FeedPointer(true, {540, 600});
+    Frames(1, kStep);
+    Input::FeedPointer(true, {564, 600});  // 24 of 1920 pixels: 12 of 960 on the old window
+    Frames(1, kStep);
+    EXPECT_EQ(runner->screenSize, 1920.0f);
+    EXPECT_NEAR(runner->_xMovement, 12.0f / 960.0f * runner->sensivity, 1e-4f);
+    Input::FeedPointer(false, {564, 600});
+    Input::SetScreenSize(original);
+}
+
 // Pushed more than 0.2 outside the lane, the steer is cut at once; inside it, it decays.
 TEST_F(RunnerTest, SteerIsCutOutsideTheLane) {
     Play();

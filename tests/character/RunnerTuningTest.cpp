@@ -57,17 +57,17 @@ TEST(RunnerTuningTest, ErrorsNameTheFileAndTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {"a word for a number", [](json& j) { j["maxScale"] = "big"; }, "runner.json: 'maxScale': must be a number"},
-        {"no health", [](json& j) { j["health"] = 0; }, "runner.json: 'health': must be above 0"},
-        {"a misspelt key", [](json& j) { j["movementDump"] = 7; }, "runner.json: 'movementDump': is not a runner setting"},
-        {"too few colours", [](json& j) { j["bodyColors"] = {"#ffffff", "#000000"}; }, "'bodyColors': needs at least 8 colours"},
-        {"a bad colour", [](json& j) { j["boneColor"] = "white"; }, "'boneColor': must be a colour"},
-        {"ten parts", [](json& j) { j["parts"].erase(j["parts"].begin()); }, "'parts': must list exactly 11 parts"},
-        {"an unknown limb", [](json& j) { j["parts"][3]["limb"] = "Tail"; }, "'parts'[3].limb: \"Tail\" is not a limb of the figure"},
-        {"a limb twice", [](json& j) { j["parts"][1]["limb"] = "Shin.L"; }, "'parts'[1].limb: \"Shin.L\" carries another part already"},
-        {"a part index past 10", [](json& j) { j["parts"][0]["firstTier"] = {{11}}; }, "'parts'[0].firstTier[0][0]: must be from 0 to 10"},
-        {"a flat tier", [](json& j) { j["parts"][0]["secondTier"] = {2}; }, "'parts'[0].secondTier[0]: must be a list of part indices"},
-        {"a part setting misspelt", [](json& j) { j["parts"][2]["listnerId"] = 3; }, "'parts'[2].listnerId: is not a setting of a part"},
+        {"a word for a number", [](json& j) { j["maxScale"] = "big"; }, "runner.json: 'maxScale' must be a number"},
+        {"no health", [](json& j) { j["health"] = 0; }, "runner.json: 'health' must be above 0"},
+        {"a misspelt key", [](json& j) { j["movementDump"] = 7; }, "runner.json: 'movementDump' is not a setting here"},
+        {"too few colours", [](json& j) { j["bodyColors"] = {"#ffffff", "#000000"}; }, "'bodyColors' needs at least 8 colours"},
+        {"a bad colour", [](json& j) { j["boneColor"] = "white"; }, "'boneColor' must be a colour"},
+        {"ten parts", [](json& j) { j["parts"].erase(j["parts"].begin()); }, "'parts' must list exactly 11 parts"},
+        {"an unknown limb", [](json& j) { j["parts"][3]["limb"] = "Tail"; }, "parts[3]: 'limb' \"Tail\" is not a limb of the figure"},
+        {"a limb twice", [](json& j) { j["parts"][1]["limb"] = "Shin.L"; }, "parts[1]: 'limb' \"Shin.L\" carries another part already"},
+        {"a part index past 10", [](json& j) { j["parts"][0]["firstTier"] = {{11}}; }, "parts[0]: 'firstTier[0][0]' must be between 0 and 10"},
+        {"a flat tier", [](json& j) { j["parts"][0]["secondTier"] = {2}; }, "parts[0]: 'secondTier[0]' must be a list of part indices"},
+        {"a part setting misspelt", [](json& j) { j["parts"][2]["listnerId"] = 3; }, "parts[2]: 'listnerId' is not a setting here"},
         {"a part in no group", [](json& j) { j["partsGroups"] = {{10}, {8, 9}, {6, 7}, {5}, {2, 3}, {0, 1}}; }, "'partsGroups': part 4 is in no group"},
         {"a part in two groups", [](json& j) { j["partsGroups"][0].push_back(5); }, "'partsGroups': part 5 is in more than one group"},
     };

@@ -2,7 +2,7 @@
 #include "LevelFixture.h"
 #include "content/LevelCatalog.h"
 #include "platform/spline/SplineComputer.h"
-#include "content/StartupConfig.h"
+#include "content/CatalogueConfig.h"
 #include <fstream>
 #include <unistd.h>
 
@@ -31,16 +31,17 @@ protected:
 
 TEST_F(LevelCatalogTest, EveryCommittedLevelLoadsAndPassesTheChecker) {
     int count = 0;
-    EXPECT_EQ(LevelCatalog::CheckAll(kAssets / "levels", &count), std::vector<std::string>{});
+    const LevelConfig config = LevelConfig::LoadFromFolder(kAssets / "config");
+    EXPECT_EQ(LevelCatalog::CheckAll(kAssets / "levels", config, &count), std::vector<std::string>{});
     EXPECT_GE(count, 8);
-    const LevelCatalog::Loaded loaded = LevelCatalog::LoadAll(kAssets / "levels");
+    const LevelCatalog::Loaded loaded = LevelCatalog::LoadAll(kAssets / "levels", config);
     EXPECT_EQ(Lines(loaded.problems), std::vector<std::string>{});
     EXPECT_EQ(static_cast<int>(loaded.templates.size()), count);
     EXPECT_EQ(loaded.playable(), count);
 }
 
 TEST_F(LevelCatalogTest, TheLevelsBuildAndGrowLongerAsTheyGrowHarder) {
-    const LevelCatalog::Loaded loaded = LevelCatalog::LoadAll(kAssets / "levels");
+    const LevelCatalog::Loaded loaded = LevelCatalog::LoadAll(kAssets / "levels", LevelConfig::LoadFromFolder(kAssets / "config"));
     ASSERT_GE(loaded.templates.size(), 30u);
     float firstHalf = 0.0f, secondHalf = 0.0f;
     for (size_t i = 0; i < loaded.templates.size(); ++i) {
@@ -60,12 +61,12 @@ TEST_F(LevelCatalogTest, TheLevelsBuildAndGrowLongerAsTheyGrowHarder) {
 }
 
 TEST_F(LevelCatalogTest, EveryHatOfTheUnlockOrderHasAModelInTheHatPickup) {
-    std::ifstream in(kAssets / "config" / "catalogue.json");
-    const json catalogue = json::parse(in);
+    const CatalogueConfig catalogue = CatalogueConfig::LoadFromFolder(kAssets / "config");
     const LevelConfig config = LevelConfig::LoadFromFolder(kAssets / "config");
-    for (const json& id : catalogue["hatsUnlockOrder"]) {
-        EXPECT_GE(id.get<int>(), 6);
-        EXPECT_LT(id.get<int>() - 6, config.hatModelCount) << "hat " << id;
+    ASSERT_FALSE(catalogue.hatsUnlockOrder.empty());
+    for (const int id : catalogue.hatsUnlockOrder) {
+        EXPECT_GE(id, 6);
+        EXPECT_LT(id - 6, config.hatModelCount) << "hat " << id;
     }
 }
 
@@ -89,7 +90,7 @@ TEST_F(LevelCatalogTest, FolderProblemsNameTheFile) {
     EXPECT_FALSE(loaded.templates[1]);
     EXPECT_FALSE(loaded.templates[2]) << "a level that fails its check is never played";
     EXPECT_EQ(Instantiate(loaded.templates[2]), nullptr);
-    EXPECT_EQ(LevelCatalog::CheckAll(Folder({})), std::vector<std::string>{"levels: no level files (000.json, 001.json, …)"});
+    EXPECT_EQ(LevelCatalog::CheckAll(Folder({}), LevelConfig{}), std::vector<std::string>{"levels: no level files (000.json, 001.json, …)"});
 }
 
 TEST_F(LevelCatalogTest, TheLevelConfigNamesAFieldAtFault) {

@@ -47,9 +47,9 @@ public:
         return level;
     }
 
-    static std::vector<std::string> Lines(const LevelProblems& problems) {
+    static std::vector<std::string> Lines(const ContentProblems& problems) {
         std::vector<std::string> out;
-        for (const LevelProblem& p : problems) out.push_back(p.ToString());
+        for (const ContentProblem& p : problems) out.push_back(p.ToString());
         return out;
     }
 };

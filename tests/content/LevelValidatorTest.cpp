@@ -96,7 +96,7 @@ TEST_F(LevelValidatorTest, EachBrokenLevelIsRefusedWithItsExactMessages) {
              level["path"]["points"][1]["position"] = {0, 50};
              return level;
          },
-         {"levels/000.json: path point 1: 'position' must be 3 numbers [x, y, z]"}},
+         {"levels/000.json: path point 1: 'position' must be 3 numbers [x, y, z], each within ±10000"}},
         {"no finish section",
          [] {
              json level = BaseLevel();
@@ -158,7 +158,7 @@ TEST_F(LevelValidatorTest, EachBrokenLevelIsRefusedWithItsExactMessages) {
 TEST_F(LevelValidatorTest, TextThatIsNotALevelIsRefused) {
     const LevelLoader loader;
     EXPECT_THAT(Lines(loader.LoadText("{ \"path\": ", "levels/003.json").problems),
-                ::testing::ElementsAre(::testing::StartsWith("levels/003.json: not valid JSON: ")));
+                ::testing::ElementsAre(::testing::StartsWith("levels/003.json: not valid JSON (at path): ")));
     EXPECT_EQ(Lines(loader.LoadText("[1, 2]", "levels/003.json").problems),
               std::vector<std::string>{"levels/003.json: the top level must be an object with 'path' and 'objects'"});
 }

@@ -13,12 +13,14 @@ TEST(ThemeConfig, TheCommittedThemesLoadWithTheirSkiesAndFog) {
 }
 
 TEST(ThemeConfig, ABadColourNamesFileAndField) {
+    const std::string sky = R"("skyTop": "#000000", "skyHorizon": "#000000", "skyBottom": "#000000", "fog": "#000000")";
     const std::string text = R"({"themes": [{"skyTop": "#12345", "skyHorizon": "#000000", "skyBottom": "#000000", "fog": "#000000"}],
-                                 "bonus": {}, "race": {}})";
+                                 "bonus": {)" + sky + R"(}, "race": {)" + sky + "}}";
     try {
         ThemeConfig::FromJsonText(text, "config/themes.json");
         FAIL() << "accepted a five-digit colour";
     } catch (const ConfigError& e) {
-        EXPECT_STREQ(e.what(), "config/themes.json: themes[0]: 'skyTop' must be a colour like \"#6fa8e8\", not \"#12345\"");
+        EXPECT_STREQ(e.what(), "config/themes.json: themes[0]: 'skyTop' must be a colour: \"#rrggbb\", \"#rrggbbaa\", or "
+                               "[r, g, b] / [r, g, b, a] with channels from 0 to 1");
     }
 }

@@ -25,16 +25,18 @@ const UiElementData* ParentOf(const UiElementData& e, const std::string& name, b
 }
 
 std::vector<std::string> ProblemsOf(const std::string& text) {
-    std::vector<std::string> problems;
+    ContentProblems problems;
     EXPECT_FALSE(UiLayout::Parse(text, "ui/test.json", problems).has_value()) << text;
-    return problems;
+    std::vector<std::string> lines;
+    for (const ContentProblem& p : problems) lines.push_back(p.ToString());
+    return lines;
 }
 }  // namespace
 
 TEST_F(UiLayoutTest, TheGameLayoutsLoadCleanAndHoldEveryNamedPart) {
-    std::vector<std::string> problems;
+    ContentProblems problems;
     const auto layouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
-    for (const std::string& p : problems) ADD_FAILURE() << p;
+    for (const ContentProblem& p : problems) ADD_FAILURE() << p.ToString();
 
     struct Screen {
         const char* file;
@@ -75,7 +77,7 @@ TEST_F(UiLayoutTest, TheGameLayoutsLoadCleanAndHoldEveryNamedPart) {
 }
 
 TEST_F(UiLayoutTest, PartsTheGameFindsThroughTheirParentsSitWhereItLooks) {
-    std::vector<std::string> problems;
+    ContentProblems problems;
     const auto layouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
     struct Case {
         const char* file;
@@ -120,7 +122,7 @@ TEST_F(UiLayoutTest, ProblemsNameTheFileTheElementAndTheKey) {
         {R"({"name": "Win", "children": [{"name": "icon", "image": {"sprite": "diamond"}}]})",
          "ui/test.json: element 'icon' (Win/icon): 'image.sprite' must name a UI sprite: 'gem', 'key'"},
         {R"({"name": "Win", "children": [{"name": "icon", "image": {"color": "red"}}]})",
-         "ui/test.json: element 'icon' (Win/icon): 'image.color' must be a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
+         "ui/test.json: element 'icon' (Win/icon): 'image.color' must be a colour: \"#rrggbb\", \"#rrggbbaa\""},
         {R"({"name": "Win", "children": [{"name": "bar", "slider": {"fill": "Fill"}}]})",
          "ui/test.json: element 'bar' (Win/bar): 'slider.fill' names 'Fill', which is not an element inside 'bar'"},
         {R"({"name": "Win", "children": [{"name": "price", "text": {"text": "9<sprite=40>"}}]})",
@@ -129,7 +131,7 @@ TEST_F(UiLayoutTest, ProblemsNameTheFileTheElementAndTheKey) {
          "ui/test.json: element 't' (Win/t): 'text.align' must be one of 'top-left'"},
         {R"({"name": "Win", "children": [{"anchor": "top"}]})", "ui/test.json: under 'Win': an element has no \"name\""},
         {R"({"name": "Win", "canvas": {"matchWidthOrHeight": 2}})", "ui/test.json: canvas: 'matchWidthOrHeight' must be a number from 0"},
-        {R"({"name": "Win", )", "ui/test.json: is not valid JSON"},
+        {R"({"name": "Win", )", "ui/test.json: not valid JSON"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> problems = ProblemsOf(c.text);
@@ -139,7 +141,7 @@ TEST_F(UiLayoutTest, ProblemsNameTheFileTheElementAndTheKey) {
 }
 
 TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
-    std::vector<std::string> problems;
+    ContentProblems problems;
     const auto layout = UiLayout::Parse(R"({
         "name": "Gameplay", "canvas": {"sortingOrder": 3, "matchWidthOrHeight": 1},
         "children": [{"name": "Content", "anchor": "stretch", "size": [0, 0], "group": {"alpha": 0.5}, "children": [
@@ -150,7 +152,7 @@ TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
             {"name": "retryButton", "button": {"interactable": false}, "image": {}}
         ]}]})",
                                         "ui/test.json", problems);
-    ASSERT_TRUE(layout) << (problems.empty() ? "" : problems[0]);
+    ASSERT_TRUE(layout) << (problems.empty() ? "" : problems[0].ToString());
     UiScreen screen;
     Build([&] { screen = layout->Build(); });
 
@@ -182,6 +184,6 @@ TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
     EXPECT_EQ(screen.Require<Button>("continueButton"), nullptr);
     EXPECT_EQ(screen.Require<Button>("scoreText"), nullptr);
     ASSERT_EQ(screen.problems.size(), 2u);
-    EXPECT_EQ(screen.problems[0], "ui/test.json: element 'continueButton' is missing");
-    EXPECT_EQ(screen.problems[1], "ui/test.json: element 'scoreText' has no Button");
+    EXPECT_EQ(screen.problems[0].ToString(), "ui/test.json: element 'continueButton' is missing");
+    EXPECT_EQ(screen.problems[1].ToString(), "ui/test.json: element 'scoreText' has no Button");
 }

@@ -1,5 +1,8 @@
 #include "flow/GameManager.h"
 #include "flow/SaveKeys.h"
+#include "platform/store/AutoSave.h"
+#include <functional>
+#include <utility>
 #include "flow/LevelManager.h"
 #include "platform/ui/TextLabel.h"
 #include "services/Ads_Manager.h"
@@ -132,6 +135,49 @@ TEST_F(GameManagerTest, SpendGemsNeverGoesBelowZero) {
         EXPECT_EQ(gm().Gems(), c.after);
     }
     EXPECT_EQ(ui().diamoundText->text, "0");
+}
+
+// A balance at the top of the int range stays there instead of wrapping round to a debt.
+TEST_F(GameManagerTest, GemArithmeticSaturates) {
+    store.SetInt(SaveKeys::GEMS, INT_MAX);
+    ui().AddGems(1);
+    EXPECT_EQ(gm().Gems(), INT_MAX);
+    ui().totalGemsAmount = 300;
+    ui().CollectGems();
+    EXPECT_EQ(gm().Gems(), INT_MAX);
+    EXPECT_EQ(ui().diamoundText->text, std::to_string(INT_MAX));
+
+    store.SetInt(SaveKeys::GEMS, 10);
+    EXPECT_TRUE(gm().SpendGems(INT_MIN + 1)) << "a negative price is not refused, but must not wrap";
+    EXPECT_EQ(gm().Gems(), INT_MAX);
+}
+
+// What must never be lost to a kill reaches the disk at the end of the frame it happened in, long before
+// the once-a-second commit.
+TEST_F(GameManagerTest, WinLossPurchaseAndRewardCommitAtTheEndOfTheirFrame) {
+    const std::pair<const char*, std::function<void()>> moments[] = {
+        {"win", [] { gm().Win(0.0f); }},
+        {"loss", [] { gm().Lost(); }},
+        {"purchase", [this] {
+             store.SetInt(SaveKeys::GEMS, 50);
+             gm().SpendGems(20);
+         }},
+        {"reward", [] { ui().CollectGems(); }},
+    };
+    AutoSave::SetInterval(1000.0);
+    for (const auto& [name, happen] : moments) {
+        SCOPED_TRACE(name);
+        AutoSave::Reset();
+        AutoSave::EndOfFrame(1.0);
+        const long before = AutoSave::commits();
+        AutoSave::EndOfFrame(1.1);
+        EXPECT_EQ(AutoSave::commits(), before) << "nothing marked yet";
+        happen();
+        AutoSave::EndOfFrame(1.2);
+        EXPECT_EQ(AutoSave::commits(), before + 1);
+    }
+    AutoSave::SetInterval(1.0);
+    AutoSave::Reset();
 }
 
 TEST_F(GameManagerTest, RestartReportsTheLevelAndReloadsTheScene) {

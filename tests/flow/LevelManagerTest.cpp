@@ -33,11 +33,10 @@ protected:
         std::vector<Template> ordinary, race;
         for (int i = 0; i < 30; ++i) ordinary.push_back(StraightLevel("level " + std::to_string(i)));
         for (int i = 0; i < 5; ++i) race.push_back(StraightLevel("race " + std::to_string(i)));
-        GameScenes::SetLevels(ordinary, race);
+        content.levels = ordinary;
+        content.raceLevels = race;
     }
     void TearDown() override {
-        GameScenes::SetLevels({}, {});
-        GameScenes::SetThemes({}, {}, {});
         LevelManager::isRaceChallange = false;
         GameTest::TearDown();
     }
@@ -108,7 +107,9 @@ TEST_F(LevelManagerTest, ThemeFollowsTheLevelKind) {
         ThemeManager::Theme b, r;
         b.fogColor = bonus;
         r.fogColor = race;
-        GameScenes::SetThemes({{"zero", nullptr, ordinary0, nullptr}, {"one", nullptr, ordinary1, nullptr}}, b, r);
+        content.themes.themes = {{"zero", nullptr, ordinary0, nullptr}, {"one", nullptr, ordinary1, nullptr}};
+        content.themes.bonus = b;
+        content.themes.race = r;
         PlayLevel(c.saved);
         EXPECT_EQ(RenderSettings::fogColor, c.fog) << "LEVEL " << c.saved;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "flow/Presentation.h"
 #include "platform/input/Input.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/GameObject.h"
@@ -29,6 +30,7 @@ protected:
         MainLoop::Get().ClearServices();
         MainLoop::Get().ResetClock();
         Input::Reset();
+        Presentation::Install(nullptr);  // the game's scenes install theirs; each test starts with none
     }
 
     static void Frames(int n, float dt = kFrame) {

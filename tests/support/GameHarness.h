@@ -1,5 +1,6 @@
 #pragma once
 #include "EngineHarness.h"
+#include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/EventLog.h"
@@ -25,6 +26,7 @@ protected:
     ServiceSdkConfig serviceSdk;
     AnalyticsConfig analytics;
     StartupConfig startup;
+    GameContent content;  // the built-in defaults with the committed screen layouts; a test may add levels
     std::unique_ptr<LocalPublisherSdk> publisherSdk;
     std::unique_ptr<LocalServiceSdk> serviceSdkImpl;
     std::unique_ptr<LocalAnalyticsSdk> analyticsSdk;
@@ -37,6 +39,8 @@ protected:
         PlayerPrefs::Use(&store);
         analytics.remoteConfigDelay = 0.3f;
         analytics.remoteConfigs["control_g"] = "a";
+        ContentProblems problems;
+        content.uiLayouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -56,9 +60,8 @@ protected:
         Services::SetAnalytics(analyticsSdk.get());
         MainLoop::Get().AddFrameService([](float dt) { Services::Tick(dt); });
         MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
-        std::vector<std::string> problems;
-        GameScenes::SetUiLayouts(UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems));
-        GameScenes::Register(startup);
+        content.startup = startup;
+        GameScenes::Register(std::make_shared<const GameContent>(content));
     }
 
     // Boots from the first scene and runs until the main game scene is up (or `maxSeconds` pass).

@@ -1,22 +1,19 @@
-#include "body/BodyHooks.h"
 #include "platform/anim/Animator.h"
 #include "support/EngineHarness.h"
+#include "support/RecordingPresentation.h"
 #include "track/BonusBox.h"
+#include <memory>
 
 namespace {
 class BonusBoxTest : public EngineTest {
 protected:
     BonusBox* box = nullptr;
     Animator* animation = nullptr;
-    int heavyImpacts = 0;
+    std::unique_ptr<RecordingPresentation> presentation;
 
     void SetUp() override {
         EngineTest::SetUp();
-        BodyHooks::Get().heavyImpact = [this] { ++heavyImpacts; };
-    }
-    void TearDown() override {
-        BodyHooks::Reset();
-        EngineTest::TearDown();
+        presentation = std::make_unique<RecordingPresentation>();
     }
 
     void BuildBox(int reward, bool finalChest, bool withAnimator) {
@@ -59,7 +56,7 @@ TEST_F(BonusBoxTest, OpeningEnablesTheAnimatorAndTheBoxStaysOpen) {
     EXPECT_FALSE(animation->enabled()) << "closed until opened";
     box->OpenBox();
     EXPECT_TRUE(animation->enabled());
-    EXPECT_EQ(heavyImpacts, 1);
+    EXPECT_EQ(presentation->Impacts(HapticType::Heavy), 1);
     box->OpenBox();
     Frames(5);
     EXPECT_TRUE(animation->enabled());
@@ -68,5 +65,5 @@ TEST_F(BonusBoxTest, OpeningEnablesTheAnimatorAndTheBoxStaysOpen) {
 TEST_F(BonusBoxTest, ABoxWithoutAnimatorOpensQuietly) {
     BuildBox(50, false, false);
     box->OpenBox();
-    EXPECT_EQ(heavyImpacts, 1);
+    EXPECT_EQ(presentation->Impacts(HapticType::Heavy), 1);
 }

@@ -1,6 +1,5 @@
 // The follow camera: how fast and how far its rig eases after the runner, the final roll's rise, a
-// disabled rig, the action cameras and the runner's camera hooks, and the camera's config file.
-#include "character/RunnerHooks.h"
+// disabled rig, the action cameras and the game presentation's camera calls, and the camera's config file.
 #include "character/StringCharacter.h"
 #include "content/CameraTemplate.h"
 #include "content/CameraTuning.h"
@@ -14,6 +13,7 @@
 #include "support/EngineHarness.h"
 #include "ui/CameraMan.h"
 #include "ui/CameraMovement.h"
+#include "ui/GamePresentation.h"
 #include <algorithm>
 #include <string>
 
@@ -45,7 +45,6 @@ protected:
         PhysicsWorld::Get().Reset();
         MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
         LayerTable::LoadFromFolder(SKEIN_SOURCE_DIR "/assets/config");
-        RunnerHooks::Reset();
         Build([&] {
             GameObject* road = GameObject::Create("Road");
             road->layer = LayerMask::NameToLayer("Ground");
@@ -65,7 +64,6 @@ protected:
         EngineTest::TearDown();
         PhysicsWorld::Get().Reset();
         LayerMask::ResetNames();
-        RunnerHooks::Reset();
     }
 
     Transform& Rig() const { return rig->transform(); }
@@ -169,22 +167,35 @@ TEST_F(CameraTest, ActionCamerasSwitchOneAtATime) {
     EXPECT_GT(Action(ActionCameraType::Moto).GetComponent<Camera>()->depth, rig->camera->depth);
 }
 
-TEST_F(CameraTest, RunnerHooksReachTheWallAndFinishCameras) {
-    RunnerHooks& hooks = RunnerHooks::Get();
-    ASSERT_TRUE(hooks.setWallCamera && hooks.finishRaceCamera);
-    hooks.setWallCamera(true);
+// The runner's camera calls, as the game presentation hands them to the rig and the camera man; once
+// those are gone the calls do nothing.
+TEST_F(CameraTest, GamePresentationReachesTheCamerasAndTheLight) {
+    Presentation& presentation = GamePresentation::Shared();
+    presentation.SetWallCamera(true);
     EXPECT_TRUE(rig->wallCamera->activeSelf());
-    hooks.setWallCamera(false);
+    presentation.SetWallCamera(false);
     EXPECT_FALSE(rig->wallCamera->activeSelf());
-    hooks.finishRaceCamera();
+    presentation.SetCamera(ActionCameraType::FinishRace, true);
     EXPECT_TRUE(Action(ActionCameraType::FinishRace).activeSelf());
 
-    // Once the camera man is gone the runner's calls do nothing.
+    Transform& light = rig->lightTransform->transform();
+    presentation.SetFinalLight();
+    Seconds(CameraMovement::kLightTurnTime + 0.05f, kStep);
+    const Quaternion turned = Quaternion::Euler(CameraMovement::FinalLightRotation());
+    EXPECT_GT(std::abs(Quaternion::Dot(light.localRotation(), turned)), 0.9999f);
+
+    presentation.StopCameraFollow();
+    EXPECT_FALSE(rig->enabled());
+
     Object::Destroy(CameraMan::agent);
+    Object::Destroy(rig);
     Frames(1, kStep);
     EXPECT_EQ(CameraMan::agent, nullptr);
-    EXPECT_FALSE(hooks.setWallCamera);
-    EXPECT_FALSE(hooks.finishRaceCamera);
+    EXPECT_EQ(CameraMovement::agent, nullptr);
+    presentation.SetCamera(ActionCameraType::RollCamera, true);
+    presentation.SetWallCamera(true);
+    presentation.SetFinalLight();
+    presentation.StopCameraFollow();
 }
 
 TEST(CameraTuningTest, ShippedFileIsTheDefaults) {
@@ -205,12 +216,12 @@ TEST(CameraTuningTest, MistakesNameTheFieldAtFault) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"rigHeight": "high"})", "camera.json: 'rigHeight': must be a number"},
+        {R"({"rigHeight": "high"})", "camera.json: 'rigHeight' must be a number"},
         {R"({"wallCamera": {"position": [0, 1], "euler": [0, 0, 0], "fieldOfView": 60}})",
-         "camera.json: 'wallCamera'.'position': must be three numbers"},
-        {R"({"actionCameras": {"Bike": {}}})", "camera.json: 'actionCameras'.'Bike': is not a camera type"},
+         "camera.json: wallCamera: 'position' must be 3 numbers"},
+        {R"({"actionCameras": {"Bike": {}}})", "camera.json: actionCameras: 'Bike' is not a camera type"},
         {R"({"actionCameras": {}})", "has no 'Running' camera"},
-        {R"({"fov": 60})", "camera.json: 'fov': is not a camera setting"},
+        {R"({"fov": 60})", "camera.json: 'fov' is not a setting here"},
         {"{", "camera.json: not valid JSON"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 // The game-convention number helpers: Lerp and InverseLerp clamp t to [0, 1]; rounding sends halves to
 // the even neighbour.
@@ -14,6 +16,15 @@ struct Mathf {
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+    // Sums that stop at the ends of the int range instead of wrapping round (gem balances).
+    static int SaturatingAdd(int a, int b) {
+        const int64_t sum = static_cast<int64_t>(a) + b;
+        return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+    }
+    static int SaturatingSubtract(int a, int b) {
+        const int64_t difference = static_cast<int64_t>(a) - b;
+        return difference > INT_MAX ? INT_MAX : (difference < INT_MIN ? INT_MIN : static_cast<int>(difference));
+    }
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     // 0 when a == b, so a degenerate range never divides by zero.

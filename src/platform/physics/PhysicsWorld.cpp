@@ -103,7 +103,9 @@ struct PhysicsWorld::SphereCollector final : btCollisionWorld::ContactResultCall
 };
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld instance;
+    // Never destroyed, so no exit handler can take it away from objects that still use it;
+    // MainLoop::Shutdown() empties the engine in a fixed order instead.
+    static PhysicsWorld& instance = *new PhysicsWorld;
     return instance;
 }
 

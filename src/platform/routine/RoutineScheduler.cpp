@@ -8,7 +8,9 @@ uint64_t g_pass = 1;
 }
 
 RoutineScheduler& RoutineScheduler::Get() {
-    static RoutineScheduler instance;
+    // Never destroyed, so no exit handler can take it away from objects that still use it;
+    // MainLoop::Shutdown() empties the engine in a fixed order instead.
+    static RoutineScheduler& instance = *new RoutineScheduler;
     return instance;
 }
 

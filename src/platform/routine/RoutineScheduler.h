@@ -34,5 +34,4 @@ private:
     uint64_t _nextId = 1;
     int _depth = 0;          // resume nesting; compaction waits until the outermost pass ends
     bool _needsCompact = false;
-    uint64_t _frameMark = 0;  // NextFrame waits made in this frame's pass wait for the next one
 };

@@ -23,7 +23,9 @@ struct State {
     std::vector<std::function<void(const Scene&, LoadSceneMode)>> listeners;
 };
 State& S() {
-    static State s;
+    // Never destroyed, so no exit handler can take it away from objects that still use it;
+    // MainLoop::Shutdown() empties the engine in a fixed order instead.
+    static State& s = *new State;
     return s;
 }
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 World& World::Get() {
-    static World instance;
+    // Never destroyed, so no exit handler can take it away from objects that still use it;
+    // MainLoop::Shutdown() empties the engine in a fixed order instead.
+    static World& instance = *new World;
     return instance;
 }
 

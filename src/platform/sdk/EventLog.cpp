@@ -21,6 +21,8 @@ EventLog::EventLog(const std::filesystem::path& path, size_t keepLast) : EventLo
         WarnOnce(fmt::format("cannot open {} for appending ({})", path.string(), std::strerror(errno)));
         return;
     }
+    const auto size = std::filesystem::file_size(path, ec);
+    _bytes = ec ? 0 : static_cast<int64_t>(size);
     // A marker between runs, since "t" starts again from 0. File only: it is not a service event.
     const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     LoggedEvent start{0.0, "log", "session_start", {{"wallClock", fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", now)}}};
@@ -64,11 +66,31 @@ std::string EventLog::FormatLine(const LoggedEvent& event) {
 
 void EventLog::WriteLine(const std::string& line) {
     if (!_file) return;
+    const auto length = static_cast<int64_t>(line.size()) + 1;
+    if (_maxBytes > 0 && _bytes > 0 && _bytes + length > _maxBytes) Rotate();
+    if (!_file) return;
+    _bytes += length;
     if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF || std::fflush(_file) != 0) {
         WarnOnce(fmt::format("writing {} failed ({})", _path.string(), std::strerror(errno)));
         std::fclose(_file);
         _file = nullptr;
     }
+}
+
+void EventLog::Rotate() {
+    std::fclose(_file);
+    _file = nullptr;
+    std::filesystem::path older = _path;
+    older += ".1";
+    std::error_code ec;
+    std::filesystem::rename(_path, older, ec);
+    if (ec) {
+        WarnOnce(fmt::format("cannot rename {} to {} ({})", _path.string(), older.string(), ec.message()));
+        return;
+    }
+    _file = std::fopen(_path.c_str(), "a");
+    _bytes = 0;
+    if (!_file) WarnOnce(fmt::format("cannot start a new {} ({})", _path.string(), std::strerror(errno)));
 }
 
 void EventLog::WarnOnce(const std::string& why) {

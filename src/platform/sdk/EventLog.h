@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,11 @@ public:
     // Called after each event is written; the headless run prints the line.
     void SetListener(Listener listener) { _listener = std::move(listener); }
 
+    // Keeps the file under `maxBytes`: a line that would take it past that first renames it to
+    // "<path>.1" (replacing the older one) and starts a new file, so the log never takes more than
+    // twice that. 0 lets it grow (the default).
+    void SetMaxBytes(int64_t maxBytes) { _maxBytes = maxBytes > 0 ? maxBytes : 0; }
+
     bool WritesToFile() const { return _file != nullptr; }
     const std::filesystem::path& Path() const { return _path; }
 
@@ -55,10 +61,13 @@ public:
 
 private:
     void WriteLine(const std::string& line);
+    void Rotate();
     void WarnOnce(const std::string& why);
 
     std::filesystem::path _path;
     std::FILE* _file = nullptr;
+    int64_t _bytes = 0;     // the file's size as of the last write
+    int64_t _maxBytes = 0;
     bool _warned = false;
     double _now = 0.0;
     size_t _keepLast = 512;

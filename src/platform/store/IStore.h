@@ -26,7 +26,7 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteAll() = 0;
 
-    // A one-line message for the player about something that happened while the progress was loaded
-    // (damaged progress moved aside). Returned once, then nullopt.
-    virtual std::optional<std::string> TakeStartupNotice() { return std::nullopt; }
+    // A one-line message for the player about something that happened to the saved progress while it was
+    // loaded or saved (damaged progress moved aside). Returned once, then nullopt.
+    virtual std::optional<std::string> TakeNotice() { return std::nullopt; }
 };

@@ -58,9 +58,30 @@ public:
     int rc = SQLITE_OK;
 };
 
-bool IsDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+// Failures that can pass with time or the player's help, so the file is kept as it is: the lock held by
+// another program, a full disk, no memory, the OS failing a read or a write, a file the game may not
+// open or write. Every other failure (corrupt pages, "not a database", "unsupported file format", a
+// header that marks a writable file read-only, …) stays with the file and counts as damage.
+bool IsTransient(int code, const std::filesystem::path& path) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL:
+            return true;
+        case SQLITE_READONLY:
+            // Read-only by the file's permissions is the player's to mend; a writable file that SQLite
+            // still will not write has a header it does not accept.
+            return access(path.c_str(), W_OK) != 0;
+        default:
+            return false;
+    }
 }
 
 bool PathExists(const std::filesystem::path& path) {
@@ -97,7 +118,8 @@ bool SqliteStore::Open(const std::filesystem::path& path) {
     _path = path;
     _lastError.clear();
     _damage.clear();
-    _startupNotice.reset();
+    _notice.reset();
+    _movedAsideBySave = false;
     _table.Reset();
 
     const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
@@ -117,7 +139,7 @@ bool SqliteStore::Open(const std::filesystem::path& path) {
     if (outcome == Outcome::Damaged) {
         Disconnect(false);
         _table.Reset();
-        if (!MoveAside()) return false;
+        if (!MoveAside("starting with fresh progress")) return false;
         _damage.clear();
         outcome = Connect();
         if (outcome == Outcome::Damaged) {
@@ -145,11 +167,12 @@ bool SqliteStore::Save() {
         return false;
     }
     if (_table.HasChanges() && !WriteChanges()) {
-        _lastError = "cannot save progress to " + Quoted(_path) + ": " + _lastError;
         if (!sqlite3_get_autocommit(_db)) {
             sqlite3_step(_rollback);
             sqlite3_reset(_rollback);
         }
+        if (!IsTransient(_failCode, _path) && !_movedAsideBySave) return SaveToFreshFile();
+        _lastError = "cannot save progress to " + Quoted(_path) + ": " + _lastError;
         return false;  // the changes stay dirty; the next Save() writes them again
     }
     _table.MarkSaved();
@@ -157,13 +180,36 @@ bool SqliteStore::Save() {
     return true;
 }
 
-std::optional<std::string> SqliteStore::TakeStartupNotice() {
-    std::optional<std::string> notice = std::move(_startupNotice);
-    _startupNotice.reset();
+bool SqliteStore::SaveToFreshFile() {
+    _movedAsideBySave = true;
+    _damage = "saving failed: " + _lastError;
+    Disconnect(false);
+    const bool moved = MoveAside("everything played so far is kept in a fresh file");
+    // Whether or not the file moved, the values in memory are the newest: connect without loading.
+    const Outcome outcome = Connect(false);
+    _damage.clear();
+    if (outcome != Outcome::Ready) {
+        Disconnect(false);
+        if (_lastError.empty()) _lastError = "cannot start a fresh save file at " + Quoted(_path);
+        return false;
+    }
+    _table.MarkAllDirty();
+    if (!moved || !WriteChanges()) {
+        if (moved) _lastError = "cannot save progress to " + Quoted(_path) + ": " + _lastError;
+        return false;
+    }
+    _table.MarkSaved();
+    _lastError.clear();
+    return true;
+}
+
+std::optional<std::string> SqliteStore::TakeNotice() {
+    std::optional<std::string> notice = std::move(_notice);
+    _notice.reset();
     return notice;
 }
 
-SqliteStore::Outcome SqliteStore::Connect() {
+SqliteStore::Outcome SqliteStore::Connect(bool load) {
     if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return Fail("cannot open saved progress at");
     sqlite3_extended_result_codes(_db, 1);
@@ -175,6 +221,11 @@ SqliteStore::Outcome SqliteStore::Connect() {
 
     // Checked before anything writes, so that a damaged file is moved aside as it was found.
     if (const Outcome outcome = CheckIntegrity(); outcome != Outcome::Ready) return outcome;
+    // The header has been read by now: a write version this SQLite does not know makes it read-only.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        _damage = "its header marks it read-only";
+        return Outcome::Damaged;
+    }
     bool isEmpty = false;
     if (const Outcome outcome = CheckLayout(isEmpty); outcome != Outcome::Ready) return outcome;
 
@@ -190,7 +241,7 @@ SqliteStore::Outcome SqliteStore::Connect() {
         if (const Outcome outcome = CreateLayout(); outcome != Outcome::Ready) return outcome;
     }
     if (!PrepareStatements()) return Fail("cannot prepare statements for");
-    return Load();
+    return load ? Load() : Outcome::Ready;
 }
 
 SqliteStore::Outcome SqliteStore::CheckIntegrity() {
@@ -278,7 +329,10 @@ bool SqliteStore::PrepareStatements() {
 bool SqliteStore::WriteChanges() {
     const auto run = [this](sqlite3_stmt* stmt) {
         const bool done = sqlite3_step(stmt) == SQLITE_DONE;
-        if (!done) _lastError = sqlite3_errmsg(_db);  // read before reset, which may replace it
+        if (!done) {  // read before reset, which may replace them
+            _lastError = sqlite3_errmsg(_db);
+            _failCode = sqlite3_extended_errcode(_db);
+        }
         sqlite3_reset(stmt);
         return done;
     };
@@ -304,7 +358,7 @@ bool SqliteStore::WriteChanges() {
     return run(_commit);
 }
 
-bool SqliteStore::MoveAside() {
+bool SqliteStore::MoveAside(const char* outcome) {
     const std::string from = _path.string();
     const std::string stamp = UtcStamp();
     std::string to = from + ".damaged-" + stamp;
@@ -326,8 +380,7 @@ bool SqliteStore::MoveAside() {
                      ") and cannot be moved aside: " + ec.message();
         return false;
     }
-    _startupNotice = OneLine("saved progress was damaged (" + _damage + ") and has been moved to " + to +
-                             "; starting with fresh progress");
+    _notice = OneLine("saved progress was damaged (" + _damage + ") and has been moved to " + to + "; " + outcome);
     return true;
 }
 
@@ -346,7 +399,7 @@ void SqliteStore::Disconnect(bool checkpoint) {
 SqliteStore::Outcome SqliteStore::Fail(const std::string& what) {
     const int code = _db ? sqlite3_extended_errcode(_db) : SQLITE_NOMEM;
     std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
-    if (IsDamage(code)) {
+    if (!IsTransient(code, _path)) {
         _damage = std::move(message);
         return Outcome::Damaged;
     }

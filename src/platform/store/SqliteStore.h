@@ -13,9 +13,14 @@ struct sqlite3_stmt;
 // keys in one transaction (WAL journal, synchronous=FULL: a saved change survives the process being
 // killed and a power loss; an unsaved one is lost). Close() and the destructor save pending changes.
 //
-// A file that is not a database, fails the integrity check or has another layout is never deleted: it
-// and its -wal/-shm/-journal files are renamed to "<path>.damaged-<UTC time>", a fresh file takes its
-// place, the game starts with defaults, and TakeStartupNotice() tells the player once.
+// A damaged file is never deleted: it and its -wal/-shm/-journal files are renamed to
+// "<path>.damaged-<UTC time>", a fresh file takes its place, and TakeNotice() tells the player once.
+// Damage is every failure that time or the player cannot mend: a file that is not a database, fails the
+// integrity check, has a header this SQLite cannot read or write, or another layout. A failure that can
+// pass (another program holding the lock, a full disk, no memory, the OS failing a read or write, a file
+// or folder the game may not write) keeps the file as it is. Damage found at Open() starts the game with
+// defaults; damage found by Save() moves the file aside and writes every value held in memory to the
+// fresh file, so the player loses nothing.
 class SqliteStore final : public IStore {
 public:
     SqliteStore() = default;
@@ -43,19 +48,20 @@ public:
     bool Save() override;  // false when not open, or when the write fails (lastError() says why)
     bool HasKey(const std::string& key) const override { return _table.Has(key); }
     void DeleteAll() override { _table.Clear(); }
-    std::optional<std::string> TakeStartupNotice() override;
+    std::optional<std::string> TakeNotice() override;
 
 private:
     enum class Outcome { Ready, Damaged, Failed };
 
-    Outcome Connect();         // opens _path and makes it ready: checked, WAL, schema, statements, loaded
+    Outcome Connect(bool load = true);  // opens _path and makes it ready: checked, WAL, schema, statements, loaded
     Outcome CheckIntegrity();  // Damaged with _damage set when the file is not a sound database
     Outcome CheckLayout(bool& isEmpty);
     Outcome CreateLayout();
     Outcome Load();
     bool PrepareStatements();
-    bool WriteChanges();       // the body of Save(), inside the transaction
-    bool MoveAside();          // renames the damaged file and its companions; sets _startupNotice
+    bool WriteChanges();       // the body of Save(), inside the transaction; sets _failCode on failure
+    bool SaveToFreshFile();    // Save() found damage: move the file aside, write everything to a new one
+    bool MoveAside(const char* outcome);  // renames the damaged file and its companions; sets _notice
     void Disconnect(bool checkpoint);
     Outcome Fail(const std::string& what);  // Failed or Damaged, from the connection's last error
 
@@ -69,5 +75,7 @@ private:
     StoreTable _table;
     std::string _lastError;
     std::string _damage;  // what was wrong with the file, while Connect() reports Damaged
-    std::optional<std::string> _startupNotice;
+    int _failCode = 0;    // SQLite's extended code of the last failed statement of WriteChanges()
+    bool _movedAsideBySave = false;  // once per Open(): a fresh file that fails again is not moved too
+    std::optional<std::string> _notice;
 };

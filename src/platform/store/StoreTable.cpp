@@ -59,6 +59,10 @@ void StoreTable::MarkSaved() {
     _cleared = false;
 }
 
+void StoreTable::MarkAllDirty() {
+    for (Item& item : _entries) MarkDirty(item);
+}
+
 void StoreTable::MarkDirty(Item& item) {
     if (item.second.dirty) return;
     item.second.dirty = true;

@@ -41,6 +41,8 @@ public:
     // Call after the changes are on disk. The dirty list keeps its capacity, so steady play allocates
     // nothing here.
     void MarkSaved();
+    // Every key changed, so the next save writes all of them (to a fresh file).
+    void MarkAllDirty();
 
 private:
     struct KeyHash {

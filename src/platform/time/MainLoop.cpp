@@ -9,7 +9,9 @@
 #include <algorithm>
 
 MainLoop& MainLoop::Get() {
-    static MainLoop loop;
+    // Never destroyed, so no exit handler can take it away from objects that still use it;
+    // MainLoop::Shutdown() empties the engine in a fixed order instead.
+    static MainLoop& loop = *new MainLoop;
     return loop;
 }
 
@@ -20,6 +22,15 @@ void MainLoop::ClearServices() {
     _render = nullptr;
     _sampleInput = nullptr;
     _physics = nullptr;
+}
+
+void MainLoop::Shutdown() {
+    World::Get().Reset();
+    SceneManager::Reset();
+    RoutineScheduler::Get().Clear();
+    Tweens::Reset();
+    ClearServices();
+    ResetClock();
 }
 
 void MainLoop::ResetClock() {

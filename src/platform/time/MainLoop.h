@@ -31,6 +31,13 @@ public:
     void ResetClock();
     void ClearServices();
 
+    // Ends the engine before the program does, in the one order that is safe: every game object first
+    // (their components stop their routines, cancel their tweens and leave physics as they go, while all
+    // of those still work), then the scenes' bookkeeping, routines and tweens that no object owns, and
+    // the frame services. The engine's singletons are never destroyed, so nothing of theirs runs later
+    // in whatever order the exit handlers pick. The engine can be used again afterwards (tests).
+    void Shutdown();
+
 private:
     IPhysicsStep* _physics = nullptr;
     std::vector<std::function<void(float)>> _services;

@@ -1,7 +1,9 @@
 #include "Tweens.h"
 
 TweenService& Tweens::Service() {
-    static TweenService service;
+    // Never destroyed, so no exit handler can take it away from objects that still use it;
+    // MainLoop::Shutdown() empties the engine in a fixed order instead.
+    static TweenService& service = *new TweenService;
     return service;
 }
 

@@ -87,4 +87,27 @@ TEST(EventLogTest, ListenerGetsEachEventWithItsLineAndTime) {
     EXPECT_EQ(heard[0], R"(initialize {"t":0.333,"service":"analyticsSdk","event":"initialize"})");
 }
 
+// The log never grows past its limit: it is renamed to events.jsonl.1 (replacing the older one) and a new
+// file begins, so the two together stay under twice the limit and the newest events are always kept.
+TEST(EventLogTest, RotatesAtItsSizeKeepingOneOlderFile) {
+    const auto dir = Scratch("skein_eventlog_rotate");
+    const auto path = dir / "events.jsonl";
+    auto older = path;
+    older += ".1";
+    constexpr int64_t kLimit = 4096;
+    for (int run = 0; run < 2; ++run) {  // the size of a file left by an earlier run counts too
+        EventLog log(path);
+        log.SetMaxBytes(kLimit);
+        for (int i = 0; i < 200; ++i) log.Append("analyticsSdk", "tick", {{"n", std::to_string(run * 1000 + i)}});
+        EXPECT_TRUE(log.WritesToFile());
+    }
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(path), static_cast<uintmax_t>(kLimit));
+    EXPECT_LE(std::filesystem::file_size(older), static_cast<uintmax_t>(kLimit));
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("\"n\":\"1199\""), std::string::npos) << lines.back();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+
 }  // namespace

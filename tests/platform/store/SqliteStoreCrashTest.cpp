@@ -50,7 +50,7 @@ TEST(SqliteStoreCrashTest, ASavedWriteSurvivesSigkillAndAnUnsavedOneIsGone) {
     EXPECT_EQ(RawDatabase(file).IntegrityCheck(), "ok");
     SqliteStore store;
     ASSERT_TRUE(store.Open(file)) << store.lastError();
-    EXPECT_EQ(store.TakeStartupNotice(), std::nullopt);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
     EXPECT_EQ(store.GetInt("BestScore"), 1200);
     EXPECT_EQ(store.GetString("Skin"), "gold");
     EXPECT_FALSE(store.HasKey("Coins"));

@@ -21,7 +21,7 @@ TEST(SqliteStoreTest, OpenCreatesTheFolderAndAFreshFileWithoutNotice) {
     SqliteStore store;
     ASSERT_TRUE(store.Open(file)) << store.lastError();
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(store.TakeStartupNotice(), std::nullopt);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
     EXPECT_EQ(RawDatabase(file).Text("PRAGMA journal_mode"), "wal");
 }
 
@@ -122,7 +122,7 @@ TEST(SqliteStoreTest, AFolderThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(store.Open(folder / "not-a-folder/prefs.db"));
     EXPECT_FALSE(store.isOpen());
     EXPECT_NE(store.lastError().find("not-a-folder"), std::string::npos) << store.lastError();
-    EXPECT_EQ(store.TakeStartupNotice(), std::nullopt);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
 }
 
 TEST(SqliteStoreTest, AReadOnlyFolderIsReportedAndNothingIsMovedAside) {

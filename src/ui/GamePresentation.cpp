@@ -1,0 +1,69 @@
+#include "GamePresentation.h"
+#include "CameraMan.h"
+#include "CameraMovement.h"
+#include "FXManager.h"
+#include "UIManager.h"
+#include "platform/sdk/Services.h"
+
+GamePresentation& GamePresentation::Shared() {
+    static GamePresentation presentation;
+    return presentation;
+}
+
+void GamePresentation::SetScreen(ScreenType screen) {
+    if (UIManager::agent != nullptr) UIManager::agent->SetScreen(screen);
+}
+
+void GamePresentation::SetSlider(SliderType slider, float value) {
+    if (UIManager::agent != nullptr) UIManager::agent->SetSlider(slider, value);
+}
+
+void GamePresentation::SetFeverCounter(float value) {
+    if (UIManager::agent != nullptr) UIManager::agent->SetFeverCounter(value);
+}
+
+void GamePresentation::CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) {
+    if (UIManager::agent != nullptr) UIManager::agent->CreateScreenText(worldPosition, scoreMultiplier);
+}
+
+void GamePresentation::CreateScreenDiamond(const Vector3& worldPosition) {
+    if (UIManager::agent != nullptr) UIManager::agent->CreateScreenDiamond(worldPosition);
+}
+
+void GamePresentation::SetCamera(ActionCameraType camera, bool active) {
+    if (CameraMan::agent != nullptr) CameraMan::agent->SetCamera(camera, active);
+}
+
+void GamePresentation::SetWallCamera(bool on) {
+    if (CameraMovement::agent != nullptr) CameraMovement::agent->SetWallCamera(on);
+}
+
+void GamePresentation::SetFinalLight() {
+    if (CameraMovement::agent != nullptr) CameraMovement::agent->SetFinalLight();
+}
+
+void GamePresentation::StopCameraFollow() {
+    if (CameraMovement::agent != nullptr) CameraMovement::agent->SetEnabled(false);
+}
+
+void GamePresentation::ThrowObject(ObstacleData& hazard) {
+    if (FXManager::agent != nullptr) FXManager::agent->ThrowObject(hazard);
+}
+
+void GamePresentation::CreateBrokenObstacle(ObstacleData& hazard) {
+    if (FXManager::agent != nullptr) FXManager::agent->CreateBrokenObstacle(hazard);
+}
+
+int GamePresentation::PulseMilliseconds(HapticType type) {
+    switch (type) {
+        case HapticType::Light: return 30;
+        case HapticType::Medium: return 40;
+        case HapticType::Heavy: return 50;
+        case HapticType::Selection: return 25;
+    }
+    return 0;
+}
+
+void GamePresentation::Impact(HapticType type) { Services::Haptics().Pulse(PulseMilliseconds(type)); }
+
+void GamePresentation::Vibrate() { Impact(HapticType::Heavy); }
