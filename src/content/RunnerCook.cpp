@@ -111,6 +111,7 @@ CookedRunner RunnerCook::Cook(const CookerSettings& settings) {
     }
 
     CookedRunner cooked;
+    cooked.cooker = settings;
     const auto limbs = RunnerFigure::Limbs();
     for (size_t i = 0; i < limbs.size(); ++i) cooked.parts.push_back(ReadPart(limbs[i], *scene.parts[i], scene.cooked->transform()));
 
@@ -144,7 +145,7 @@ bool RunnerCook::CookToFile(const std::filesystem::path& configFolder, const std
     std::error_code ec;
     if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << cooked.ToText(settings);
+    file << cooked.ToText();
     file.close();
     if (!file) {
         message = out.string() + ": cannot be written";

@@ -57,7 +57,7 @@ bool RunnerFigure::IsLimb(std::string_view name) {
 
 Vector3 RunnerFigure::JointRestPosition(std::string_view joint) {
     for (const Joint& j : kJoints) {
-        if (joint == j.name) return j.parent != nullptr ? JointRestPosition(j.parent) + j.position : j.position;
+        if (joint == j.name) return j.parent != nullptr ? Vector3(JointRestPosition(j.parent) + j.position) : j.position;
     }
     return Vector3::zero();
 }

@@ -4,6 +4,7 @@
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
 #include "body/Colorizer.h"
+#include "body/ElasticEffect.h"
 #include "body/HealthListner.h"
 #include "body/StringEmitter.h"
 #include "body/StringPart.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/spline/SplineComputer.h"
@@ -39,6 +41,10 @@ constexpr int kSampleRate = 2;
 constexpr int kTubeSides = 6;
 constexpr float kBoneShare = 0.7f;  // the bone's radius as a share of the winding's
 constexpr float kShineOff = -10000.0f;
+// Where the loose end leaves the head, in the head's yarn space (the neck joint's): low on the back of
+// the ball, and tilted back so that its links clear the torso.
+constexpr Vector3 kLooseEndRoot{0.0f, 0.2f, -0.18f};
+constexpr float kLooseEndTilt = 25.0f;  // degrees about x: down and back
 
 using Limb = RunnerFigure::Limb;
 
@@ -129,8 +135,8 @@ Materials MakeMaterials(const RunnerTuning& tuning) {
 
 // One part on its limb: "String", the emitter, the bone and the listener volume, in that order (the
 // part takes its bone as child 2). Listener tiers are filled in once every part exists.
-StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const RunnerTuning& tuning, Transform& joint,
-                      const Materials& materials, const Gradient& colors, int layer) {
+StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const RunnerTuning& tuning, const CookedRunner& yarn,
+                      Transform& joint, const Materials& materials, const Gradient& colors, int layer) {
     const Limb& limb = FindLimb(settings.limb);
     GameObject* go = Child(("Part " + std::to_string(index) + " " + limb.name).c_str(), joint, layer);
     const float authored = index >= 6 ? kPartScale * kGrownPartStart : kPartScale;
@@ -149,7 +155,7 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     path->space = SplineComputer::Space::Local;
     path->type = SplineComputer::Type::CatmullRom;
     path->sampleRate = kSampleRate;
-    const std::vector<CookedRunner::Point>* cooked = CookedRunner::Installed().Find(limb.name);
+    const std::vector<CookedRunner::Point>* cooked = yarn.Find(limb.name);
     path->SetPoints(cooked != nullptr ? CookedWinding(*cooked, colors, stretch.from, stretch.to)
                                       : Winding(limb, tuning.windingsPerUnit, colors, stretch.from, stretch.to),
                     SplineComputer::Space::Local);
@@ -200,6 +206,36 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     return part;
 }
 
+// The loose end of the head's yarn, under the head's "String" so that it grows with the head and goes
+// when the head's yarn is used up: a chain of links, each the child of the one above it, that the
+// elastic effect bends as the runner moves. Every link shares one mesh, hanging from its own origin.
+void BuildLooseEnd(Transform& headString, const RunnerTuning::LooseEnd& settings, int layer) {
+    if (settings.links <= 0) return;
+    GameObject* root = Child("LooseEnd", headString, layer);
+    root->transform().SetLocalPosition(kLooseEndRoot);
+    root->transform().SetLocalEulerAngles(Vector3(kLooseEndTilt, 0.0f, 0.0f));
+    const float r = 0.5f * settings.thickness;
+    std::shared_ptr<Mesh> mesh = Primitives::Capsule(r, settings.linkLength + 2.0f * r, 8, 3);
+    for (Vector3& v : mesh->vertices) v.y -= 0.5f * settings.linkLength;
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
+    auto material = Material::Create("Loose End", ShaderKind::Yarn);
+    material->SetColor(settings.color);
+    Transform* above = &root->transform();
+    for (int i = 0; i < settings.links; ++i) {
+        GameObject* link = Child(("Link " + std::to_string(i + 1)).c_str(), *above, layer);
+        if (i > 0) link->transform().SetLocalPosition(Vector3(0.0f, -settings.linkLength, 0.0f));
+        link->AddComponent<MeshFilter>()->sharedMesh = mesh;
+        link->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+        above = &link->transform();
+    }
+    auto* effect = root->AddComponent<ElasticEffect>();
+    effect->elasticity = settings.elasticity;
+    effect->slackness = settings.slackness;
+    effect->bendFirstChildOnly = settings.bendFirstChildOnly;
+    effect->inverted = settings.inverted;
+}
+
 std::vector<HealthListner::PartsGroup> Tier(const std::vector<std::vector<int>>& groups, const std::vector<StringPart*>& parts) {
     std::vector<HealthListner::PartsGroup> tier;
     for (const auto& group : groups) {
@@ -231,7 +267,7 @@ const std::array<const char*, 11>& RunnerLimbNames() {
     return names;
 }
 
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn) {
     const int playerLayer = std::max(LayerMask::NameToLayer("Player"), 0);
     GameObject* player = GameObject::Create("Player", parent);
     player->tag = "Player";
@@ -298,7 +334,13 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
         const RunnerTuning::Part& settings = tuning.parts[static_cast<size_t>(i)];
         Transform* limbJoint = FindJoint(joints, FindLimb(settings.limb).joint);
-        parts.push_back(BuildPart(i, settings, tuning, *limbJoint, materials, colors, playerLayer));
+        parts.push_back(BuildPart(i, settings, tuning, yarn, *limbJoint, materials, colors, playerLayer));
+    }
+    for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
+        if (tuning.parts[static_cast<size_t>(i)].isHead) {
+            BuildLooseEnd(*parts[static_cast<size_t>(i)]->transform().GetChild(0), tuning.looseEnd, playerLayer);
+            break;
+        }
     }
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *runner);
 

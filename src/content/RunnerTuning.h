@@ -27,6 +27,19 @@ struct RunnerTuning {
         std::vector<int> dependency;  // all dead before an "Obstacle" may reach the final tier; empty = none
     };
 
+    // The loose end of the head's yarn: a chain of links hanging from the back of the head that bends
+    // springily as the runner moves and settles back (ElasticEffect). Lengths in runner units.
+    struct LooseEnd {
+        int links = 4;             // 0 leaves the runner without one
+        float linkLength = 0.075f;
+        float thickness = 0.055f;  // across a link
+        float elasticity = 14.0f;  // degrees a link tips per runner unit it moved in a frame
+        float slackness = 0.25f;   // 0 springs back quickly, 1 never
+        bool bendFirstChildOnly = false;
+        bool inverted = true;      // the chain hangs down, so it tips the other way to trail behind
+        Color color = Color::FromBytes(160, 208, 255);
+    };
+
     float maxScaleReachingTime = 3.0f;  // 30 yarns to full growth
     float maxScale = 0.45f;             // extra uniform scale at full growth (0.74 → 1.19)
     float movementDamp = 7.0f;          // steering limit: 7 × 1.5 = 10.5 units/s sideways
@@ -40,6 +53,7 @@ struct RunnerTuning {
     Color boneColor = Color::FromBytes(238, 232, 222);
     std::array<Part, kPartCount> parts = DefaultParts();
     std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
+    LooseEnd looseEnd;
 
     // Throws ConfigError naming the file and the field at fault.
     static RunnerTuning FromJsonText(const std::string& text, const std::string& sourceName = "runner.json");
