@@ -1,5 +1,6 @@
 #include "RunnerTemplate.h"
 #include "CookedRunner.h"
+#include "LooseEndTint.h"
 #include "RunnerFigure.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
@@ -209,9 +210,9 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
 // The loose end of the head's yarn, under the head's "String" so that it grows with the head and goes
 // when the head's yarn is used up: a chain of links, each the child of the one above it, that the
 // elastic effect bends as the runner moves. Every link shares one mesh, hanging from its own origin.
-void BuildLooseEnd(Transform& headString, const RunnerTuning::LooseEnd& settings, int layer) {
+void BuildLooseEnd(StringPart& head, const RunnerTuning::LooseEnd& settings, int layer) {
     if (settings.links <= 0) return;
-    GameObject* root = Child("LooseEnd", headString, layer);
+    GameObject* root = Child("LooseEnd", *head.transform().GetChild(0), layer);
     root->transform().SetLocalPosition(kLooseEndRoot);
     root->transform().SetLocalEulerAngles(Vector3(kLooseEndTilt, 0.0f, 0.0f));
     const float r = 0.5f * settings.thickness;
@@ -220,7 +221,7 @@ void BuildLooseEnd(Transform& headString, const RunnerTuning::LooseEnd& settings
     mesh->RecalculateBounds();
     mesh->MarkChanged();
     auto material = Material::Create("Loose End", ShaderKind::Yarn);
-    material->SetColor(settings.color);
+    material->SetColor(Color::white());
     Transform* above = &root->transform();
     for (int i = 0; i < settings.links; ++i) {
         GameObject* link = Child(("Link " + std::to_string(i + 1)).c_str(), *above, layer);
@@ -234,6 +235,9 @@ void BuildLooseEnd(Transform& headString, const RunnerTuning::LooseEnd& settings
     effect->slackness = settings.slackness;
     effect->bendFirstChildOnly = settings.bendFirstChildOnly;
     effect->inverted = settings.inverted;
+    auto* tint = root->AddComponent<LooseEndTint>();
+    tint->part = &head;
+    tint->material = material;
 }
 
 std::vector<HealthListner::PartsGroup> Tier(const std::vector<std::vector<int>>& groups, const std::vector<StringPart*>& parts) {
@@ -338,7 +342,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     }
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
         if (tuning.parts[static_cast<size_t>(i)].isHead) {
-            BuildLooseEnd(*parts[static_cast<size_t>(i)]->transform().GetChild(0), tuning.looseEnd, playerLayer);
+            BuildLooseEnd(*parts[static_cast<size_t>(i)], tuning.looseEnd, playerLayer);
             break;
         }
     }

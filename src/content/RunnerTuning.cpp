@@ -108,10 +108,8 @@ void ReadLooseEnd(const ConfigSection& s, RunnerTuning::LooseEnd& end) {
             end.bendFirstChildOnly = s.Bool(key, *value);
         } else if (key == "inverted") {
             end.inverted = s.Bool(key, *value);
-        } else if (key == "color") {
-            end.color = s.Tint(key, *value);
         } else {
-            s.Unknown(key, "links, linkLength, thickness, elasticity, slackness, bendFirstChildOnly, inverted, color");
+            s.Unknown(key, "links, linkLength, thickness, elasticity, slackness, bendFirstChildOnly, inverted");
         }
     }
 }

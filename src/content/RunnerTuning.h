@@ -28,16 +28,16 @@ struct RunnerTuning {
     };
 
     // The loose end of the head's yarn: a chain of links hanging from the back of the head that bends
-    // springily as the runner moves and settles back (ElasticEffect). Lengths in runner units.
+    // springily as the runner moves and settles back (ElasticEffect), in the colour of the head's yarn.
+    // Lengths in runner units.
     struct LooseEnd {
-        int links = 4;             // 0 leaves the runner without one
-        float linkLength = 0.075f;
-        float thickness = 0.055f;  // across a link
+        int links = 5;             // 0 leaves the runner without one
+        float linkLength = 0.08f;
+        float thickness = 0.09f;   // across a link
         float elasticity = 14.0f;  // degrees a link tips per runner unit it moved in a frame
         float slackness = 0.25f;   // 0 springs back quickly, 1 never
         bool bendFirstChildOnly = false;
         bool inverted = true;      // the chain hangs down, so it tips the other way to trail behind
-        Color color = Color::FromBytes(160, 208, 255);
     };
 
     float maxScaleReachingTime = 3.0f;  // 30 yarns to full growth
