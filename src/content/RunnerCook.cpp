@@ -142,13 +142,26 @@ bool RunnerCook::CookToFile(const std::filesystem::path& configFolder, const std
         }
         points += part.points.size();
     }
+    // Written beside the file and moved over it, so a write that fails never leaves half a yarn where
+    // the game reads it.
     std::error_code ec;
     if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << cooked.ToText();
-    file.close();
-    if (!file) {
-        message = out.string() + ": cannot be written";
+    std::filesystem::path temporary = out;
+    temporary += ".cooking";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << cooked.ToText();
+        file.close();
+        if (!file) {
+            std::filesystem::remove(temporary, ec);
+            message = out.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, out, ec);
+    if (ec) {
+        message = out.string() + ": cannot be written (" + ec.message() + ")";
+        std::filesystem::remove(temporary, ec);
         return false;
     }
     message = "cooked " + std::to_string(cooked.parts.size()) + " parts, " + std::to_string(points) + " points, to " + out.string();
