@@ -2,6 +2,7 @@
 #include "content/ContentFile.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
+#include "content/ProductIcons.h"
 #include "flow/SaveKeys.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -97,6 +98,7 @@ bool Game::Boot() {
     // ground rays expect: the track they look for does not move, and syncing every transform before each
     // query cost more than the rest of the query.
     Physics::SetAutoSyncTransforms(false);
+    ProductIcons::Install(content->catalogue);  // the shop's pictures, painted when the window first draws
     GameScenes::Register(std::make_shared<const GameContent>(std::move(*content)));
     SceneManager::AddSceneLoadedListener([this](const Scene& scene, LoadSceneMode mode) {
         AutoSave::CommitSoon();

@@ -4,6 +4,7 @@
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
+#include "ServiceScreens.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -25,7 +26,12 @@
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
 #include "meta/ChestRewards.h"
+#include "meta/ChestRoomController.h"
+#include "services/RewardedVideoManager.h"
+#include "meta/ShopBehaivour.h"
 #include "meta/UpgradeManager.h"
+#include "RunnerOutfit.h"
+#include "ShopTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
@@ -87,7 +93,7 @@ void OnClick(Button* button, std::function<void()> action) {
 }
 
 void GameScenes::Register(std::shared_ptr<const GameContent> content) {
-    SceneManager::Register(kFirst, "First", [content] { BuildFirst(content->startup); });
+    SceneManager::Register(kFirst, "First", [content] { BuildFirst(*content); });
     SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(content->startup); });
     SceneManager::Register(kMainA, "Main A", [content] { BuildMain(*content, false); });
     SceneManager::Register(kMainB, "Main B", [content] { BuildMain(*content, true); });
@@ -96,15 +102,19 @@ void GameScenes::Register(std::shared_ptr<const GameContent> content) {
 std::vector<std::string> GameScenes::LayoutNames() {
     std::vector<std::string> names(std::begin(kScreenLayouts), std::end(kScreenLayouts));
     names.emplace_back(kOverlayLayout);
+    for (const char* panel : {"shop", "settings", "tips", "quit", "developer", "native_ads"}) names.emplace_back(panel);
     return names;
 }
 
-void GameScenes::BuildFirst(const StartupConfig& config) {
+void GameScenes::BuildFirst(const GameContent& content) {
+    const StartupConfig& config = content.startup;
     GameObject* ads = GameObject::Create("Ads_Manager");
     ads->AddComponent<Ads_Manager>()->combineAllVariants = config.combineAllVariants;
 
     GameObject* frame = GameObject::Create("OriginAdsRect");
-    frame->AddComponent<OriginAdsRect>()->testProjectId = config.testProjectId;
+    auto* adsRect = frame->AddComponent<OriginAdsRect>();
+    adsRect->testProjectId = config.testProjectId;
+    ServiceScreens::BuildFirst(*adsRect, [&content](const std::string& name) { return LayoutNamed(content, name); });
 
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
@@ -155,6 +165,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
+    RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -203,6 +214,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     game->levelManager = levels;
     game->customizationManager = GameObject::Create("CustomizationManager")->AddComponent<CustomizationManager>();
     game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
+    BuildRunnerOutfit(*runner, content.catalogue, *game->customizationManager);
 
     GameObject* moto = GameObject::Create("StringMotocycle");
     moto->SetActive(groupB);
@@ -223,6 +235,12 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_magnetPowerup = magnet;
     dispatcher->_stringMotocycle = motorcycle;
     dispatcher->_cameraMovement = camera;
+
+    ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
+    // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
+    videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
+    videos->shop = ui->_shopBehaivour;
+    videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
 void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas) {
@@ -253,7 +271,9 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     ui.motorButton = menu.RequireObject("motorButton");
     OnClick(menu.Require<Button>("raceChallengeButton"), [manager] { manager->ShowRaceChanllanges(); });
     ui.comingSoonText = menu.RequireObject("comingSoonText");
-    OnClick(menu.Require<Button>("shopButton"), [manager] { manager->OpenShop(); });
+    OnClick(menu.Require<Button>("shopButton"), [manager] {
+        if (manager->_shopBehaivour != nullptr) manager->_shopBehaivour->OpenShop();
+    });
     if (GameObject* barObject = menu.RequireObject("MilestoneBar")) {
         auto* bar = barObject->AddComponent<MilestoneBar>();
         for (int i = 1; i <= 10; ++i) bar->milestones.push_back(menu.Require<Image>("milestone" + std::to_string(i)));
@@ -314,4 +334,5 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
         for (const ContentProblem& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
     }
+    ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "CatalogueConfig.h"
 #include "StartupConfig.h"
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ public:
     // The screen layouts the main game scene builds its screens from, by file name under assets/ui.
     static std::vector<std::string> LayoutNames();
 
-    static void BuildFirst(const StartupConfig& config);
+    static void BuildFirst(const GameContent& content);
     static void BuildLoading(const StartupConfig& config);
     // A main scene built from content without screen layouts has bare screens and a UI manager without
     // labels; without levels, the level manager has nothing to spawn.

@@ -4,10 +4,11 @@
 
 // The game's UI sprites. Images name them ("gem"); rich text counts them ("<sprite=0>" is the gem, as
 // prices and gem totals show it), so the order is fixed: add new sprites at the end. The window front end
-// draws each one by code into its atlas.
+// draws each one by code into its atlas, followed by the shop's product pictures (content/ProductIcons.h),
+// which images name ("hat_7") but rich text does not count.
 struct UiSprites {
-    static constexpr std::array<std::string_view, 11> kNames = {
-        "gem", "key", "star", "fever", "magnet", "shield", "slowmo", "lock", "check", "gift", "badge",
+    static constexpr std::array<std::string_view, 12> kNames = {
+        "gem", "key", "star", "fever", "magnet", "shield", "slowmo", "lock", "check", "gift", "badge", "none",
     };
     static constexpr int kCount = static_cast<int>(kNames.size());
 

@@ -53,7 +53,8 @@ struct SaveKeys {
     static constexpr const char* MUSIC = "MUSIC";            // int, 1
     static constexpr int SETTING_DEFAULT = 1;
     static constexpr const char* NOTIFICATION_SET = "NOTIFICATION_SET";            // int, 0
-    static constexpr const char* LAST_NOTIFICATION_DAY = "LAST_NOTIFICATION_DAY";  // int, 0: 1..31
+    // int, 0: the local date of the last start that scheduled the reminder, as yyyymmdd
+    static constexpr const char* LAST_NOTIFICATION_DAY = "LAST_NOTIFICATION_DAY";
     // Guide keys: the guide prefix (AdsName::crimsonlantern_guid) followed by the step in decimal.
     static std::string Guide(const std::string& guidePrefix, int step) { return guidePrefix + std::to_string(step); }
 

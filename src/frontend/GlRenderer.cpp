@@ -273,11 +273,11 @@ bool GlRenderer::BuildPrograms() {
     return true;
 }
 
-void GlRenderer::Render(int width, int height) {
+void GlRenderer::Render(int width, int height, int x, int y) {
     if (width <= 0 || height <= 0 || _lit.id() == 0) return;
     ++_frame;
     _drawCalls = 0;
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     BuildViews(width, height);
     for (const View& view : _views) DrawView(view);
     if (_frame % kPruneEveryFrames == 0) _meshes.Prune(_frame, kUnusedMeshFrames);

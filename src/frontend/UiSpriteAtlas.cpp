@@ -1,4 +1,5 @@
 #include "UiSpriteAtlas.h"
+#include "content/ProductIcons.h"
 #include "content/UiSprites.h"
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,11 @@ void PaintBadge(Painter& p) {
     p.Fill(Both(Circle(0.5f, 0.5f, 0.40f), Box(0, 0, 1, 0.42f)), {0.96f, 0.68f, 0.12f, 1});
 }
 
+// Nothing worn: a grey circle struck through.
+void PaintNone(Painter& p) {
+    p.Fill(Either({Ring(0.5f, 0.5f, 0.42f, 0.32f), Segment({0.22f, 0.22f}, {0.78f, 0.78f}, 0.05f)}), {1, 1, 1, 1});
+}
+
 void PaintSprite(Painter& p, int index) {
     switch (index) {
         case 0: PaintGem(p); break;
@@ -230,15 +236,18 @@ void PaintSprite(Painter& p, int index) {
         case 8: PaintCheck(p); break;
         case 9: PaintGift(p); break;
         case 10: PaintBadge(p); break;
+        case 11: PaintNone(p); break;
         default: break;
     }
 }
-static_assert(UiSprites::kCount == 11, "every UI sprite needs its painter in PaintSprite");
+static_assert(UiSprites::kCount == 12, "every UI sprite needs its painter in PaintSprite");
 static_assert(UiSprites::IndexOf("gem") == 0 && UiSprites::IndexOf("badge") == 10, "painters follow UiSprites order");
 }  // namespace
 
 UiSpriteAtlas::UiSpriteAtlas() {
-    const int cells = 1 + UiSprites::kCount;
+    const auto& icons = ProductIcons::Icons();
+    _iconsVersion = ProductIcons::Version();
+    const int cells = 1 + UiSprites::kCount + static_cast<int>(icons.size());
     const int rows = (cells + kColumns - 1) / kColumns;
     _width = kColumns * kCell;
     _height = rows * kCell;
@@ -250,10 +259,24 @@ UiSpriteAtlas::UiSpriteAtlas() {
         }
     }
     for (int i = 0; i < UiSprites::kCount; ++i) PaintCell(1 + i, i);
+    for (size_t k = 0; k < icons.size(); ++k) {
+        const int cell = 1 + UiSprites::kCount + static_cast<int>(k);
+        _iconNames.push_back(icons[k].name);
+        const int inner = kCell - 2 * kMargin;
+        if (icons[k].rgba.size() != static_cast<size_t>(inner * inner * 4)) continue;
+        const int x0 = (cell % kColumns) * kCell + kMargin;
+        const int y0 = (cell / kColumns) * kCell + kMargin;
+        for (int y = 0; y < inner; ++y) {
+            std::copy_n(&icons[k].rgba[static_cast<size_t>(y * inner * 4)], inner * 4,
+                        &_pixels[static_cast<size_t>(((y0 + y) * _width + x0) * 4)]);
+        }
+    }
 }
 
 const UiSpriteAtlas& UiSpriteAtlas::Shared() {
-    static const UiSpriteAtlas atlas;
+    // Painted again when the product pictures have changed (a new catalogue), for the next drawer.
+    static UiSpriteAtlas atlas;
+    if (atlas._iconsVersion != ProductIcons::Version()) atlas = UiSpriteAtlas();
     return atlas;
 }
 
@@ -283,7 +306,7 @@ Rect UiSpriteAtlas::CellUv(int cell) const {
 }
 
 Rect UiSpriteAtlas::UvOf(int index) const {
-    if (index < 0 || index >= UiSprites::kCount) return WhiteUv();
+    if (index < 0 || index >= UiSprites::kCount + static_cast<int>(_iconNames.size())) return WhiteUv();
     // The painted area inside the margin: a quad's edge then samples transparent margin, never the
     // neighbouring cell.
     const Rect cell = CellUv(1 + index);
@@ -292,7 +315,14 @@ Rect UiSpriteAtlas::UvOf(int index) const {
     return Rect(cell.x + mx, cell.y + my, cell.width - 2 * mx, cell.height - 2 * my);
 }
 
-Rect UiSpriteAtlas::UvOf(std::string_view name) const { return UvOf(UiSprites::IndexOf(name)); }
+Rect UiSpriteAtlas::UvOf(std::string_view name) const {
+    const int index = UiSprites::IndexOf(name);
+    if (index >= 0 || name.empty()) return UvOf(index);
+    for (size_t k = 0; k < _iconNames.size(); ++k) {
+        if (_iconNames[k] == name) return UvOf(UiSprites::kCount + static_cast<int>(k));
+    }
+    return WhiteUv();
+}
 
 Rect UiSpriteAtlas::WhiteUv() const {
     const Rect cell = CellUv(0);

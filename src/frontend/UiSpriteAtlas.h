@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/math/Rect.h"
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,8 @@ public:
     int height() const { return _height; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
 
-    // Texture coordinates (0–1, y up) of sprite `index` in UiSprites order; of the white cell for −1 or
-    // an index the atlas does not have.
+    // Texture coordinates (0–1, y up) of sprite `index` in UiSprites order (the product pictures follow);
+    // of the white cell for −1 or an index the atlas does not have. By name, a product picture's too.
     Rect UvOf(int index) const;
     Rect UvOf(std::string_view name) const;
     Rect WhiteUv() const;  // the inside of the white cell, away from its edges
@@ -40,4 +41,6 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;
+    std::vector<std::string> _iconNames;  // product pictures, in cell order after the UI sprites
+    int _iconsVersion = -1;
 };

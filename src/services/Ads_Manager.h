@@ -22,8 +22,11 @@ public:
     void InitializeADS();
     void ShowInterstitial() {}
     bool ShowInterstitial(int) { return true; }
-    // Asks the service SDK for the type's placement; `callback` runs once, only for a watched video.
-    void ShowRewardedVideo(REWARD_TYPE rewardType, std::function<void()> callback);
+    // Asks the service SDK for the type's placement. `callback` runs only for a video watched to the end;
+    // `noReward` (optional) gets the SDK's result otherwise. Whatever the SDK reports, each request is
+    // answered once: a second report of the same video is ignored, so a reward is never paid twice.
+    void ShowRewardedVideo(REWARD_TYPE rewardType, std::function<void()> callback,
+                           std::function<void(int result)> noReward = {});
 
 protected:
     void Awake() override;

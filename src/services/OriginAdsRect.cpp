@@ -1,5 +1,7 @@
 #include "OriginAdsRect.h"
 #include "AdsName.h"
+#include "QuitScreen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Format.h"
 #include "platform/math/Mathf.h"
@@ -23,6 +25,40 @@ void OriginAdsRect::Start() {
     const bool test = sdk.ProjectId() == testProjectId || sdk.MaterialPackage();
     Debug::enabled = test;
     AdsName::isTest = test;
+    if (GM_Button != nullptr) GM_Button->SetActive(test);
+}
+
+// Escape on a desktop, the phone's back key and a gamepad's B all arrive as Escape. While a full-screen
+// ad is up the key belongs to the ad. A press with the game's exit dialog open closes it again.
+void OriginAdsRect::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    IServiceSdk& sdk = Services::ServiceSdk();
+    if (sdk.AnyAdShowing()) return;
+    if (sdk.SupportsExitDialog()) {
+        sdk.OpenExitDialog();
+    } else if (quitScreen != nullptr) {
+        if (quitScreen->isShow) {
+            quitScreen->Stay();
+        } else {
+            quitScreen->OpenPanel();
+        }
+    }
+}
+
+NativeAdRect OriginAdsRect::PixelsOf(const RectTransform& rect) {
+    const Rect r = rect.screenRect();
+    NativeAdRect out;
+    out.x = r.x;
+    out.y = Input::screenSize().y - r.yMax();
+    out.width = r.width;
+    out.height = r.height;
+    return out;
+}
+
+void OriginAdsRect::ShowAds4_3(const std::string& /*placement*/) {
+    if (realTrans == nullptr) return;
+    Services::ServiceSdk().ShowNativeAd(AdsName::load_msg, PixelsOf(*realTrans));
+    isLoadMsgOpened = true;
 }
 
 void OriginAdsRect::ShowAds_Portrait(const std::string& /*placement*/, float rate) {
@@ -67,12 +103,7 @@ void OriginAdsRect::PushVisible(bool visible) {
     isPushItemOpen = visible;
     IServiceSdk& sdk = Services::ServiceSdk();
     if (visible && !sdk.MaterialPackage() && !sdk.TestPackage()) {
-        NativeAdRect rect;
-        rect.x = pushItemX;
-        rect.y = pushItemY;
-        rect.width = pushItemWidth;
-        rect.height = pushItemHeight;
-        sdk.ShowNativeAdWhenReady("mini_video", rect);
+        if (pushItem != nullptr) sdk.ShowNativeAdWhenReady("mini_video", PixelsOf(*pushItem));
     } else {
         sdk.CloseAd("mini_video");
     }

@@ -16,6 +16,8 @@
 #include "services/AdsName.h"
 #include "services/Ads_Manager.h"
 #include "services/OriginAdsRect.h"
+#include "flow/GameManager.h"
+#include "meta/CustomizationManager.h"
 #include <algorithm>
 
 namespace {
@@ -143,6 +145,38 @@ void UIManager::ShowHatOffer() {
     SetScreen(ScreenType::HatOffer);
     if (hatOfferENV != nullptr) hatOfferENV->SetActive(true);
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+}
+
+void UIManager::UnlockOfferHat() {
+    if (hatOfferENV != nullptr) {
+        Transform* second = hatOfferENV->transform().GetChild(1);
+        if (second != nullptr && second->GetChild(0) != nullptr) second->GetChild(0)->gameObject().SetActive(true);
+    }
+    PlayerPrefs::SetInt(SaveKeys::Hat(currentHatID), 1);
+    PlayerPrefs::SetInt(SaveKeys::HatDiscovered(currentHatID), 1);
+    PlayerPrefs::SetInt(SaveKeys::SELECTED_HAT, currentHatID);
+    Tweens::DelayedCall(2.0f, [self = Ref<UIManager>(this)] {
+        if (self) self->CloseHatOffer();
+    }).SetLink(handle());
+}
+
+void UIManager::CloseHatOffer() {
+    if (hatOfferENV != nullptr) hatOfferENV->SetActive(false);
+    if (GameManager::agent != nullptr && GameManager::agent->customizationManager != nullptr) {
+        // The offered hat comes off unless it is the one just chosen: hiding it second would take the
+        // newly unlocked hat straight off again.
+        const int selected = PlayerPrefs::GetInt(SaveKeys::SELECTED_HAT, 0);
+        GameManager::agent->customizationManager->SetCharacterHat(selected, selected == currentHatID ? 0 : currentHatID, false);
+    }
+    if (canOpenChestRoom()) {
+        EnableChestRoom();
+    } else {
+        SetScreen(ScreenType::Win);
+    }
+}
+
+void UIManager::BurstGems(int amount) {
+    if (amount > 0) AddGems(amount);
 }
 
 void UIManager::ReportHatOffer(int hatID) {

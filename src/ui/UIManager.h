@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ShopBehaivour;
 class Slider;
 class TextLabel;
 
@@ -62,6 +63,7 @@ public:
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
     GameObject* comingSoonText = nullptr;
+    ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
@@ -80,6 +82,12 @@ public:
     void ShowUnlockedVehScreen();
     void CloseVehScreen();
     void ShowHatOffer();
+    // The hat offer's rewarded video was watched: the offered hat is owned and worn; the offer closes 2 s later.
+    void UnlockOfferHat();
+    // Leaves the hat offer: the selected hat goes on the runner, then the chest room or the win screen.
+    void CloseHatOffer();
+    // A reward of `amount` gems (the rewarded 200 gems). Without flying gem images it is credited at once.
+    void BurstGems(int amount);
     // A hat was picked up: the hat offer for hatID is due after this level.
     void ReportHatOffer(int hatID);
     // A gem picked up at worldPosition: one gem is credited to the saved balance and shown, and

@@ -243,8 +243,9 @@ TEST_F(WindowInputTest, MouseDragAndFirstFingerAreTheFirstTouch) {
         ASSERT_EQ(Input::touchCount(), 1);
         const Touch t = Input::GetTouch(0);
         EXPECT_EQ(t.phase, s.phase);
-        EXPECT_NEAR(t.position.x, s.position.x, 0.01f);
-        EXPECT_NEAR(t.position.y, s.position.y, 0.01f);
+        // Positions are measured from the play area's corner (this window is taller than the game).
+        EXPECT_NEAR(t.position.x, s.position.x - static_cast<float>(window.playArea().x), 0.01f);
+        EXPECT_NEAR(t.position.y, s.position.y - static_cast<float>(window.playArea().y), 0.01f);
     }
 
     SDL_Event key{};

@@ -48,6 +48,19 @@ public:
     virtual std::string DistributionChannel() const = 0;
     virtual std::string ProjectId() const = 0;
 
+    // Whether any full-screen ad is on screen now (the game leaves the back key to the ad then).
+    virtual bool AnyAdShowing() const { return false; }
+
+    // The publisher's pages and its Android activity bridge.
+    virtual void OpenPrivacyPolicy() {}
+    virtual void OpenUserAgreement() {}
+    virtual void OpenMoreGames() {}
+    virtual void OpenContact(const std::string& how) { (void)how; }  // "qq", "mail"
+    virtual void CallActivityFunction(const std::string& name) { (void)name; }
+    // The pay service's own exit dialog, where the edition has one.
+    virtual bool SupportsExitDialog() const { return false; }
+    virtual void OpenExitDialog() {}
+
     virtual void CustomEvent(const std::string& name) = 0;
     virtual void CustomEvent(const std::string& name, const EventAttributes& attributes) = 0;
 

@@ -38,6 +38,8 @@ void LocalNotifications::Send(const LocalNotification& notification, const std::
     _notifications.push_back({notification, channelId, false});
     Log().Append("notifications", "send",
                  {{"title", notification.title},
+                  {"smallIcon", notification.smallIcon},
+                  {"largeIcon", notification.largeIcon},
                   {"channel", channelId},
                   {"channelRegistered", _channels.contains(channelId) ? "true" : "false"},
                   {"fireTime", LocalTimeText(notification.fireTime)}});

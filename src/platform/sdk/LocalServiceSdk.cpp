@@ -23,11 +23,13 @@ EventLog& LocalServiceSdk::Log() const { return _log ? *_log : Services::Log(); 
 void LocalServiceSdk::ShowAd(const std::string& placement, AdResultCallback callback) {
     Log().Append("serviceSdk", "ad.show", {{"placement", placement}});
     const AdPlacementConfig& cfg = _config.Placement(placement);
-    if (!IsAdReady(placement)) {
+    if (!IsAdReady(placement) || cfg.result == AdNotAvailable) {
+        if (IsAdReady(placement)) Log().Append("serviceSdk", "ad.load_failed", {{"placement", placement}});
         _shown.push_back({placement, std::move(callback), _now, true, AdNotAvailable});
         return;
     }
-    const double wait = cfg.seconds + (onAdOpened ? _config.frontEndGraceSeconds : 0.0f);
+    const float headless = _config.headlessAdSeconds >= 0.0f ? _config.headlessAdSeconds : cfg.seconds;
+    const double wait = onAdOpened ? cfg.seconds + _config.frontEndGraceSeconds : headless;
     _shown.push_back({placement, std::move(callback), _now + wait, false, cfg.result});
     if (onAdOpened) onAdOpened(placement);
 }
@@ -173,6 +175,22 @@ void LocalServiceSdk::SetTestPackage(bool on) {
     _testPackage = on;
     Log().Append("serviceSdk", "flag.testPackage", {{"value", Bool(on)}});
 }
+
+bool LocalServiceSdk::AnyAdShowing() const {
+    return std::any_of(_shown.begin(), _shown.end(), [](const ShownAd& ad) { return !ad.ended; });
+}
+
+void LocalServiceSdk::OpenPrivacyPolicy() { Log().Append("serviceSdk", "open.privacy", {{"url", _config.privacyUrl}}); }
+void LocalServiceSdk::OpenUserAgreement() { Log().Append("serviceSdk", "open.agreement", {{"url", _config.agreementUrl}}); }
+void LocalServiceSdk::OpenMoreGames() { Log().Append("serviceSdk", "open.more_games", {{"url", _config.moreGamesUrl}}); }
+
+void LocalServiceSdk::OpenContact(const std::string& how) { Log().Append("serviceSdk", "open.contact", {{"how", how}}); }
+
+void LocalServiceSdk::CallActivityFunction(const std::string& name) {
+    Log().Append("serviceSdk", "activity.call", {{"function", name}});
+}
+
+void LocalServiceSdk::OpenExitDialog() { Log().Append("serviceSdk", "exit_dialog.open"); }
 
 void LocalServiceSdk::CustomEvent(const std::string& name) { Log().Append("serviceSdk", name); }
 

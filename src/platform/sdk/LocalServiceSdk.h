@@ -21,7 +21,8 @@ struct NativeAdState {
 // A shown ad plays for its placement's `seconds`: with nobody handling onAdOpened it then ends with the
 // configured result; a front end that handles onAdOpened shows its ad screen and calls FinishAd (closing
 // early = not watched), and if it does not within `seconds` + frontEndGraceSeconds the configured result
-// is used. Results reach their callbacks from Tick. Everything is written to the event log as "serviceSdk";
+// is used. Without an ad screen an ad lasts headlessAdSeconds when that is 0 or more. A placement whose
+// result is AdNotAvailable fails to load: it opens no ad screen and reports at the next Tick. Results reach their callbacks from Tick. Everything is written to the event log as "serviceSdk";
 // custom events carry their own names, the SDK's own events are named "ad.*" and "native.*".
 class LocalServiceSdk final : public IServiceSdk {
 public:
@@ -44,6 +45,16 @@ public:
     void SetTestPackage(bool on) override;
     std::string DistributionChannel() const override { return _config.distributionChannel; }
     std::string ProjectId() const override { return _config.projectId; }
+
+    bool AnyAdShowing() const override;
+    // The pages and the activity bridge are written to the event log with what a phone would open.
+    void OpenPrivacyPolicy() override;
+    void OpenUserAgreement() override;
+    void OpenMoreGames() override;
+    void OpenContact(const std::string& how) override;
+    void CallActivityFunction(const std::string& name) override;
+    bool SupportsExitDialog() const override { return _config.exitDialog; }
+    void OpenExitDialog() override;
 
     void CustomEvent(const std::string& name) override;
     void CustomEvent(const std::string& name, const EventAttributes& attributes) override;

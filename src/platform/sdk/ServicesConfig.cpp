@@ -192,13 +192,19 @@ ServicesConfig ServicesConfig::FromJsonText(const std::string& text, const std::
     if (const json* v = top.Find("serviceSdk")) {
         const Section s(*v, sourceName, "serviceSdk");
         s.Known({"materialPackage", "testPackage", "distributionChannel", "projectId", "frontEndGraceSeconds",
-                 "defaultPlacement", "placements"});
+                 "headlessAdSeconds", "exitDialog", "privacyUrl", "agreementUrl", "moreGamesUrl", "defaultPlacement",
+                 "placements"});
         ServiceSdkConfig& a = config.serviceSdk;
         s.Read("materialPackage", a.materialPackage);
         s.Read("testPackage", a.testPackage);
         s.Read("distributionChannel", a.distributionChannel);
         s.Read("projectId", a.projectId);
         s.Read("frontEndGraceSeconds", a.frontEndGraceSeconds);
+        s.Read("headlessAdSeconds", a.headlessAdSeconds);
+        s.Read("exitDialog", a.exitDialog);
+        s.Read("privacyUrl", a.privacyUrl);
+        s.Read("agreementUrl", a.agreementUrl);
+        s.Read("moreGamesUrl", a.moreGamesUrl);
         if (const json* d = s.Find("defaultPlacement")) {
             a.defaultPlacement = ReadPlacement(*d, sourceName, s.Field("defaultPlacement"), a.defaultPlacement);
         }

@@ -24,7 +24,9 @@ struct AdPlacementConfig {
     bool ready = true;           // false: never ready, ShowAd fails with AdNotAvailable
     float readyAfter = 0.0f;     // seconds after start before the first ad is ready
     float reloadSeconds = 0.0f;  // after an ad ends, seconds before the next one is ready
-    int result = 0;              // outcome when nobody closes it: 0 watched, other values not watched
+    // Outcome when nobody closes it: 0 watched, 1 closed early (an ad screen closes itself halfway),
+    // 2 failed to load (no ad screen opens).
+    int result = 0;
     float seconds = 3.0f;        // how long the ad plays: headless runs resolve after it
     AdSchedule schedule;         // which one-based levels want this placement
 };
@@ -37,6 +39,15 @@ struct ServiceSdkConfig {
     // With an ad screen open (a front end handles onAdOpened), how much longer than the ad's `seconds`
     // the SDK waits for FinishAd before it resolves with the configured result.
     float frontEndGraceSeconds = 2.0f;
+    // Without an ad screen (headless runs, tests), how long a full-screen ad takes before it ends with its
+    // configured result; negative: the placement's own `seconds`.
+    float headlessAdSeconds = -1.0f;
+    // The pay service's own exit dialog: when supported the back key opens it instead of the game's.
+    bool exitDialog = false;
+    // The publisher's pages; the desktop stand-in logs the address it would open.
+    std::string privacyUrl = "https://example.invalid/skein/privacy";
+    std::string agreementUrl = "https://example.invalid/skein/agreement";
+    std::string moreGamesUrl = "https://example.invalid/skein/more-games";
     AdPlacementConfig defaultPlacement;               // used for every placement not listed
     std::map<std::string, AdPlacementConfig> placements;
 
