@@ -210,7 +210,9 @@ TEST_F(StringToolsTest, CookerWindsEachPartAndSetsItDownAtItsPose) {
         for (int k = 0; k < path->pointCount(); ++k) {
             const Vector3 local = path->GetPointPosition(k, SplineComputer::Space::Local);
             EXPECT_NEAR(std::hypot(local.x, local.z), kRadius, 0.01f) << i << ": point " << k << " is off the surface";
-            if (k > 0) EXPECT_LT(local.y, path->GetPointPosition(k - 1, SplineComputer::Space::Local).y) << "wound top down";
+            if (k > 0) {
+                EXPECT_LT(local.y, path->GetPointPosition(k - 1, SplineComputer::Space::Local).y) << "wound top down";
+            }
             lowest = std::min(lowest, local.y);
             highest = std::max(highest, local.y);
             // The yarn went with the part to its pose.

@@ -63,7 +63,9 @@ TEST(CookedRunnerTest, EveryPointLiesOnItsLimbFromStartToEnd) {
             EXPECT_NEAR(surface, 1.0f, 0.02f) << "point " << k;
             EXPECT_LE(std::fabs(d.y), halfLength + 1e-3f) << "point " << k;
             EXPECT_GT(Vector3::Dot(p.normal, Vector3(d.x, limb.ball ? d.y : 0.0f, d.z)), 0.0f) << "point " << k;
-            if (k > 0) EXPECT_GT((p.position.y - (*points)[k - 1].position.y) * direction, 0.0f) << "point " << k;
+            if (k > 0) {
+                EXPECT_GT((p.position.y - (*points)[k - 1].position.y) * direction, 0.0f) << "point " << k;
+            }
         }
         // One turn of yarn climbs 1/12 unit: the path starts and ends within a turn of the limb's ends.
         EXPECT_NEAR(points->front().position.y, limb.from.y, 0.09f);
