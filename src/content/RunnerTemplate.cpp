@@ -25,6 +25,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/TubeGenerator.h"
+#include "track/PropelRigidbody.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -46,6 +47,7 @@ constexpr float kShineOff = -10000.0f;
 // the ball, and tilted back so that its links clear the torso.
 constexpr Vector3 kLooseEndRoot{0.0f, 0.2f, -0.18f};
 constexpr float kLooseEndTilt = 25.0f;  // degrees about x: down and back
+constexpr int kSwingRopePart = 7;  // the right forearm: its string is thrown as the swing rope
 
 using Limb = RunnerFigure::Limb;
 
@@ -293,6 +295,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     capsule->height = 2.12f;
     capsule->radius = 0.3f;
     auto* animator = player->AddComponent<Animator>();
+    player->AddComponent<PropelRigidbody>();  // jump pads launch the runner through it
     auto* colorizer = player->AddComponent<Colorizer>();
 
     GameObject* pickupVolume = Child("Trigger", player->transform(), playerLayer);
@@ -329,7 +332,12 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     skeleton.kneeL = joint("Knee.L");
     skeleton.kneeR = joint("Knee.R");
     skeleton.hipsHeight = RunnerFigure::Joints()[0].position.y;
-    RunnerPoses::SetUp(*animator, skeleton);
+    // The clips' events call the runner; the clips belong to its animator, on the same object.
+    RunnerClipEvents events;
+    events.pauseRunning = [runner] { runner->PauseRunning(); };
+    events.throwSwingRope = [runner] { runner->ThrowSwingRope(); };
+    events.startSwinging = [runner] { runner->StartSwinging(); };
+    RunnerPoses::SetUp(*animator, skeleton, events);
 
     // The parts, then their listeners, which name each other.
     const Materials materials = MakeMaterials(tuning);
@@ -358,6 +366,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
         for (int i : group) g.groupParts.emplace_back(parts[static_cast<size_t>(i)]);
         runner->partsGroups.push_back(std::move(g));
     }
+    runner->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
     runner->myAnimator = animator;
     runner->myRigidbody = body;
     runner->characterCollider = capsule;

@@ -104,7 +104,7 @@ private:
     struct LitUniforms {
         GLint model, viewProjection, normalMatrix, cameraPosition, cameraForward;
         GLint lightDirection, lightColor, ambient, fogColor, fogParams;
-        GLint baseColor, kind, shinePos, pattern, isFever, offset;
+        GLint baseColor, kind, shinePos, pattern, isFever, offset, cue;
     } _u{};
     struct SkyUniforms {
         GLint inverseViewProjection, top, horizon, bottom;
