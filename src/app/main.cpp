@@ -242,7 +242,11 @@ int main(int argc, char* argv[]) {
         std::string message;
         const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
         const bool cooked = RunnerCook::CookToFile(folders.config, cookRunnerPath, message);
-        std::fprintf(cooked ? stdout : stderr, "%s%s\n", cooked ? "" : "skein: ", message.c_str());
+        if (cooked) {
+            Debug::Print(message);
+        } else {
+            Debug::Problem(message);
+        }
         return cooked ? 0 : 1;
     }
     if (checkLevels) {

@@ -14,6 +14,8 @@
 #include "platform/scene/Debug.h"
 #include <cmath>
 #include <gmock/gmock.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -141,13 +143,16 @@ TEST_F(StringToolsTest, CookerWithNoPartsFinishesAtOnce) {
         cooker->partRoot = r.table;
         cooker->stringGun = r.gun;
     });
+    std::vector<std::string> log;
     Debug::enabled = true;
-    ::testing::internal::CaptureStderr();
+    Debug::SetSink([&log](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Game) log.emplace_back(line);
+    });
     Frames(1, kStep);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    Debug::SetSink(nullptr);
     Debug::enabled = false;
     EXPECT_TRUE(cooker->finished);
-    EXPECT_THAT(log, ::testing::HasSubstr("Finished Cooking"));
+    EXPECT_EQ(log, std::vector<std::string>{"Finished Cooking"});
     EXPECT_EQ(r.table->transform().position(), Vector3::zero());
     Frames(5, kStep);
     EXPECT_EQ(r.table->transform().position(), Vector3::zero()) << "a finished cooker does nothing";
