@@ -33,7 +33,7 @@ int LongestLevel() {
 
 // How often `word` occurs in the text of level file n (one-based level number).
 int Occurrences(int level, const std::string& word) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%03d.json", level - 1);
     std::ifstream in(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels" / name);
     std::stringstream text;

@@ -187,7 +187,9 @@ TEST_F(RunnerSwingTest, APadTwentyUnitsAwayFliesTwoSeconds) {
     const Check checks[] = {{1.0, false, false}, {1.66, false, false}, {1.76, true, false}, {3.9, false, false}, {4.06, false, true}};
     for (const Check& c : checks) {
         RunUntil([&] { return Time::timeAsDouble() - launched >= c.at; }, 5.0f);
-        if (c.at < 1.7) EXPECT_FALSE(runner->waitForGround) << c.at;
+        if (c.at < 1.7) {
+            EXPECT_FALSE(runner->waitForGround) << c.at;
+        }
         if (c.at > 1.7 && c.at < 2.0) {
             EXPECT_TRUE(runner->waitForGround) << c.at;
             const double end = pad->targetPercent - 0.5 / 200.0;
