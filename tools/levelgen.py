@@ -230,6 +230,11 @@ def with_moving_segments(index, entry, order, rng):
     if not extra:
         return order
     out = list(order)
+    if not entry.get("moving"):
+        # An earlier level keeps its length: each extra takes the place of a colour line.
+        for _ in extra:
+            if out.count("ColorLine") > 1:
+                out.remove("ColorLine")
     step = max(1, len(out) // (len(extra) + 1))
     for k, kind in enumerate(extra):
         out.insert(min(len(out), 1 + step * (k + 1) + k), kind)
