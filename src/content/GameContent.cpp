@@ -28,6 +28,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     }
     c.layers = LayerTable::LoadFromFolder(dir);
     c.runner = RunnerTuning::LoadFromFolder(dir);
+    c.opponent = OpponentTuning::LoadFromFolder(dir);
     c.camera = CameraTuning::LoadFromFolder(dir);
     c.themes = ThemeConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);

@@ -4,6 +4,7 @@
 #include "ContentProblem.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
+#include "OpponentTuning.h"
 #include "meta/ChestRewards.h"
 #include "RunnerTuning.h"
 #include "StartupConfig.h"
@@ -37,6 +38,7 @@ struct GameContent {
     ServicesConfig services;        // config/services.json
     LayerTable layers;              // config/layers.json
     RunnerTuning runner;            // config/runner.json
+    OpponentTuning opponent;        // config/opponent.json
     CameraTuning camera;            // config/camera.json
     ThemeConfig themes;             // config/themes.json
     LevelConfig levelConfig;        // config/levels.json

@@ -23,3 +23,10 @@ const std::array<const char*, 11>& RunnerLimbNames();
 // runner), the capsule, the animator and the colourizer; "Trigger" is the pickup volume, "PushPoint" the
 // ground test's frame and "TextPoint" where collected score appears.
 GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning);
+
+struct OpponentTuning;
+// Builds the race opponent, "Opponent", under `parent` (the opponent's follower) from the same figure as
+// the runner: the body's tuning is the runner's, the opponent's own values (its steering rate and the
+// colours it picks from) come from `opponent`. Its object is tagged "Enemy" on the layer "Enemy", and
+// its part listeners are the opponent's (isAI), so a tear costs the opponent's growth.
+GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const OpponentTuning& opponent);
