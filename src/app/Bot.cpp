@@ -1,5 +1,6 @@
 #include "Bot.h"
 #include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
 #include "flow/SaveKeys.h"
 #include "meta/ChestRoomController.h"
 #include "meta/UpgradeManager.h"
@@ -31,6 +32,12 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     float score[kCandidates] = {};
     auto candidateX = [this](int i) { return -laneHalfWidth + 2.0f * laneHalfWidth * static_cast<float>(i) / (kCandidates - 1); };
 
+    // In a race the opponent takes the yarn in its lane before the runner gets there when it is level
+    // or ahead: yarn close to its line counts for little.
+    const StringCharacterAI* opponent = World::Get().FindObjectOfType<StringCharacterAI>();
+    const bool racing = opponent != nullptr && opponent->isPlaying && opponent->gameObject().activeInHierarchy();
+    const Vector3 opponentLocal = racing ? frame->InverseTransformPoint(opponent->transform().position()) : Vector3();
+
     for (const auto& owned : World::Get().objects()) {
         const GameObject& go = *owned;
         if (!go.activeInHierarchy() || go.destroyRequested()) continue;
@@ -56,7 +63,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
                 const float overlap = halfWidth + hazardMargin - d;
                 if (overlap > 0.0f) score[i] -= 50.0f * nearness * (0.5f + overlap);
             } else if (d < 0.8f) {
-                score[i] += (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
+                float worth = (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
+                if (isYarn && racing && local.z > opponentLocal.z - 1.0f && std::fabs(local.x - opponentLocal.x) < 1.0f) worth *= 0.2f;
+                score[i] += worth;
             }
         }
     }
@@ -65,7 +74,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     int best = kCandidates / 2;
     float bestScore = -1e9f;
     for (int i = 0; i < kCandidates; ++i) {
-        const float s = score[i] - 0.05f * std::fabs(candidateX(i) - x) - 0.02f * std::fabs(candidateX(i));
+        // … and keep to the line it chose while it is still worth as much.
+        const float keep = racing && std::fabs(candidateX(i) - _target) < 0.3f ? 0.3f : 0.0f;
+        const float s = score[i] + keep - 0.05f * std::fabs(candidateX(i) - x) - 0.02f * std::fabs(candidateX(i));
         if (s > bestScore) {
             bestScore = s;
             best = i;
@@ -83,6 +94,11 @@ void Bot::Feed(int64_t frame) {
     }
     if (!runner->isPlaying) {
         if (!_started && UIManager::agent->currentScreen == ScreenType::MainMenu) {
+            if (_menuFrames++ < startDelayFrames) {
+                _fedDown = false;
+                Input::FeedPointer(false, _finger);
+                return;
+            }
             Tap(frame);
         } else {
             _fedDown = false;

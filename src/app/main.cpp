@@ -228,7 +228,10 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         int count = 0;
-        const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        int raceCount = 0;
+        for (std::string& p : LevelCatalog::CheckAll(folders.raceLevels(), config.levelConfig, &raceCount)) problems.push_back(std::move(p));
+        count += raceCount;
         for (const std::string& p : problems) std::printf("%s\n", p.c_str());
         if (!problems.empty()) {
             std::printf("%zu problem%s in %d level%s\n", problems.size(), problems.size() == 1 ? "" : "s", count, count == 1 ? "" : "s");

@@ -26,6 +26,7 @@ struct ContentFolders {
 
     static ContentFolders At(const std::filesystem::path& assets, const std::filesystem::path& config = {});
     std::filesystem::path levels() const { return assets / "levels"; }
+    std::filesystem::path raceLevels() const { return assets / "levels" / "race"; }  // the challenge's stages
     std::filesystem::path ui() const { return assets / "ui"; }
 };
 
@@ -46,7 +47,7 @@ struct GameContent {
     ChestRewards chest;             // config/chest.json
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
-    std::vector<Template> raceLevels;
+    std::vector<Template> raceLevels;           // levels/race/NNN.json, entry i = challenge stage i
 
     // Every config file, the screen layouts and the levels. Applies the layer table on the way, since
     // levels are built against it. Nothing (and `problems` says why) when any file cannot be used: the
