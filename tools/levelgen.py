@@ -54,7 +54,7 @@ HAZARDS = {
 }
 COLORS = ["Blue", "Red", "Green"]
 RACE_PAIR_LANE = 1.4  # a race's centre yarn is laid as two lines this far either side
-RACE_YARN_SHARE = 0.5  # of an ordinary line's yarn, on each side of a race
+RACE_YARN_SHARE = 0.35  # of an ordinary line's yarn, on each side of a race
 LANES = [-1.8, 0.0, 1.8]
 
 # The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
@@ -98,12 +98,15 @@ CAMPAIGN = {index: campaign_entry(index) for index in range(30)}
 # the hazards the opponent dodges late (it sees an obstacle only within 2 units) and its yarn sparse,
 # so a runner who keeps its string and takes its own yarn wins, and one who stands still does not.
 RACE_STAGE_NAMES = ["Qualifier", "Heat", "Quarter Final", "Semi Final", "Grand Final"]
+# Seeds chosen by racing the bot against the opponent ten times on each (the qualifier's first seed,
+# 5000, gave a layout where the opponent's lane always held one more yarn).
+RACE_STAGE_SEEDS = [5101, 5037, 5074, 5111, 5148]
 
 
 def race_stage_entry(stage):
     tier = [1, 1, 2, 2, 3][stage]
     mix = {"ColorLine": 3, "ColorGate": 1 + stage % 2, "SplitWall": 1 + stage // 2, "Obstacle": 3 + stage}
-    return dict(seed=5000 + 37 * stage, tier=tier, name=RACE_STAGE_NAMES[stage], bonus=False, hat=False, slide=stage >= 3,
+    return dict(seed=RACE_STAGE_SEEDS[stage], tier=tier, name=RACE_STAGE_NAMES[stage], bonus=False, hat=False, slide=stage >= 3,
                 mix=mix, hazards=None, race=True)
 
 

@@ -33,7 +33,7 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     auto candidateX = [this](int i) { return -laneHalfWidth + 2.0f * laneHalfWidth * static_cast<float>(i) / (kCandidates - 1); };
 
     // In a race the opponent takes the yarn in its lane before the runner gets there when it is level
-    // or ahead: yarn close to its line counts for little.
+    // or ahead: yarn close to its line, still ahead of it, counts for little.
     const StringCharacterAI* opponent = World::Get().FindObjectOfType<StringCharacterAI>();
     const bool racing = opponent != nullptr && opponent->isPlaying && opponent->gameObject().activeInHierarchy();
     const Vector3 opponentLocal = racing ? frame->InverseTransformPoint(opponent->transform().position()) : Vector3();
@@ -64,7 +64,7 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
                 if (overlap > 0.0f) score[i] -= 50.0f * nearness * (0.5f + overlap);
             } else if (d < 0.8f) {
                 float worth = (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
-                if (isYarn && racing && local.z > opponentLocal.z - 1.0f && std::fabs(local.x - opponentLocal.x) < 1.0f) worth *= 0.2f;
+                if (isYarn && racing && opponentLocal.z > -0.5f && local.z > opponentLocal.z && std::fabs(local.x - opponentLocal.x) < 1.0f) worth *= 0.2f;
                 score[i] += worth;
             }
         }
