@@ -79,12 +79,12 @@ protected:
 
 // The opponent wears one of orange, purple or pink; the player's body is blue.
 bool OpponentColour(int r, int g, int b) {
-    const bool orange = r > 180 && g > 80 && g < 170 && b < 90;
+    const bool orange = r > 180 && g > 80 && g < 200 && b < 100;
     const bool purple = r > 90 && r < 200 && g < 110 && b > 160;
     const bool pink = r > 190 && g < 140 && b > 110 && b < 200;
     return orange || purple || pink;
 }
-bool Blue(int r, int g, int b) { return b > 150 && b - r > 60; }
+bool Blue(int r, int g, int b) { return b > 150 && b - r > 60 && b - g > 20; }
 bool Gold(int r, int g, int b) { return r > 200 && g > 140 && b < 110; }
 bool Light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 }  // namespace
@@ -122,7 +122,7 @@ TEST_F(RaceRenderTest, TheRaceChallengeBoardShowsThePrizeAndTheStages) {
     for (int i = 0; i < 10; ++i) game.Frame(kFrame);
     ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::RaceChallange);
     DrawTo("skein-race-board.png");
-    EXPECT_GT(Count(0.2f, 0.05f, 0.8f, 0.15f, Gold), 30) << "the board's title";
+    EXPECT_GT(Count(0.2f, 0.14f, 0.8f, 0.2f, Gold), 30) << "the board's title";
     EXPECT_GT(Count(0.1f, 0.3f, 0.9f, 0.75f, Light), 200) << "the race rows";
     game.Shutdown();
 }

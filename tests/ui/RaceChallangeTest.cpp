@@ -111,7 +111,9 @@ TEST_F(RaceChallangeTest, EachWinPopsTheNextTickPaysItsGemsAndClimbs) {
         EXPECT_TRUE(Shown(tick)) << c.steps;
         EXPECT_FALSE(Shown(board->startButton)) << c.steps;
         EXPECT_EQ(store.GetInt(SaveKeys::RACE_STEPS), c.steps + 1) << "stored at once: " << c.steps;
-        if (c.medalHiddenByWin >= 0) EXPECT_FALSE(Shown(board->medals[static_cast<size_t>(c.medalHiddenByWin)])) << c.steps;
+        if (c.medalHiddenByWin >= 0) {
+            EXPECT_FALSE(Shown(board->medals[static_cast<size_t>(c.medalHiddenByWin)])) << c.steps;
+        }
         Seconds(0.25f);
         EXPECT_GT(tick->transform().localScale().x, 0.0f) << "the tick pops in: " << c.steps;
         EXPECT_LT(tick->transform().localScale().x, 1.2f) << c.steps;
