@@ -20,6 +20,8 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include <algorithm>
 
@@ -123,6 +125,12 @@ void StringCharacterAI::StartPlaying() {
     if (SplineFollower* f = follower.get()) {
         f->followSpeed = kStartSpeed;
         f->follow = true;
+    }
+    // Its progress bar fills in the colour it picked, as its icon is tinted.
+    const Colorizer* colorizer = _colorizer.get();
+    const Slider* slider = mySlider.get();
+    if (colorizer != nullptr && colorizer->isAI && slider != nullptr && slider->fillRect) {
+        if (auto* fill = slider->fillRect->GetComponent<Image>()) fill->color = colorizer->myIconColor;
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(RaceRenderTest, ARaceShowsBothRunnersAndBothProgressBars) {
     EXPECT_GT(Count(0.0f, 0.35f, 1.0f, 0.9f, OpponentColour), 60) << "the opponent on the road";
     EXPECT_GT(Count(0.0f, 0.35f, 1.0f, 0.9f, Blue), 60) << "the player's runner on the road";
     EXPECT_GT(Count(0.1f, 0.07f, 0.9f, 0.1f, Gold), 20) << "the level bar, the player's progress";
-    EXPECT_GT(Count(0.2f, 0.115f, 0.8f, 0.135f, Light), 10) << "the opponent's bar under it";
+    EXPECT_GT(Count(0.2f, 0.12f, 0.8f, 0.145f, OpponentColour), 10) << "the opponent's bar under it, filled in its colour";
     EXPECT_GT(Count(0.0f, 0.11f, 0.1f, 0.14f, OpponentColour), 5) << "the opponent's icon in its colour";
     game.Shutdown();
 }
