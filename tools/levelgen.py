@@ -55,6 +55,8 @@ HAZARDS = {
 COLORS = ["Blue", "Red", "Green"]
 RACE_PAIR_LANE = 1.4  # a race's centre yarn is laid as two lines this far either side
 RACE_YARN_SHARE = 0.35  # of an ordinary line's yarn, on each side of a race
+RACE_SWEATER_LANE = 1.6  # a race's sweaters stand over one side's yarn and a runner's starting line …
+RACE_SWEATER_SIZE = 0.5  # … 2.2 units wide, so the other half of the road stays open
 LANES = [-1.8, 0.0, 1.8]
 
 # The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
@@ -98,9 +100,9 @@ CAMPAIGN = {index: campaign_entry(index) for index in range(30)}
 # the hazards the opponent dodges late (it sees an obstacle only within 2 units) and its yarn sparse,
 # so a runner who keeps its string and takes its own yarn wins, and one who stands still does not.
 RACE_STAGE_NAMES = ["Qualifier", "Heat", "Quarter Final", "Semi Final", "Grand Final"]
-# Seeds chosen by racing the bot against the opponent ten times on each (the qualifier's first seed,
-# 5000, gave a layout where the opponent's lane always held one more yarn).
-RACE_STAGE_SEEDS = [5101, 5037, 5074, 5111, 5148]
+# Seeds chosen by racing the bot against the opponent ten times on each: a layout the bot won once in
+# ten (or always, by a unit) was drawn again.
+RACE_STAGE_SEEDS = [5101, 5337, 5074, 5111, 5148]
 
 
 def race_stage_entry(stage):
@@ -190,6 +192,11 @@ def seg_color_line(c, length, colors):
     c.lay(length)
     lane = c.rng.choice(LANES)
     yarn_line(c, s0 + 3, length - 6, colors[-1], lane)
+    if c.race:
+        # A small sweater at the end of one side's yarn: a runner that keeps to its line without looking
+        # runs into it, one that watches the road steps round it.
+        side = c.rng.choice([-1.0, 1.0]) * RACE_SWEATER_LANE
+        c.place("SweaterHandler", s0 + length - 2, {"size": RACE_SWEATER_SIZE}, lateral=side)
     if c.rng.random() < 0.5:
         other = c.rng.choice([x for x in LANES if x != lane])
         c.place("Gems", s0 + 5, {"count": 3}, lateral=other)

@@ -107,6 +107,11 @@ void Bot::Feed(int64_t frame) {
         }
         return;
     }
+    if (!steers) {
+        _fedDown = false;
+        Input::FeedPointer(false, _finger);
+        return;
+    }
     _target = ChooseTarget(*runner);
     const float x = runner->transform().localPosition().x;
     // Wanted sideways speed, as steering: close the gap in about a third of a second.

@@ -65,6 +65,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
     LevelRunResult r;
     Bot bot;
     bot.SetStyle(options.botStyle);
+    bot.steers = options.botSteers;
     // The seed decides how long the bot lingers on the menu, which shifts every hazard's phase against
     // the runners: ten seeds are ten different races.
     if (options.bot) bot.startDelayFrames = Random::Range(0, kMaxStartDelayFrames);
@@ -106,12 +107,6 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
         const SplineFollower* follower = levels != nullptr ? levels->_pathFollower : nullptr;
         if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
-        if (getenv("RACE_DEBUG") && frame % (Time::timeAsDouble() < 6 ? 10 : 60) == 0 && r.race) {
-            auto* ai = World::Get().FindObjectOfType<StringCharacterAI>();
-            fprintf(stderr, "t %.1f runner %.1f v %.2f scale %.2f dmg %.1f x %.2f tgt %.2f | ai %.1f v %.2f scale %.2f dmg %.1f x %.2f xp %.2f\n", Time::timeAsDouble(),
-                (1.0 - follower->percent()) * r.pathLength, follower->followSpeed, runner->scale, runner->damage, runner->transform().localPosition().x, bot.target(),
-                (1.0 - opponentFollower->percent()) * r.pathLength, opponentFollower->followSpeed, ai->scale, ai->damage, ai->transform().localPosition().x, ai->xPosition);
-        }
         if (r.race && !raceDecided && GameManager::agent != nullptr && GameManager::agent->finishedRaceFirst) {
             // The first arrival: the one still running is this far behind along the path.
             raceDecided = true;

@@ -28,6 +28,7 @@ struct LevelRunResult {
 struct LevelRunOptions {
     bool bot = false;
     int botStyle = 0;             // a retry plays a little differently (Bot::SetStyle)
+    bool botSteers = true;        // false: the bot starts the run and never steers
     InputTape* replay = nullptr;  // feed this tape instead of the bot
     InputTape* record = nullptr;  // record what was fed
     double maxSeconds = 240.0;    // a run that has not ended by then is stopped and reported

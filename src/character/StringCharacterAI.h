@@ -67,7 +67,7 @@ public:
     bool shouldDie = true;
     // Its own.
     Ref<Slider> mySlider;             // the opponent's progress bar on the race HUD
-    float changePositionRate = 0.3f;  // s between two steering decisions (0: every frame)
+    float changePositionRate = 0.15f;  // s between two steering decisions (0: every frame)
     bool isFinalJump = false;         // nothing sets it; while true the health easing and the fall check pause
 
     // State (the runner's meanings).

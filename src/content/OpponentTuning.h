@@ -9,7 +9,7 @@
 // each value has its reason beside it; the body's values (growth, parts, listeners) are the player's
 // runner's (runner.json). The defaults here are the file's, so OpponentTuning{} is a complete opponent.
 struct OpponentTuning {
-    float changePositionRate = 0.3f;   // s between two steering decisions
+    float changePositionRate = 0.15f;  // s between two steering decisions
     std::vector<Color> aiColors = DefaultColors();  // the opponent wears one of these, picked per race
 
     // Throws ConfigError naming the file and the field at fault.
