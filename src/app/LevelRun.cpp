@@ -87,13 +87,13 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         game.Frame(kFrame);
     }
     LevelManager* levels = LevelManager::agent;
-    GameObject* level = levels != nullptr ? levels->spawnedLevel : nullptr;
+    GameObject* level = levels != nullptr ? levels->spawnedLevel.get() : nullptr;
     auto* path = level != nullptr ? level->GetComponent<SplineComputer>() : nullptr;
     r.pathLength = path != nullptr ? path->CalculateLength() : 0.0f;
     const PickupCount before = CountPickups(level);
 
     Ref<StringCharacter> runner(World::Get().FindObjectOfType<StringCharacter>());
-    const SplineFollower* opponentFollower = levels != nullptr && levels->shouldInitiateRace ? levels->_opponentFollower : nullptr;
+    const SplineFollower* opponentFollower = levels != nullptr && levels->shouldInitiateRace ? levels->_opponentFollower.get() : nullptr;
     r.race = opponentFollower != nullptr;
     bool raceDecided = false;
     double started = -1.0;
@@ -105,7 +105,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         ++frame;
         if (!runner) break;
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
-        const SplineFollower* follower = levels != nullptr ? levels->_pathFollower : nullptr;
+        const SplineFollower* follower = levels != nullptr ? levels->_pathFollower.get() : nullptr;
         if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
         if (r.race && !raceDecided && GameManager::agent != nullptr && GameManager::agent->finishedRaceFirst) {
             // The first arrival: the one still running is this far behind along the path.

@@ -9,15 +9,18 @@
 #include "platform/store/PlayerPrefs.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
+#include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/WindowRunner.h"
+#include "platform/sdk/LocalServiceSdk.h"
+#include "platform/sdk/Services.h"
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include "platform/scene/Debug.h"
 #include <fmt/format.h>
 #include <filesystem>
 
@@ -67,7 +70,7 @@ int RunHeadless(Game& game) {
         if (!o.frames && !o.seconds) {
             if (menuFrames >= 10) break;
             if (frame >= kGiveUpFrames) {
-                std::fprintf(stderr, "skein: the main menu was not reached in %lld frames\n", static_cast<long long>(frame));
+                Debug::Problem("the main menu was not reached in " + std::to_string(frame) + " frames");
                 game.Shutdown();
                 return 1;
             }
@@ -85,7 +88,7 @@ bool ReachMainMenu(Game& game) {
         game.Frame(kFrame);
         if (game.ReachedMainMenu()) return true;
     }
-    std::fprintf(stderr, "skein: the main menu was not reached in a minute of game time\n");
+    Debug::Problem("the main menu was not reached in a minute of game time");
     return false;
 }
 
@@ -100,6 +103,9 @@ int RunWindow(Game& game, bool bot) {
     w.benchFrames = o.benchFrames;
     w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
+    // Full-screen ads show as the desktop's ad screen, which pauses the game until it closes.
+    auto* localAds = dynamic_cast<LocalServiceSdk*>(&Services::ServiceSdk());
+    if (localAds != nullptr) AdScreen::Attach(*localAds);
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;
@@ -115,6 +121,7 @@ int RunWindow(Game& game, bool bot) {
             if (o.seconds && Time::unscaledTimeAsDouble() >= *o.seconds) return true;
             return Application::quitRequested || StopSignals::Received() != 0;
         });
+    if (localAds != nullptr) AdScreen::Detach(*localAds);
     game.Shutdown();
     return rc;
 }
@@ -213,18 +220,18 @@ int main(int argc, char* argv[]) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "skein: %s\nRun 'skein --help' for the options.\n", e.what());
+        Debug::Problem(std::string(e.what()) + "\nRun 'skein --help' for the options.");
         return 2;
     }
     if (raceChallenge && (!bot || *levelsOpt || *levelOpt)) {
-        std::fprintf(stderr, "skein: --race-challenge is played by the bot: give it with --bot and without --level or --levels\n");
+        Debug::Problem("--race-challenge is played by the bot: give it with --bot and without --level or --levels");
         return 2;
     }
     LevelLoopOptions loop;
     if (*levelsOpt) {
         std::string error;
         if (!ParseLevelRange(levelRange, loop.first, loop.last, error)) {
-            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            Debug::Problem(error);
             return 2;
         }
     }
@@ -241,7 +248,7 @@ int main(int argc, char* argv[]) {
         try {
             config = GameContent::LoadConfig(folders);
         } catch (const ConfigError& e) {
-            std::fprintf(stderr, "skein: %s\n", e.what());
+            Debug::Problem(e.what());
             return 2;
         }
         int count = 0;
@@ -249,12 +256,13 @@ int main(int argc, char* argv[]) {
         int raceCount = 0;
         for (std::string& p : LevelCatalog::CheckAll(folders.raceLevels(), config.levelConfig, &raceCount)) problems.push_back(std::move(p));
         count += raceCount;
-        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        for (const std::string& p : problems) Debug::Print(p);
         if (!problems.empty()) {
-            std::printf("%zu problem%s in %d level%s\n", problems.size(), problems.size() == 1 ? "" : "s", count, count == 1 ? "" : "s");
+            Debug::Print(fmt::format("{} problem{} in {} level{}", problems.size(), problems.size() == 1 ? "" : "s", count,
+                                     count == 1 ? "" : "s"));
             return 1;
         }
-        std::printf("%d levels ok\n", count);
+        Debug::Print(fmt::format("{} levels ok", count));
         return 0;
     }
 
@@ -262,14 +270,14 @@ int main(int argc, char* argv[]) {
     if (!replayPath.empty()) {
         std::string error;
         if (!replay.Load(replayPath, options.seed, error)) {
-            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            Debug::Problem(error);
             return 2;
         }
     }
 
     Game game(options);
     if (!game.Boot()) {
-        std::fprintf(stderr, "skein: %s\n", game.error().c_str());
+        Debug::Problem(game.error());
         return 2;
     }
     // A stop signal ends whatever loop is driving frames (Game::Frame throws); the game then shuts down
@@ -306,19 +314,19 @@ int main(int argc, char* argv[]) {
                 if (!recordPath.empty()) {
                     std::string error;
                     if (!record.Save(recordPath, options.seed, error)) {
-                        std::fprintf(stderr, "skein: %s\n", error.c_str());
+                        Debug::Problem(error);
                         return 1;
                     }
                 }
                 return 0;
             }
-            if (!options.headless) std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
+            if (!options.headless) Debug::Problem("no window can be opened (" + why + "); running the headless demo");
             return RunHeadless(game);
         }();
     } catch (const StopRequested& stop) {
         const bool saved = game.Shutdown();
-        std::fprintf(stderr, "skein: %s received; %s\n", StopSignals::Name(stop.signal),
-                     saved ? "progress saved, stopping" : "stopping");
+        Debug::Problem(std::string(StopSignals::Name(stop.signal)) + " received; " +
+                       (saved ? "progress saved, stopping" : "stopping"));
         return 0;
     }
 }

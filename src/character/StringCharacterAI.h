@@ -89,7 +89,10 @@ public:
     bool isClimbing = false;
     bool startedSwing = false;  // once set it stays: the opponent swings at most once a run
     bool isSwinging = false;
+    bool createdRope = false;   // the rope was thrown
     float swingRopeLenght = 0.0f;
+    float swingLandPoint = 0.0f;  // path percent where the swing ends
+    float swingTime = 0.0f;       // s the swing's travel lasts
     Ref<GameObject> hangPoint;
     float healthTarget = 1.0f;           // health eases toward it; nothing changes it
     float lastChangedPosition = 0.0f;    // game time the next steering decision is due
@@ -151,6 +154,8 @@ private:
     void UpdateForwardSpeed(float dt);
     void Face(float dt);
     void HangingStep();
+    void EndSwing();
+    void SetUpAxis(const Vector3& up);
 
     // Contacts.
     void TakeColor(GameObject& pickup);
@@ -162,6 +167,7 @@ private:
     void EnterRaceFinish();
 
     Ref<Colorizer> _colorizer;
+    Ref<Collider> _launchZone;  // the zone of the launch under way: the body's other volumes entering it are the same contact
     std::array<Vector3, kPartCount> _partsOriginalScale{};
     std::vector<Collider*> _nearby;  // reused by every steering decision
     int _groundMask = 0;   // "Ground" and "Ramp"

@@ -22,6 +22,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/TubeGenerator.h"
+#include "track/PropelRigidbody.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -39,6 +40,7 @@ constexpr int kSampleRate = 2;
 constexpr int kTubeSides = 6;
 constexpr float kBoneShare = 0.7f;  // the bone's radius as a share of the winding's
 constexpr float kShineOff = -10000.0f;
+constexpr int kSwingRopePart = 7;  // the right forearm: its string is thrown as the swing rope
 
 struct Joint {
     const char* name;
@@ -299,6 +301,7 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const char* ob
     capsule->height = 2.12f;
     capsule->radius = 0.3f;
     auto* animator = player->AddComponent<Animator>();
+    player->AddComponent<PropelRigidbody>();  // jump pads launch the runner through it
     auto* colorizer = player->AddComponent<Colorizer>();
     fig.body = body;
     fig.capsule = capsule;
@@ -338,7 +341,13 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const char* ob
     skeleton.kneeL = joint("Knee.L");
     skeleton.kneeR = joint("Knee.R");
     skeleton.hipsHeight = kJoints[0].position.y;
-    RunnerPoses::SetUp(*animator, skeleton);
+    // The clips' events call the runner; the clips belong to its animator, on the same object.
+    RunnerClipEvents events;
+    Controller* runner = controller;
+    events.pauseRunning = [runner] { runner->PauseRunning(); };
+    events.throwSwingRope = [runner] { runner->ThrowSwingRope(); };
+    events.startSwinging = [runner] { runner->StartSwinging(); };
+    RunnerPoses::SetUp(*animator, skeleton, events);
 
     // The parts, then their listeners, which name each other.
     fig.materials = MakeMaterials(tuning);
@@ -379,6 +388,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
         for (int i : group) g.groupParts.emplace_back(parts[static_cast<size_t>(i)]);
         runner->partsGroups.push_back(std::move(g));
     }
+    runner->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
     runner->myAnimator = fig.animator;
     runner->myRigidbody = fig.body;
     runner->characterCollider = fig.capsule;
@@ -406,8 +416,7 @@ GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const O
     fig.colorizer->isAI = true;
     fig.colorizer->aiColors = opponent.aiColors;
     ai->stringParts.assign(parts.begin(), parts.end());
-    // A swing turns the left forearm's string into the rope, as the runner's does.
-    ai->swingRopeParts.emplace_back(parts[6]);
+    ai->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
     ai->myAnimator = fig.animator;
     ai->myRigidbody = fig.body;
     ai->characterCollider = fig.capsule;

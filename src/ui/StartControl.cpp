@@ -11,5 +11,5 @@ void StartControl::Update() {
     if (Input::touchCount() == 0 || Input::GetTouch(0).phase != TouchPhase::Began) return;
     if (UIEventSystem::IsOverButton(Input::GetTouch(0).position)) return;  // the menu's buttons take their own taps
     character->StartPlaying();
-    if (opponent != nullptr) opponent->StartPlaying();
+    if (opponent) opponent->StartPlaying();
 }

@@ -8,8 +8,8 @@ class StringCharacterAI;
 // menu's "tap to play" area does; a touch that lands on one of the menu's buttons is the button's.
 class StartControl final : public Behaviour {
 public:
-    StringCharacter* character = nullptr;   // scene setting
-    StringCharacterAI* opponent = nullptr;  // scene setting: starts with the runner (only a race wakes it)
+    Ref<StringCharacter> character;        // scene setting
+    Ref<StringCharacterAI> opponent;       // scene setting: starts with the runner (only a race wakes it)
 
 protected:
     void Update() override;
