@@ -199,3 +199,32 @@ TEST_F(RaceOpponentTest, AFallStopsItForGood) {
     EXPECT_FALSE(game->lost);
     EXPECT_FALSE(game->isGameOver);
 }
+
+// The opponent swings once a run: its first rope carries it to the landing point and lets it run on; a
+// second rope of the same race is ignored.
+TEST_F(RaceOpponentTest, ASecondSwingRopeIsIgnored) {
+    BuildRace();
+    Start();
+    GameObject* first = nullptr;
+    GameObject* second = nullptr;
+    Build([&] {
+        first = GameObject::Create("Hang 1");
+        first->transform().SetPosition(ai->transform().position() + Vector3(0, 9, 6));
+        second = GameObject::Create("Hang 2");
+        second->transform().SetPosition(ai->transform().position() + Vector3(0, 9, 40));
+    });
+    const float landing = static_cast<float>(opponentFollower->percent()) - 0.05f;
+    ai->Swing(landing, 0.6f, &first->transform());
+    ASSERT_TRUE(ai->startedSwing);
+    ai->PauseRunning();
+    ai->ThrowSwingRope();
+    ai->StartSwinging();
+    ASSERT_TRUE(RunUntil([&] { return ai->isSwinging; }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return !ai->isSwinging; }, 2.0f));
+    EXPECT_NEAR(opponentFollower->percent(), landing, 0.01) << "carried to the landing point";
+    EXPECT_FALSE(ai->pauseRunning) << "it runs on";
+    EXPECT_TRUE(ai->startedSwing) << "its swing is never cleared";
+
+    ai->Swing(landing - 0.05f, 0.6f, &second->transform());
+    EXPECT_EQ(ai->hangPoint.get(), first) << "the second rope is not taken";
+}
