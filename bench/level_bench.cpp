@@ -132,6 +132,7 @@ void BM_RaceLevelFrame(benchmark::State& state) {
     o.dataDir = (fs::temp_directory_path() / "skein-race-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
+    Input::Reset();  // a finger the last run left down would swallow the bot's tap
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
@@ -147,6 +148,12 @@ void BM_RaceLevelFrame(benchmark::State& state) {
         bot.Feed(frame);
         game.Frame(kFrame);
     }
+    const auto* opponent = World::Get().FindObjectOfType<StringCharacterAI>();
+    if (opponent == nullptr || !opponent->isPlaying) {
+        state.SkipWithError("the race did not start");
+        game.Shutdown();
+        return;
+    }
     const long long before = AllocationCounter::Count();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -155,8 +162,7 @@ void BM_RaceLevelFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
-    const auto* ai = World::Get().FindObjectOfType<StringCharacterAI>();
-    state.counters["opponent_playing"] = ai != nullptr && ai->isPlaying ? 1.0 : 0.0;
+    state.counters["opponent_playing"] = opponent->isPlaying ? 1.0 : 0.0;
     state.counters["objects"] = static_cast<double>(World::Get().objects().size());
     game.Shutdown();
 }
