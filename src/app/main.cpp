@@ -2,6 +2,7 @@
 #include "Bot.h"
 #include "InputTape.h"
 #include "LevelLoop.h"
+#include "RaceChallengeRun.h"
 #include "LevelRun.h"
 #include "StopSignals.h"
 #include "flow/SaveKeys.h"
@@ -198,6 +199,9 @@ int main(int argc, char* argv[]) {
         app.add_option("--levels", levelRange, "Play levels A-B in a row with the bot (retry a loss, next after a win)");
     bool bot = false;
     app.add_flag("--bot", bot, "Let the autopilot play the level through touch input");
+    bool raceChallenge = false;
+    app.add_flag("--race-challenge", raceChallenge,
+                 "Headless, with --bot: play the race challenge's five stages through the board's controls");
     std::string recordPath, replayPath;
     app.add_option("--record", recordPath, "Record the run's input to FILE")->check(kNotEmpty);
     app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(kNotEmpty)->check(CLI::ExistingFile);
@@ -221,6 +225,10 @@ int main(int argc, char* argv[]) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         Debug::Problem(std::string(e.what()) + "\nRun 'skein --help' for the options.");
+        return 2;
+    }
+    if (raceChallenge && (!bot || *levelsOpt || *levelOpt)) {
+        Debug::Problem("--race-challenge is played by the bot: give it with --bot and without --level or --levels");
         return 2;
     }
     LevelLoopOptions loop;
@@ -259,7 +267,10 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         int count = 0;
-        const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        int raceCount = 0;
+        for (std::string& p : LevelCatalog::CheckAll(folders.raceLevels(), config.levelConfig, &raceCount)) problems.push_back(std::move(p));
+        count += raceCount;
         for (const std::string& p : problems) Debug::Print(p);
         if (!problems.empty()) {
             Debug::Print(fmt::format("{} problem{} in {} level{}", problems.size(), problems.size() == 1 ? "" : "s", count,
@@ -288,6 +299,12 @@ int main(int argc, char* argv[]) {
     // as on any other exit and the program ends with status 0.
     try {
         return [&]() -> int {
+            if (raceChallenge) {
+                RaceChallengeOptions race;
+                const bool done = RunRaceChallenge(game, race);
+                game.Shutdown();
+                return done ? 0 : 1;
+            }
             if (*levelsOpt) {
                 game.LoadFirstScene();
                 const int won = RunLevelLoop(game, loop);

@@ -28,6 +28,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     }
     c.layers = LayerTable::LoadFromFolder(dir);
     c.runner = RunnerTuning::LoadFromFolder(dir);
+    c.opponent = OpponentTuning::LoadFromFolder(dir);
     c.camera = CameraTuning::LoadFromFolder(dir);
     c.themes = ThemeConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
@@ -85,6 +86,9 @@ std::optional<GameContent> GameContent::Load(const ContentFolders& folders, Cont
     LevelCatalog::Loaded levels = LevelCatalog::LoadAll(folders.levels(), c.levelConfig);
     problems.insert(problems.end(), levels.problems.begin(), levels.problems.end());
     c.levels = std::move(levels.templates);
+    LevelCatalog::Loaded stages = LevelCatalog::LoadAll(folders.raceLevels(), c.levelConfig);
+    problems.insert(problems.end(), stages.problems.begin(), stages.problems.end());
+    c.raceLevels = std::move(stages.templates);
     if (problems.size() != before) return std::nullopt;
     return c;
 }

@@ -10,6 +10,8 @@
 #include "body/StringEmitter.h"
 #include "body/StringPart.h"
 #include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
+#include "OpponentTuning.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Mathf.h"
@@ -253,34 +255,49 @@ std::vector<HealthListner::PartsGroup> Tier(const std::vector<std::vector<int>>&
 }
 
 void WireListener(StringPart& part, const RunnerTuning::Part& settings, const std::vector<StringPart*>& parts,
-                  StringCharacter& runner) {
+                  BodyOwner& owner, bool isAI) {
     auto* listener = part.transform().GetChild(3)->gameObject().GetComponent<HealthListner>();
-    listener->myCharacter = &runner;
+    if (isAI) {
+        listener->myCharacterAI = &owner;
+        listener->isAI = true;
+    } else {
+        listener->myCharacter = &owner;
+    }
     listener->myPartsGroups = Tier(settings.firstTier, parts);
     listener->secondHitPartsGroups = Tier(settings.secondTier, parts);
     listener->finalHitPartsGroups = Tier(settings.finalTier, parts);
     listener->hasDependency = !settings.dependency.empty();
     for (int i : settings.dependency) listener->dependencyGroup.emplace_back(parts[static_cast<size_t>(i)]);
 }
-}  // namespace
 
-const std::array<const char*, 11>& RunnerLimbNames() {
-    static const std::array<const char*, 11> names = [] {
-        std::array<const char*, 11> n{};
-        for (size_t i = 0; i < n.size(); ++i) n[i] = RunnerFigure::Limbs()[i].name;
-        return n;
-    }();
-    return names;
-}
+// Everything of a runner's figure but its controlling component: the object, its rigid body, colliders,
+// animator and colourizer, the pickup volume, the ground test's frame, the text point, the skeleton
+// and the eleven parts (their listeners not yet wired).
+struct Figure {
+    GameObject* root = nullptr;
+    Rigidbody* body = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    Animator* animator = nullptr;
+    Colorizer* colorizer = nullptr;
+    GameObject* pushPoint = nullptr;
+    GameObject* textPoint = nullptr;
+    Materials materials;
+    std::vector<StringPart*> parts;
+};
 
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn) {
-    const int playerLayer = std::max(LayerMask::NameToLayer("Player"), 0);
-    GameObject* player = GameObject::Create("Player", parent);
-    player->tag = "Player";
+// Builds the figure with `controller` added to its object first, as the scene's component order has it.
+template <class Controller>
+Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const char* objectName,
+                   const char* tag, int layer, Controller*& controller) {
+    Figure fig;
+    const int playerLayer = layer;
+    GameObject* player = GameObject::Create(objectName, parent);
+    fig.root = player;
+    player->tag = tag;
     player->layer = playerLayer;
     // The ungrown size the runner keeps from its first frame of play.
     player->transform().SetLocalScale(Vector3(0.74f, 0.74f, 0.74f));
-    auto* runner = player->AddComponent<StringCharacter>();
+    controller = player->AddComponent<Controller>();
     auto* body = player->AddComponent<Rigidbody>();
     body->isKinematic = true;  // until the level manager puts the runner on the path
     body->constraints = RigidbodyConstraints::FreezeRotation;  // the runner turns only by its steering
@@ -297,17 +314,20 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     auto* animator = player->AddComponent<Animator>();
     player->AddComponent<PropelRigidbody>();  // jump pads launch the runner through it
     auto* colorizer = player->AddComponent<Colorizer>();
+    fig.body = body;
+    fig.capsule = capsule;
+    fig.animator = animator;
+    fig.colorizer = colorizer;
 
     GameObject* pickupVolume = Child("Trigger", player->transform(), playerLayer);
     auto* trigger = pickupVolume->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = Vector3(0.0f, 1.05f, 0.0f);
     trigger->size = Vector3(1.1f, 2.1f, 0.9f);
-    GameObject* pushPoint = Child("PushPoint", player->transform(), playerLayer);
-    pushPoint->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
-    GameObject* textPoint = Child("TextPoint", player->transform(), playerLayer);
-    textPoint->transform().SetLocalPosition(Vector3(0.0f, 2.5f, 0.0f));
-
+    fig.pushPoint = Child("PushPoint", player->transform(), playerLayer);
+    fig.pushPoint->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
+    fig.textPoint = Child("TextPoint", player->transform(), playerLayer);
+    fig.textPoint->transform().SetLocalPosition(Vector3(0.0f, 2.5f, 0.0f));
     // The skeleton.
     GameObject* armature = Child("Armature", player->transform(), playerLayer);
     std::vector<GameObject*> joints;
@@ -334,15 +354,17 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     skeleton.hipsHeight = RunnerFigure::Joints()[0].position.y;
     // The clips' events call the runner; the clips belong to its animator, on the same object.
     RunnerClipEvents events;
+    Controller* runner = controller;
     events.pauseRunning = [runner] { runner->PauseRunning(); };
     events.throwSwingRope = [runner] { runner->ThrowSwingRope(); };
     events.startSwinging = [runner] { runner->StartSwinging(); };
     RunnerPoses::SetUp(*animator, skeleton, events);
 
     // The parts, then their listeners, which name each other.
-    const Materials materials = MakeMaterials(tuning);
+    fig.materials = MakeMaterials(tuning);
+    const Materials& materials = fig.materials;
     const Gradient colors = BodyGradient(tuning);
-    std::vector<StringPart*> parts;
+    std::vector<StringPart*>& parts = fig.parts;
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
         const RunnerTuning::Part& settings = tuning.parts[static_cast<size_t>(i)];
         Transform* limbJoint = FindJoint(joints, FindLimb(settings.limb).joint);
@@ -354,12 +376,29 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
             break;
         }
     }
-    for (int i = 0; i < RunnerTuning::kPartCount; ++i) WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *runner);
-
     colorizer->_stringParts.assign(parts.begin(), parts.end());
     colorizer->characterColors = tuning.bodyColors;
     colorizer->octavesCount = tuning.octavesCount;
+    return fig;
+}
+}  // namespace
 
+const std::array<const char*, 11>& RunnerLimbNames() {
+    static const std::array<const char*, 11> names = [] {
+        std::array<const char*, 11> n{};
+        for (size_t i = 0; i < n.size(); ++i) n[i] = RunnerFigure::Limbs()[i].name;
+        return n;
+    }();
+    return names;
+}
+
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn) {
+    StringCharacter* runner = nullptr;
+    Figure fig = BuildFigure(parent, tuning, yarn, "Player", "Player", std::max(LayerMask::NameToLayer("Player"), 0), runner);
+    const std::vector<StringPart*>& parts = fig.parts;
+    for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
+        WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *runner, false);
+    }
     runner->stringParts.assign(parts.begin(), parts.end());
     for (const auto& group : tuning.partsGroups) {
         StringCharacter::PartsGroup g;
@@ -367,18 +406,45 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
         runner->partsGroups.push_back(std::move(g));
     }
     runner->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
-    runner->myAnimator = animator;
-    runner->myRigidbody = body;
-    runner->characterCollider = capsule;
+    runner->myAnimator = fig.animator;
+    runner->myRigidbody = fig.body;
+    runner->characterCollider = fig.capsule;
     runner->follower = parent != nullptr ? parent->gameObject().GetComponent<SplineFollower>() : nullptr;
-    runner->pushPoint = pushPoint;
-    runner->textPoint = textPoint;
-    runner->characterMaterial = materials.body;
-    runner->feverMaterial = materials.fever;
+    runner->pushPoint = fig.pushPoint;
+    runner->textPoint = fig.textPoint;
+    runner->characterMaterial = fig.materials.body;
+    runner->feverMaterial = fig.materials.fever;
     runner->maxScaleReachingTime = tuning.maxScaleReachingTime;
     runner->maxScale = tuning.maxScale;
     runner->movementDamp = tuning.movementDamp;
     runner->health = tuning.health;
     runner->shouldDie = tuning.shouldDie;
-    return player;
+    return fig.root;
+}
+
+GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const OpponentTuning& opponent,
+                          const CookedRunner& yarn) {
+    StringCharacterAI* ai = nullptr;
+    // On its own layer, which ignores the player's: the two runners pass through each other.
+    Figure fig = BuildFigure(parent, tuning, yarn, "Opponent", "Enemy", std::max(LayerMask::NameToLayer("Enemy"), 0), ai);
+    const std::vector<StringPart*>& parts = fig.parts;
+    for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
+        WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *ai, true);
+    }
+    fig.colorizer->isAI = true;
+    fig.colorizer->aiColors = opponent.aiColors;
+    ai->stringParts.assign(parts.begin(), parts.end());
+    ai->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
+    ai->myAnimator = fig.animator;
+    ai->myRigidbody = fig.body;
+    ai->characterCollider = fig.capsule;
+    ai->follower = parent != nullptr ? parent->gameObject().GetComponent<SplineFollower>() : nullptr;
+    ai->pushPoint = fig.pushPoint;
+    ai->maxScaleReachingTime = tuning.maxScaleReachingTime;
+    ai->maxScale = tuning.maxScale;
+    ai->movementDamp = tuning.movementDamp;
+    ai->health = tuning.health;
+    ai->shouldDie = tuning.shouldDie;
+    ai->changePositionRate = opponent.changePositionRate;
+    return fig.root;
 }

@@ -1,9 +1,9 @@
 #pragma once
+#include "CookedRunner.h"
 #include <array>
 
 class GameObject;
 class Transform;
-struct CookedRunner;
 struct RunnerTuning;
 
 // The limbs of the runner's figure, each carrying one string part: "Shin.L", "Shin.R", "Thigh.L",
@@ -25,3 +25,11 @@ const std::array<const char*, 11>& RunnerLimbNames();
 // runner), the capsule, the animator and the colourizer; "Trigger" is the pickup volume, "PushPoint" the
 // ground test's frame and "TextPoint" where collected score appears.
 GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn);
+
+struct OpponentTuning;
+// Builds the race opponent, "Opponent", under `parent` (the opponent's follower) from the same figure as
+// the runner, wound with the same yarn: the body's tuning is the runner's, the opponent's own values (its
+// steering rate and the colours it picks from) come from `opponent`. Its object is tagged "Enemy" on the
+// layer "Enemy", and its part listeners are the opponent's (isAI), so a tear costs the opponent's growth.
+GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const OpponentTuning& opponent,
+                          const CookedRunner& yarn = CookedRunner{});

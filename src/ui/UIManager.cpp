@@ -1,4 +1,5 @@
 #include "UIManager.h"
+#include "RaceChallangeUI.h"
 #include "platform/sdk/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/TransformTweens.h"
@@ -189,7 +190,11 @@ void UIManager::CreateScreenDiamond(const Vector3& /*worldPosition*/) {
     ++collectedGems;
 }
 
-void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }
+void UIManager::DisplayChallangeEnd() {
+    SetCrossPromo(false);
+    SetScreen(ScreenType::RaceChallange);
+    if (_raceChallangeUI != nullptr) _raceChallangeUI->ProgressInChallange();
+}
 
 void UIManager::SetSlider(SliderType slider, float value) {
     const auto i = static_cast<size_t>(slider);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class RaceChallangeUI;
 class ShopBehaivour;
 class Slider;
 class TextLabel;
@@ -37,6 +38,13 @@ public:
     Ref<TextLabel> highScore;            // the new-high-score badge
     Ref<TextLabel> collectx2text;
     Ref<TextLabel> menuHighScore;
+
+    // The race HUD: the opponent's progress bar (under the level bar) and the two runners' icons, shown
+    // when a race starts.
+    Slider* opponentSlider = nullptr;
+    GameObject* opponentIcon = nullptr;
+    GameObject* playerIcon = nullptr;
+    RaceChallangeUI* _raceChallangeUI = nullptr;  // the race-challenge board
 
     ScreenType currentScreen = ScreenType::MainMenu;
     bool highScoreShown = false;
@@ -97,6 +105,7 @@ public:
     // A gem picked up at worldPosition: one gem is credited to the saved balance and shown, and
     // counted in collectedGems. (Without flying gem images it is credited at once.)
     void CreateScreenDiamond(const Vector3& worldPosition);
+    // A challenge race won: the board is shown and steps up.
     void DisplayChallangeEnd();
 
     // Shows the slider if it is hidden, then sets its value. The runner sets the level bar every frame.
