@@ -179,7 +179,7 @@ void GameScenes::BuildLoading(const GameContent& content) {
     if (const UiLayout* layout = LayoutNamed(content, "loading")) {
         UiScreen screen = layout->Build(nullptr);
         analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
-        for (const ContentProblem& p : screen.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+        for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
     }
 }
 
@@ -217,7 +217,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
@@ -228,7 +228,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
-    auto* ai = BuildOpponent(&opponentFollower->transform(), content.runner, content.opponent)->GetComponent<StringCharacterAI>();
+    auto* ai = BuildOpponent(&opponentFollower->transform(), content.runner, content.runnerYarn, content.opponent)->GetComponent<StringCharacterAI>();
     canvas->GetComponent<StartControl>()->opponent = ai;
     ai->mySlider = ui->opponentSlider;
     if (auto* colorizer = ai->GetComponent<Colorizer>()) {
@@ -304,7 +304,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     }
     // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
     videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
-    videos->shop = ui->_shopBehaivour;
+    videos->shop = ui->_shopBehaivour.get();
     videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
