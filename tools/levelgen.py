@@ -252,6 +252,11 @@ SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 27, 28}
 PAD_LEVELS = {14, 16, 18, 20, 22, 24, 26, 28}
 
 
+# Seeds drawn again after racing the bot against the opponent: the level-10 race of the first seed was
+# won by the bot in two of ten fresh tries.
+CAMPAIGN_SEEDS = {9: 1919}
+
+
 def campaign_entry(index):
     bonus = index in (4, 14, 24)
     race = index in (9, 19, 29)
@@ -278,7 +283,7 @@ def campaign_entry(index):
         mix["ColorLine"] += 2
     if race:
         mix.pop("RoadPlatform", None)
-    return dict(seed=1000 + 101 * index, tier=tier, name=NAMES[index], bonus=bonus, hat=index in (2, 6, 12, 17, 22, 27),
+    return dict(seed=CAMPAIGN_SEEDS.get(index, 1000 + 101 * index), tier=tier, name=NAMES[index], bonus=bonus, hat=index in (2, 6, 12, 17, 22, 27),
                 slide=index >= 6 and index % 4 == 2, mix={k: v for k, v in mix.items() if v > 0}, hazards=hazards,
                 race=race)
 

@@ -228,7 +228,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
-    auto* ai = BuildOpponent(&opponentFollower->transform(), content.runner, content.opponent, content.runnerYarn)->GetComponent<StringCharacterAI>();
+    auto* ai = BuildOpponent(&opponentFollower->transform(), content.runner, content.runnerYarn, content.opponent)->GetComponent<StringCharacterAI>();
     canvas->GetComponent<StartControl>()->opponent = ai;
     ai->mySlider = ui->opponentSlider;
     if (auto* colorizer = ai->GetComponent<Colorizer>()) {

@@ -272,7 +272,7 @@ void WireListener(StringPart& part, const RunnerTuning::Part& settings, const st
 
 // Everything of a runner's figure but its controlling component: the object, its rigid body, colliders,
 // animator and colourizer, the pickup volume, the ground test's frame, the text point, the skeleton
-// and the eleven parts (their listeners not yet wired).
+// and the eleven parts with the head's loose end (their listeners not yet wired).
 struct Figure {
     GameObject* root = nullptr;
     Rigidbody* body = nullptr;
@@ -285,12 +285,12 @@ struct Figure {
     std::vector<StringPart*> parts;
 };
 
-// Builds the figure with `controller` added to its object first, as the scene's component order has it.
+// Builds the figure with `controller` added to its object first, as the scene's component order has
+// it; the swing clip's events call the controller.
 template <class Controller>
 Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const char* objectName,
-                   const char* tag, int layer, Controller*& controller) {
+                   const char* tag, int playerLayer, Controller*& controller) {
     Figure fig;
-    const int playerLayer = layer;
     GameObject* player = GameObject::Create(objectName, parent);
     fig.root = player;
     player->tag = tag;
@@ -298,6 +298,7 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     // The ungrown size the runner keeps from its first frame of play.
     player->transform().SetLocalScale(Vector3(0.74f, 0.74f, 0.74f));
     controller = player->AddComponent<Controller>();
+    Controller* runner = controller;
     auto* body = player->AddComponent<Rigidbody>();
     body->isKinematic = true;  // until the level manager puts the runner on the path
     body->constraints = RigidbodyConstraints::FreezeRotation;  // the runner turns only by its steering
@@ -324,10 +325,11 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     trigger->isTrigger = true;
     trigger->center = Vector3(0.0f, 1.05f, 0.0f);
     trigger->size = Vector3(1.1f, 2.1f, 0.9f);
-    fig.pushPoint = Child("PushPoint", player->transform(), playerLayer);
-    fig.pushPoint->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
-    fig.textPoint = Child("TextPoint", player->transform(), playerLayer);
-    fig.textPoint->transform().SetLocalPosition(Vector3(0.0f, 2.5f, 0.0f));
+    GameObject* pushPoint = fig.pushPoint = Child("PushPoint", player->transform(), playerLayer);
+    pushPoint->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
+    GameObject* textPoint = fig.textPoint = Child("TextPoint", player->transform(), playerLayer);
+    textPoint->transform().SetLocalPosition(Vector3(0.0f, 2.5f, 0.0f));
+
     // The skeleton.
     GameObject* armature = Child("Armature", player->transform(), playerLayer);
     std::vector<GameObject*> joints;
@@ -354,7 +356,6 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     skeleton.hipsHeight = RunnerFigure::Joints()[0].position.y;
     // The clips' events call the runner; the clips belong to its animator, on the same object.
     RunnerClipEvents events;
-    Controller* runner = controller;
     events.pauseRunning = [runner] { runner->PauseRunning(); };
     events.throwSwingRope = [runner] { runner->ThrowSwingRope(); };
     events.startSwinging = [runner] { runner->StartSwinging(); };
@@ -376,9 +377,11 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
             break;
         }
     }
+
     colorizer->_stringParts.assign(parts.begin(), parts.end());
     colorizer->characterColors = tuning.bodyColors;
     colorizer->octavesCount = tuning.octavesCount;
+
     return fig;
 }
 }  // namespace
@@ -422,8 +425,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     return fig.root;
 }
 
-GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const OpponentTuning& opponent,
-                          const CookedRunner& yarn) {
+GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const OpponentTuning& opponent) {
     StringCharacterAI* ai = nullptr;
     // On its own layer, which ignores the player's: the two runners pass through each other.
     Figure fig = BuildFigure(parent, tuning, yarn, "Opponent", "Enemy", std::max(LayerMask::NameToLayer("Enemy"), 0), ai);

@@ -28,8 +28,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
 
 struct OpponentTuning;
 // Builds the race opponent, "Opponent", under `parent` (the opponent's follower) from the same figure as
-// the runner, wound with the same yarn: the body's tuning is the runner's, the opponent's own values (its
-// steering rate and the colours it picks from) come from `opponent`. Its object is tagged "Enemy" on the
-// layer "Enemy", and its part listeners are the opponent's (isAI), so a tear costs the opponent's growth.
-GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const OpponentTuning& opponent,
-                          const CookedRunner& yarn = CookedRunner{});
+// the runner: the body's tuning and yarn are the runner's, the opponent's own values (its steering rate
+// and the colours it picks from) come from `opponent`. Its object is tagged "Enemy" on the layer "Enemy",
+// and its part listeners are the opponent's (isAI), so a tear costs the opponent's growth.
+GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const OpponentTuning& opponent);

@@ -24,7 +24,7 @@ protected:
             f->SetActive(active);
             OpponentTuning tuning;
             tuning.changePositionRate = 1000.0f;
-            ai = BuildOpponent(&f->transform(), RunnerTuning{}, tuning)->GetComponent<StringCharacterAI>();
+            ai = BuildOpponent(&f->transform(), RunnerTuning{}, ShippedYarn(), tuning)->GetComponent<StringCharacterAI>();
             GlobalUpdateManager::agent->_stringCharacterAI = ai;
             ai->mySlider = GameObject::Create("OpponentSlider")->AddComponent<Slider>();
         });
