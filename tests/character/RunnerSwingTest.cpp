@@ -181,15 +181,14 @@ TEST_F(RunnerSwingTest, APadTwentyUnitsAwayFliesTwoSeconds) {
 
     struct Check {
         double at;  // s after the launch
-        bool waitForGround;
+        bool waitForGround;  // the follower has arrived and the runner is still in the air
         bool shouldRoll;
     };
     const Check checks[] = {{1.0, false, false}, {1.66, false, false}, {1.76, true, false}, {3.9, false, false}, {4.06, false, true}};
     for (const Check& c : checks) {
         RunUntil([&] { return Time::timeAsDouble() - launched >= c.at; }, 5.0f);
-        if (c.at < 1.7) EXPECT_FALSE(runner->waitForGround) << c.at;
-        if (c.at > 1.7 && c.at < 2.0) {
-            EXPECT_TRUE(runner->waitForGround) << c.at;
+        EXPECT_EQ(runner->waitForGround, c.waitForGround) << c.at;  // landed, it is false again
+        if (c.waitForGround) {
             const double end = pad->targetPercent - 0.5 / 200.0;
             EXPECT_NEAR(follower->percent(), end, 1e-4) << "carried half a unit past the target";
         }
