@@ -100,7 +100,6 @@ TEST_F(RunnerSwingTest, AWholeSwingThrowsTheRopeHangsOnItsSphereAndLandsRunning)
     EXPECT_EQ(RopeEmitter().hangPoint.get(), rope->hangPoint.get());
     ASSERT_TRUE(RunUntil([&] { return runner->isSwinging; }, 1.0f)) << "hanging 0.2 s after the swing starts";
     EXPECT_NEAR(runner->swingTime, rope->swingTime, 1e-6f);
-    EXPECT_FLOAT_EQ(runner->stringParts[7]->fillMultiplier, 0.0f) << "the part's string went into the rope";
 
     // Hanging: every physics step of the runner ends on the sphere of the rope's length, while the
     // follower carries it along, and its up axis points along the rope. (Later in the step the swing's
@@ -117,6 +116,7 @@ TEST_F(RunnerSwingTest, AWholeSwingThrowsTheRopeHangsOnItsSphereAndLandsRunning)
         lowest = std::min(lowest, runner->transform().position().y);
     }
     EXPECT_LT(lowest, -1.0f) << "the rope carries the runner down into the gap";
+    EXPECT_FLOAT_EQ(runner->stringParts[7]->fillMultiplier, 0.0f) << "the part's string went into the rope";
 
     ASSERT_TRUE(RunUntilLanded(4.0f));
     EXPECT_FALSE(runner->isSwinging);
