@@ -1,8 +1,11 @@
 // One headless frame of a whole level: the runner, every level object, physics, tweens and the bot's
-// input, measured in the middle of a run of the longest ordinary level, and over most of the run of the
-// level with the most swings and pads. Allocations are counted.
+// input, measured in the middle of a run of the longest ordinary level, over most of the run of the
+// level with the most swings and pads, and in the busiest level of moving hazards. Allocations are
+// counted. A run that does not start is reported, not measured.
 #include "app/Bot.h"
 #include "app/Game.h"
+#include "character/StringCharacter.h"
+#include "ui/UIManager.h"
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
@@ -61,6 +64,7 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
+    Input::Reset();  // a finger the last run left down would swallow the bot's tap
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
@@ -75,6 +79,14 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     for (int i = 0; i < warmUpFrames; ++i, ++frame) {
         bot.Feed(frame);
         game.Frame(kFrame);
+    }
+    const auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    if (runner == nullptr || !runner->isPlaying) {
+        const std::string why = std::string("the run did not start; main menu ") + (game.ReachedMainMenu() ? "reached" : "not reached") +
+                                ", screen " + std::to_string(UIManager::agent ? static_cast<int>(UIManager::agent->currentScreen) : -1);
+        state.SkipWithError(why.c_str());
+        game.Shutdown();
+        return;
     }
     size_t objects = World::Get().objects().size();
     const long long before = AllocationCounter::Count();
@@ -99,7 +111,13 @@ void BM_SwingLevelFrame(benchmark::State& state) {
     state.counters["swings_and_pads"] = Occurrences(level, "\"SwingGap\"") + Occurrences(level, "\"JumpPad\"");
     PlayLevel(state, level, 120);
 }
+
+// The busiest level of moving hazards: traffic, rolling barrels, a push wall, a brick cluster, rotators
+// and slow motion among the cutting hazards (template 38, level 39). Five seconds of warm-up.
+void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 39, 300); }
+
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
 BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 }  // namespace

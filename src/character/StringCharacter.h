@@ -3,6 +3,7 @@
 #include "flow/Colors.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
+#include "platform/tween/Tween.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -108,6 +109,8 @@ public:
     int _scoreMultiplier = 0;      // score per collected yarn or gem, set by StartPlaying
     float _xMovement = 0.0f;       // steering: sideways speed in lane units (× kSidewaysSpeed), ±movementDamp
     float sensivity = kSensivity;  // steering gain per screen size of finger travel (kRollSensivity in the roll)
+    // The player's own share of the gain (the settings panel's STEERING, 0.5 to 2), for every runner.
+    static inline float steeringScale = 1.0f;
     float screenSize = 0.0f;       // max(screen width, screen height) in pixels, set by Calibrate
     float minX = -kLaneHalfWidth;  // lane limits in the follower's local x, recomputed every physics step
     float maxX = kLaneHalfWidth;
@@ -204,7 +207,7 @@ public:
 
     // Fever, shine, death and the finish look (StringCharacterFever.cpp).
     // Fever for `time` seconds: hazards are knocked away, the body is whole at once, fever speed. A later
-    // fever restores the body again; each fever's own end still switches fever off at its time.
+    // fever restores the body again and starts the time again from its own call.
     void FeverTime(float time);
     // Ends fever now (the run finish ends every power-up).
     void DisableFever();
@@ -291,6 +294,7 @@ private:
     // Fever, shine and death (StringCharacterFever.cpp).
     void ScrollFeverPattern();
     void EndFever();  // a fever's own delayed end
+    Tween _feverEnd;  // the pending end of the fever that runs
     void FallBones();
     void Die();  // fell off the track
 

@@ -30,6 +30,7 @@ struct RunnerTuning {
     float maxScaleReachingTime = 3.0f;  // 30 yarns to full growth
     float maxScale = 0.45f;             // extra uniform scale at full growth (0.74 → 1.19)
     float movementDamp = 7.0f;          // steering limit: 7 × 1.5 = 10.5 units/s sideways
+    int steeringSensitivity = 100;      // percent of the steering gain until the player sets their own
     float health = 1.0f;
     bool shouldDie = true;
     float emissionRate = 0.06f;   // s between two points of a loose string
@@ -38,6 +39,10 @@ struct RunnerTuning {
     int octavesCount = 8;
     std::vector<Color> bodyColors = DefaultBodyColors();  // bottom of the body first, at least octavesCount
     Color boneColor = Color::FromBytes(238, 232, 222);
+    // Power-ups (the runner's PowerUpsController), seconds and world units.
+    float powerUpTime = 6.0f;    // every timed power-up; slow motion runs half of it in game time
+    float magnetRadius = 6.0f;   // reach of the magnet's attraction volume
+    float shieldRadius = 1.5f;   // the shield bubble round the body
     std::array<Part, kPartCount> parts = DefaultParts();
     std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
 

@@ -11,6 +11,7 @@
 
 class Image;
 class TextLabel;
+class UIShineEffect;
 struct UINode;
 
 // Draws the UI over the scene with OpenGL ES 3.0: every enabled canvas on an active object, in
@@ -41,9 +42,9 @@ public:
     void Shutdown();
     bool ready() const { return _program.id() != 0; }
 
-    // Draws the UI into the current framebuffer of `width` × `height` pixels (origin bottom-left, as the
-    // UI's screen rectangles are).
-    void Draw(int width, int height);
+    // Draws the UI into the `width` × `height` pixel rectangle of the current framebuffer whose lower-left
+    // corner is (x, y): the game's screen, origin bottom-left as the UI's screen rectangles are.
+    void Draw(int width, int height, int x = 0, int y = 0);
 
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
@@ -74,9 +75,13 @@ private:
     };
 
     void DrawNode(const UINode& node);
+    void DrawGuideMask(Vector2 screen);  // the tutorial-guide overlay, when it shows
     void DrawImage(const Image& image, const UINode& node);
     void DrawLabel(const TextLabel& label, const UINode& node);
+    void DrawShine(const UIShineEffect& shine, const UINode& node);  // over the image on the same object
     void Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape);
+    // A plain-colour quad whose colour runs from `left` at its left edge to `right` at its right edge.
+    void QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape);
     void Flush();
 
     GlProgram _program;
@@ -92,6 +97,8 @@ private:
     std::vector<TextRun> _runs;
     std::vector<Piece> _pieces;
     std::vector<Line> _lines;
+    std::vector<Rect> _guideHoles, _guidePieces;
+    std::vector<float> _guideXs, _guideYs;
     int _width = 0, _height = 0;
     int _drawCalls = 0;
     std::string _error;
@@ -99,7 +106,7 @@ private:
 
 // The window's UI, for WindowRunOptions::drawOverlay: draws with one drawer for the whole program, made
 // on the first call (the GL context current then). The first failure is said once on stderr.
-void DrawUi(int width, int height);
+void DrawUi(int width, int height, int x = 0, int y = 0);
 // Frees that drawer's GL objects, for WindowRunOptions::releaseOverlay (while the context is current).
 // A later DrawUi makes a new one.
 void ReleaseUi();
