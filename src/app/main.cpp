@@ -8,6 +8,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
+#include "content/RunnerCook.h"
 #include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/WindowRunner.h"
@@ -202,6 +203,9 @@ int main(int argc, char* argv[]) {
     app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(kNotEmpty)->check(CLI::ExistingFile);
     bool checkLevels = false;
     app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
+    std::string cookRunnerPath;
+    app.add_option("--cook-runner", cookRunnerPath, "Wind the runner's yarn round its body meshes, write it to FILE and exit")
+        ->check(kNotEmpty);
     app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit")->check(kNotEmpty);
     double at = 0;
     auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(Seconds(0, true, kMaxRunSeconds));
@@ -234,6 +238,17 @@ int main(int argc, char* argv[]) {
     if (!*dataDirOpt) options.dataDir = DefaultDataDir();
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
 
+    if (!cookRunnerPath.empty()) {
+        std::string message;
+        const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
+        const bool cooked = RunnerCook::CookToFile(folders.config, cookRunnerPath, message);
+        if (cooked) {
+            Debug::Print(message);
+        } else {
+            Debug::Problem(message);
+        }
+        return cooked ? 0 : 1;
+    }
     if (checkLevels) {
         const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
         GameContent config;

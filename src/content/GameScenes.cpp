@@ -175,7 +175,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
@@ -254,7 +254,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
     // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
     videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
-    videos->shop = ui->_shopBehaivour;
+    videos->shop = ui->_shopBehaivour.get();
     videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 

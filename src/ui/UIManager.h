@@ -67,7 +67,7 @@ public:
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
     Ref<GameObject> comingSoonText;
-    ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
+    Ref<ShopBehaivour> _shopBehaivour;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
