@@ -14,7 +14,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include <benchmark/benchmark.h>
 #include "support/AllocationCounter.h"
-#include <cstdio>
+#include <fmt/format.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,8 +34,7 @@ int LongestLevel() {
 
 // How often `word` occurs in the text of level file n (one-based level number).
 int Occurrences(int level, const std::string& word) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%03d.json", level - 1);
+    const std::string name = fmt::format("{:03}.json", level - 1);
     std::ifstream in(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels" / name);
     std::stringstream text;
     text << in.rdbuf();

@@ -248,7 +248,8 @@ def with_moving_segments(index, entry, order, rng):
 
 # Where the swings and the pads are, after the two templates that teach them.
 SWING_TEACHER, PAD_TEACHER = 11, 12
-SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 27, 28}
+# Not 27: its hazards already fill the campaign's length (about 40 s of running).
+SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 28}
 PAD_LEVELS = {14, 16, 18, 20, 22, 24, 26, 28}
 
 
@@ -271,7 +272,7 @@ def campaign_entry(index):
                "Obstacle": 3 if index < 20 else 4}
         hazards = None
     if index == SWING_TEACHER:
-        mix.update({"SwingRope": 2, "Obstacle": 2})
+        mix.update({"SwingRope": 2, "Obstacle": 1})
     elif index == PAD_TEACHER:
         mix.update({"JumpPad": 2, "Obstacle": 2})
     elif index > PAD_TEACHER and not race:
@@ -512,7 +513,8 @@ def compose(index, entry, gen):
         elif kind == "Obstacle":
             seg_obstacle(c, gen["pieceLength"][kind], colors, slide=entry.get("slide", False) and rng.random() < 0.5)
         else:
-            SEGMENTS[kind](c, gen["pieceLength"][kind], colors)
+            length = gen["swingPieceLength"][tier] if kind == "SwingRope" else gen["pieceLength"][kind]
+            SEGMENTS[kind](c, length, colors)
         if i == hat_at:
             c.lay(10, straight=True)
             c.place("Hat", c.s - 5, lateral=0.0)
