@@ -19,6 +19,7 @@
 #include "StopSignals.h"
 #include "platform/time/MainLoop.h"
 #include "flow/ScreenType.h"
+#include "ui/Haptics.h"
 #include "ui/UIManager.h"
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,7 @@ void Game::PrintLine(const std::string& line) const {
 
 bool Game::Boot() {
     Random::InitState(_options.seed);
+    Haptics::Reset();  // a game's clock starts at 0
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);
 

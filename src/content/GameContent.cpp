@@ -33,6 +33,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);
     c.chest = ChestConfig::LoadFromFolder(dir);
+    c.effects = EffectsConfig::LoadFromFolder(dir);
     // Entry k of a hat pickup's models shows hat k + 6: every hat offered needs its model.
     for (size_t i = 0; i < c.catalogue.hatsUnlockOrder.size(); ++i) {
         const int id = c.catalogue.hatsUnlockOrder[i];

@@ -1,6 +1,7 @@
 #pragma once
 #include "CameraTuning.h"
 #include "CatalogueConfig.h"
+#include "EffectsConfig.h"
 #include "ContentProblem.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
@@ -42,6 +43,7 @@ struct GameContent {
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json
     ChestRewards chest;             // config/chest.json
+    EffectsConfig effects;          // config/effects.json
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
     std::vector<Template> raceLevels;

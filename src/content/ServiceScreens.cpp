@@ -72,12 +72,13 @@ void ServiceScreens::BuildFirst(OriginAdsRect& frame, const Layouts& layouts) {
     for (const UiScreen* s : {&quit, &dev, &ads}) Report(*s);
 }
 
-void ServiceScreens::BuildMainServices(StringCharacter* runner) {
+GameObject* ServiceScreens::BuildMainServices(StringCharacter* runner) {
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<RewardedVideoManager>()->_stringCharacter = runner;
     services->AddComponent<SoundsManager>();
     services->AddComponent<NotificationManager>();
     _Settings::ReadSwitches();
+    return services;
 }
 
 void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span<UiScreen> screens, const Layouts& layouts) {
@@ -95,19 +96,8 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     Offer(menu, "motorButton", "buff_mfzs", &RewardedVideoManager::StartWithMoto);
     UIManager* manager = &ui;
     OnClick(screen(ScreenType::HatOffer).Require<Button>("closeHatOffer"), [manager] { manager->CloseHatOffer(); });
-    // The doubled gems move the end screen on as a plain collect does. The manager wakes after the
-    // build, so the click hands it the hook just before the video is asked for.
-    GameObject* gemReward = win.Find("gemRewardScreen");
-    GameObject* progression = win.Find("characterProgressionScreen");
-    if (Button* x2 = win.Get<Button>("collectX2Button")) {
-        x2->onClick.insert(x2->onClick.begin(), [gemReward, progression] {
-            if (RewardedVideoManager::agent == nullptr) return;
-            RewardedVideoManager::agent->onGemsCollected = [gemReward = Ref<GameObject>(gemReward), progression = Ref<GameObject>(progression)] {
-                if (gemReward) gemReward->SetActive(false);
-                if (progression) progression->SetActive(true);
-            };
-        });
-    }
+    // The doubled gems move the end screen on as a plain collect does: the payout itself does that once
+    // its shower has flown.
 
     UiScreen settings = BuildLayout(layouts, "settings", &canvas);
     if (settings.root != nullptr) {

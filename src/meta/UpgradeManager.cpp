@@ -1,4 +1,5 @@
 #include "UpgradeManager.h"
+#include "ui/SoundsManager.h"
 #include "character/StringCharacter.h"
 #include "flow/GameManager.h"
 #include "flow/SaveKeys.h"
@@ -82,6 +83,7 @@ void UpgradeManager::UpgradeSpeed() {
         return;
     }
     ApplySpeedLevel(level + 1);
+    SoundsManager::PlayIfAny("upgrade_btn");
     Celebrate();
     SetRVorGems();
 }
@@ -94,6 +96,7 @@ void UpgradeManager::UpgradeScore() {
         return;
     }
     ApplyScoreLevel(level + 1);
+    SoundsManager::PlayIfAny("upgrade_btn");
     Celebrate();
     SetRVorGems();
 }

@@ -38,6 +38,7 @@ public:
     std::vector<ObstacleData*> broken;
     std::array<int, 4> impacts{};  // by HapticType
     int vibrations = 0;
+    std::vector<const char*> sounds;  // PlaySound names, in order (string literals)
 
     int Impacts(HapticType type) const { return impacts[static_cast<size_t>(type)]; }
     int AllImpacts() const { return impacts[0] + impacts[1] + impacts[2] + impacts[3]; }
@@ -95,6 +96,10 @@ public:
         _next->CreateBrokenObstacle(hazard);
     }
 
+    void PlaySound(const char* name) override {
+        sounds.push_back(name);
+        _next->PlaySound(name);
+    }
     void Impact(HapticType type) override {
         ++impacts[static_cast<size_t>(type)];
         _next->Impact(type);
