@@ -9,7 +9,12 @@
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
 #include "frontend/UiDrawer.h"
+#include "frontend/Window.h"
 #include "frontend/WindowRunner.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/sdk/LocalHaptics.h"
+#include "platform/sdk/Services.h"
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -93,6 +98,15 @@ int RunWindow(Game& game, bool bot) {
     w.benchFrames = o.benchFrames;
     w.drawOverlay = DrawUi;
     w.releaseOverlay = ReleaseUi;
+    // Sound and rumble belong to the window: a headless run plays silent and only counts its impulses.
+    MixerAudioDevice audio;
+    if (audio.Open()) {
+        Audio::SetDevice(&audio);
+    } else {
+        std::fprintf(stderr, "skein: %s; the game plays without sound\n", audio.error().c_str());
+    }
+    auto* haptics = dynamic_cast<LocalHaptics*>(&Services::Haptics());
+    if (haptics != nullptr) haptics->onPulse = [](int milliseconds) { Window::Rumble(milliseconds); };
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;
@@ -109,6 +123,9 @@ int RunWindow(Game& game, bool bot) {
             return Application::quitRequested || StopSignals::Received() != 0;
         });
     game.Shutdown();
+    if (haptics != nullptr) haptics->onPulse = nullptr;
+    Audio::SetDevice(nullptr);
+    audio.Close();
     return rc;
 }
 

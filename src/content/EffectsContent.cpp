@@ -8,7 +8,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/Canvas.h"
 #include "track/GemSpinner.h"
+#include "ui/WorldLabels.h"
 #include "ui/FXManager.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
@@ -132,6 +134,26 @@ void EffectsContent::BuildHatOffer(UIManager& ui, const CatalogueConfig& catalog
 }
 
 void EffectsContent::BuildGemSpinner() { GameObject::Create("GemSpinner")->AddComponent<GemSpinner>(); }
+
+void EffectsContent::BuildWorldLabels() {
+    GameObject* root = GameObject::Create("WorldLabels");
+    root->AddComponent<Canvas>()->sortingOrder = -1;  // under every screen: the HUD reads over the track
+    auto* labels = root->AddComponent<WorldLabels>();
+    // A level's finish holds a handful of boxes; sixteen leave room for levels that place more.
+    for (int i = 0; i < 16; ++i) {
+        GameObject* go = GameObject::Create("worldLabel" + std::to_string(i + 1), &root->transform());
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = Vector2(0.5f, 0.5f);
+        rect->sizeDelta = Vector2(420.0f, 110.0f);
+        auto* text = go->AddComponent<TextLabel>();
+        text->fontSize = 64.0f;
+        text->color = Color::white();
+        text->shadowColor = Color(0.0f, 0.0f, 0.0f, 0.45f);
+        text->raycastTarget = false;
+        go->SetActive(false);
+        labels->pool.push_back(text);
+    }
+}
 
 void EffectsContent::WireRewards(UIManager& ui, UiScreen& overlay, UiScreen& win, UiScreen& hatOffer, const EffectsConfig& config) {
     ui.diamondCounter = overlay.Require<RectTransform>("diamondCounter");

@@ -23,6 +23,8 @@ struct EffectsContent {
     // child of its second. Placed in front of the camera when the offer shows.
     static void BuildHatOffer(UIManager& ui, const CatalogueConfig& catalogue);
     static void BuildGemSpinner();
+    // The canvas of texts that stand in the world (the bonus boxes' rewards), under the screens.
+    static void BuildWorldLabels();
     // The reward parts of the overlay (gem counter, key row, gem pool grown to config.screenGems) and of
     // the win and hat-offer screens.
     static void WireRewards(UIManager& ui, UiScreen& overlay, UiScreen& win, UiScreen& hatOffer, const EffectsConfig& config);

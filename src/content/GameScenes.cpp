@@ -144,6 +144,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     ui->hatOfferENV->SetActive(false);
     EffectsContent::BuildHatOffer(*ui, content.catalogue);
     EffectsContent::BuildGemSpinner();
+    EffectsContent::BuildWorldLabels();
 
     GameObject::Create("ColorManager")->AddComponent<ColorManager>()->colors = content.themes.yarnColors;
     // The far road fades into the theme's fog: from 60 units out, gone by 260 (past the camera's sight of

@@ -20,6 +20,7 @@
 #include "meta/CustomizationManager.h"
 #include "meta/ShopBehaivour.h"
 #include "SoundsManager.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
 #include "platform/input/Input.h"
 #include <algorithm>
@@ -216,6 +217,7 @@ void UIManager::ShowHatOffer() {
         if (model != nullptr) model->SetActive(false);
     }
     SetActiveHat(currentHatID);
+    PlaceHatStage();
     // The next hat offer moves on along the unlock order.
     const CustomizationManager* outfits = GameManager::agent != nullptr ? GameManager::agent->customizationManager : nullptr;
     const int order = outfits != nullptr ? static_cast<int>(outfits->hatsUnlockOrder.size()) : 0;
@@ -251,6 +253,22 @@ void UIManager::CloseHatOffer() {
         EnableChestRoom();
     } else {
         SetScreen(ScreenType::Win);
+    }
+}
+
+void UIManager::PlaceHatStage() {
+    const Camera* cam = camera != nullptr ? camera : Camera::main();
+    if (hatOfferENV == nullptr || cam == nullptr) return;
+    // The stage stands a few units in front of the camera, a little above the middle of the view, where
+    // the offer's panel leaves the hat in sight; the hats sway to show their sides.
+    const Transform& view = cam->transform();
+    Transform& stage = hatOfferENV->transform();
+    stage.SetPosition(view.position() + view.forward() * kHatStageDistance + view.up() * kHatStageRise);
+    stage.SetRotation(Quaternion::LookRotation(-view.forward(), view.up()));
+    if (Transform* hats = stage.GetChild(0)) {
+        Tweens::KillTarget(hats);
+        hats->SetLocalEulerAngles({10.0f, -35.0f, 0.0f});
+        TransformTweens::LocalRotate(*hats, {10.0f, 35.0f, 0.0f}, 2.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     }
 }
 

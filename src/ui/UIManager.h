@@ -160,6 +160,9 @@ private:
         Vector2 from, to;
     };
     Vector2 ScreenPointOf(const Vector3& worldPosition) const;
+    void PlaceHatStage();
+    static constexpr float kHatStageDistance = 6.0f;  // world units in front of the camera
+    static constexpr float kHatStageRise = 0.4f;
     Vector2 RandomPointIn(const RectTransform& area) const;
     int TakeGem();                 // index in _allGems of the first pooled gem, or −1
     void Launch(int gem, float delay);
