@@ -56,6 +56,8 @@ std::vector<GameObject*> MakePool(const char* name, Transform& holder, int count
     return pool;
 }
 
+constexpr float kHatScale = 1.7f;  // the offer's hat model, in the runner's neck units
+
 const BurstLook kGemHit{12, 4.0f, 0.5f, 0.18f, 70.0f, 0.4f, Color::FromBytes(120, 220, 255)};
 const BurstLook kWrong{7, 5.0f, 0.6f, 0.28f, 85.0f, 0.8f, Color::blue()};
 const BurstLook kChanged{16, 6.0f, 0.5f, 0.22f, 40.0f, 0.3f, Color::white()};
@@ -71,6 +73,7 @@ FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig
     // The bonus-box landing asks a wrong-colour burst for 100 particles.
     fx->wrongCollectedPool = MakePool("WrongCollected", pools, config.wrongColourPool, kWrong, 100);
     fx->changedColorPool = MakePool("ChangedColor", pools, config.changedColourPool, kChanged, kChanged.particles);
+    for (GameObject* flash : fx->changedColorPool) flash->GetComponent<ParticleEmitter>()->followObject = true;  // rides the runner
     fx->ChangedColorParticle = [](Transform* parent) { return MakeBurst("ChangedColor", parent, kChanged); };
     fx->gemBlast = [](Transform* parent) { return MakeBurst("GemBlast", parent, kBlast); };
     fx->brokenObstacle = [](Transform* parent) { return MakeBurst("BrokenObstacle", parent, kBroken); };
@@ -83,9 +86,10 @@ FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig
     auto* e = lines->AddComponent<ParticleEmitter>();
     e->rateOverTime = 0.0f;
     e->rateOverDistance = 0.0f;
+    // 34 units/s for 0.35 s: they die about 2 units ahead of the runner, before they reach the camera.
     e->startSpeed = 34.0f;
-    e->startLifetime = 0.45f;
-    e->startSize = 0.07f;
+    e->startLifetime = 0.35f;
+    e->startSize = 0.05f;
     e->coneAngle = 28.0f;
     e->maxParticles = 240;
     e->startColor = Color(1.0f, 1.0f, 1.0f, 0.55f);
@@ -121,7 +125,9 @@ void EffectsContent::BuildHatOffer(UIManager& ui, const CatalogueConfig& catalog
         const CatalogueConfig::Product& p = products[id];
         GameObject* model = OutfitModels::Build(OutfitModels::Hat(p.model), "Hat " + std::to_string(id), &hats, p.color, p.accent);
         if (model == nullptr) model = GameObject::Create("Hat " + std::to_string(id), &hats);
-        model->transform().SetLocalScale(Vector3::one() * 4.0f);
+        // About a third of the view's width at the stage's distance, its brim at the stage's centre.
+        model->transform().SetLocalScale(Vector3::one() * kHatScale);
+        model->transform().SetLocalPosition({0.0f, -0.38f * kHatScale, 0.0f});
         model->SetActive(false);
         ui.hatsModels.push_back(model);
     }

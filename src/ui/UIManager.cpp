@@ -257,14 +257,17 @@ void UIManager::CloseHatOffer() {
 }
 
 void UIManager::PlaceHatStage() {
-    const Camera* cam = camera != nullptr ? camera : Camera::main();
+    Camera* cam = camera != nullptr ? camera : Camera::top();
     if (hatOfferENV == nullptr || cam == nullptr) return;
     // The stage stands a few units in front of the camera, a little above the middle of the view, where
-    // the offer's panel leaves the hat in sight; the hats sway to show their sides.
-    const Transform& view = cam->transform();
+    // the offer's panel leaves the hat in sight between its title and its buttons; the hats sway to show
+    // their sides.
+    const Vector3 at = cam->ViewportToWorldPoint({0.5f, kHatStageHeight, kHatStageDistance});
     Transform& stage = hatOfferENV->transform();
-    stage.SetPosition(view.position() + view.forward() * kHatStageDistance + view.up() * kHatStageRise);
-    stage.SetRotation(Quaternion::LookRotation(-view.forward(), view.up()));
+    stage.SetPosition(at);
+    stage.SetRotation(Quaternion::LookRotation(cam->transform().position() - at, cam->transform().up()));
+    // It rides the camera, so a camera still easing after the finish does not leave the hat behind.
+    stage.SetParent(&cam->transform(), true);
     if (Transform* hats = stage.GetChild(0)) {
         Tweens::KillTarget(hats);
         hats->SetLocalEulerAngles({10.0f, -35.0f, 0.0f});
@@ -302,7 +305,7 @@ void UIManager::CreditGem() {
 }
 
 Vector2 UIManager::ScreenPointOf(const Vector3& worldPosition) const {
-    const Camera* cam = camera != nullptr ? camera : Camera::main();
+    const Camera* cam = camera != nullptr ? camera : Camera::top();
     if (cam == nullptr) return Input::screenSize() * 0.5f;
     const Vector3 p = cam->WorldToScreenPoint(worldPosition);
     return {p.x, p.y};

@@ -43,7 +43,7 @@ public:
     ScreenType currentScreen = ScreenType::MainMenu;
     bool highScoreShown = false;
 
-    Camera* camera = nullptr;               // turns world positions into screen points; the main camera when unset
+    Camera* camera = nullptr;               // turns world positions into screen points; the camera seen on top when unset
     RectTransform* diamondCounter = nullptr;  // where flying gems land
     // Inactive gem images over the HUD: a flying gem is taken from the front and put back at the end.
     std::vector<GameObject*> screenGems;
@@ -162,7 +162,7 @@ private:
     Vector2 ScreenPointOf(const Vector3& worldPosition) const;
     void PlaceHatStage();
     static constexpr float kHatStageDistance = 6.0f;  // world units in front of the camera
-    static constexpr float kHatStageRise = 0.4f;
+    static constexpr float kHatStageHeight = 0.62f;  // of the view's height, from the bottom
     Vector2 RandomPointIn(const RectTransform& area) const;
     int TakeGem();                 // index in _allGems of the first pooled gem, or −1
     void Launch(int gem, float delay);

@@ -23,7 +23,7 @@ void WorldLabels::Follow(GameObject& target, const Vector3& offset, const std::s
 }
 
 void WorldLabels::LateUpdate() {
-    const Camera* cam = camera != nullptr ? camera : Camera::main();
+    const Camera* cam = camera != nullptr ? camera : Camera::top();
     for (const Entry& e : _entries) {
         GameObject& go = e.label->gameObject();
         bool shown = cam != nullptr && e.target && e.target->activeInHierarchy();

@@ -18,7 +18,7 @@ public:
     static inline WorldLabels* agent = nullptr;
 
     std::vector<TextLabel*> pool;  // scene setting: inactive labels; a label is taken for good
-    Camera* camera = nullptr;      // the main camera when unset
+    Camera* camera = nullptr;      // the camera seen on top when unset
     float maxDistance = 90.0f;     // world units from the camera: further labels would be specks
 
     // Shows `text` at `offset` (world units) above `target` for as long as the target lives. Without a
