@@ -20,8 +20,10 @@ EffectsConfig EffectsConfig::FromJsonText(const std::string& text, const std::st
             c.changedColourPool = s.Int(key, *value, 4, 64);  // a fever flash takes four at once
         } else if (key == "screenGems") {
             c.screenGems = s.Int(key, *value, 1, 400);
+        } else if (key == "feedbackRise") {
+            c.feedbackRise = s.Float(key, *value, 0.0, 1000.0);
         } else {
-            s.Unknown(key, "musicVolume, soundVolume, gemHitPool, wrongColourPool, changedColourPool or screenGems");
+            s.Unknown(key, "musicVolume, soundVolume, gemHitPool, wrongColourPool, changedColourPool, screenGems or feedbackRise");
         }
     }
     return c;

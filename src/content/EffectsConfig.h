@@ -11,6 +11,7 @@ struct EffectsConfig {
     int wrongColourPool = 6;    // bursts of torn parts
     int changedColourPool = 8;  // shine flashes; a fever flash takes four
     int screenGems = 60;        // flying gem images over the HUD
+    float feedbackRise = 60.0f; // canvas units a floating "+N" rises
 
     // Throws ConfigError (ContentProblem.h) naming the file and the field at fault.
     static EffectsConfig FromJsonText(const std::string& text, const std::string& sourceName = "effects.json");

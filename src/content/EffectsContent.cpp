@@ -4,7 +4,11 @@
 #include "UiLayout.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/Primitives.h"
+#include "ui/CollectedFX.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -56,7 +60,8 @@ std::vector<GameObject*> MakePool(const char* name, Transform& holder, int count
     return pool;
 }
 
-constexpr float kHatScale = 1.7f;  // the offer's hat model, in the runner's neck units
+constexpr float kHatScale = 1.7f;
+constexpr int kBlastGems = 8;  // gems of a blast that fly into the runner  // the offer's hat model, in the runner's neck units
 
 const BurstLook kGemHit{12, 4.0f, 0.5f, 0.18f, 70.0f, 0.4f, Color::FromBytes(120, 220, 255)};
 const BurstLook kWrong{7, 5.0f, 0.6f, 0.28f, 85.0f, 0.8f, Color::blue()};
@@ -75,7 +80,23 @@ FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig
     fx->changedColorPool = MakePool("ChangedColor", pools, config.changedColourPool, kChanged, kChanged.particles);
     for (GameObject* flash : fx->changedColorPool) flash->GetComponent<ParticleEmitter>()->followObject = true;  // rides the runner
     fx->ChangedColorParticle = [](Transform* parent) { return MakeBurst("ChangedColor", parent, kChanged); };
-    fx->gemBlast = [](Transform* parent) { return MakeBurst("GemBlast", parent, kBlast); };
+    // The blast's burst, and a ring of gems that then fly into the runner.
+    auto gemLook = Material::Create("BlastGem", ShaderKind::Unlit);
+    gemLook->SetColor(kBlast.color);
+    fx->gemBlast = [gemLook](Transform* parent) {
+        GameObject* blast = MakeBurst("GemBlast", parent, kBlast);
+        GameObject* gems = GameObject::Create("Gems", &blast->transform());
+        auto* collect = gems->AddComponent<CollectedFX>();
+        for (int i = 0; i < kBlastGems; ++i) {
+            GameObject* gem = Primitives::CreateObject(PrimitiveType::Cube, "Gem", &gems->transform(), gemLook);
+            const float a = 360.0f * static_cast<float>(i) / static_cast<float>(kBlastGems);
+            gem->transform().SetLocalPosition(Quaternion::Euler(0.0f, 0.0f, a) * Vector3(1.2f, 0.0f, 0.0f));
+            gem->transform().SetLocalEulerAngles({45.0f, 0.0f, 45.0f});
+            gem->transform().SetLocalScale(Vector3::one() * 0.3f);
+            collect->nodes.push_back(&gem->transform());
+        }
+        return blast;
+    };
     fx->brokenObstacle = [](Transform* parent) { return MakeBurst("BrokenObstacle", parent, kBroken); };
 
     // Speed lines: thin streaks born ahead of the runner that rush back past the camera. They come by
@@ -201,4 +222,5 @@ void EffectsContent::WireRewards(UIManager& ui, UiScreen& overlay, UiScreen& win
     ui.plus20Button = win.RequireObject("plus20Button");
     ui.nothxplusButton = win.RequireObject("nothxplusButton");
     ui.hatOfferUI = hatOffer.RequireObject("hatOfferUI");
+    ui.feedbackRise = config.feedbackRise;
 }

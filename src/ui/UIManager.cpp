@@ -406,7 +406,7 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     Transform& t = go.transform();
     t.SetLocalScale(Vector3::zero());
     TransformTweens::Scale(t, b, 0.15f);
-    TransformTweens::LocalMoveY(t, t.localPosition().y + 1.0f, 0.4f);
+    if (auto* rect = go.GetComponent<RectTransform>()) UITweens::AnchorPosY(*rect, rect->anchoredPosition.y + feedbackRise, 0.4f);
     Ref<UIManager> self(this);
     UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([self, label, ref = Ref<TextLabel>(label)] {
         if (!self || !ref) return;

@@ -141,6 +141,7 @@ public:
     void DisableIcons();
     // Floating feedback texts waiting to be shown; an empty pool shows nothing.
     std::vector<TextLabel*> feedbackPool;
+    float feedbackRise = 60.0f;  // canvas units a feedback text floats up while it fades
 
     // A floating "+m" rising where a yarn was collected (the world position, on screen). The last text
     // and a running count are kept for tests and tools.

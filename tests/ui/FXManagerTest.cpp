@@ -5,6 +5,8 @@
 #include "platform/render/Primitives.h"
 #include "support/EngineHarness.h"
 #include "ui/FXManager.h"
+#include "ui/CollectedFX.h"
+#include "character/StringCharacter.h"
 #include "flow/ColorManager.h"
 #include "platform/time/Time.h"
 #include <string>
@@ -160,4 +162,30 @@ TEST_F(FXPoolTest, SpeedLinesEmitByDistanceAtTheGivenRate) {
     go->transform().SetPosition({0, 0, 30});
     Frames(1);
     EXPECT_EQ(lines->particleCount(), before) << "0 stops them";
+}
+
+// The pieces of a collected effect fly straight to where the runner was when it appeared, at 10 units a
+// second, and are gone when they arrive.
+TEST_F(FXPoolTest, CollectedPiecesFlyToTheRunnerAndVanish) {
+    CollectedFX* collect = nullptr;
+    Transform* near = nullptr;
+    Transform* far = nullptr;
+    Build([&] {
+        GameObject::Create("Runner")->AddComponent<StringCharacter>()->transform().SetPosition({0, 0, 10});
+        collect = GameObject::Create("Collected")->AddComponent<CollectedFX>();
+        near = &GameObject::Create("near", &collect->transform())->transform();
+        far = &GameObject::Create("far", &collect->transform())->transform();
+        near->SetPosition({0, 0, 5});   // 5 units: 0.5 s
+        far->SetPosition({0, 0, -10});  // 20 units: 2 s
+        collect->nodes = {near, far};
+    });
+    Ref<GameObject> a(&near->gameObject()), b(&far->gameObject());
+    Seconds(0.25f);
+    EXPECT_NEAR(near->position().z, 7.5f, 0.2f);
+    Seconds(0.35f);
+    EXPECT_FALSE(a) << "arrived and destroyed";
+    EXPECT_TRUE(b);
+    EXPECT_NEAR(far->position().z, -10.0f + 6.0f, 0.3f);
+    Seconds(1.5f);
+    EXPECT_FALSE(b);
 }
