@@ -6,6 +6,8 @@
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
+#include "ui/ColorCueSetting.h"
+#include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -27,6 +29,8 @@
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
 #include "meta/ChestRewards.h"
+#include "meta/ChestRoomController.h"
+#include "services/RewardedVideoManager.h"
 #include "meta/ShopBehaivour.h"
 #include "meta/UpgradeManager.h"
 #include "RunnerOutfit.h"
@@ -168,10 +172,11 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
-    if (GameObject* services = ServiceScreens::BuildMainServices(runner)) {
-        if (auto* sounds = services->GetComponent<SoundsManager>()) {
-            EffectsContent::BuildSounds(*sounds, content.folders.assets / "audio", content.effects);
-        }
+    RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
+    SteeringSetting::Load(content.runner.steeringSensitivity);
+    ColorCueSetting::Load();
+    if (auto* sounds = videos != nullptr ? videos->GetComponent<SoundsManager>() : nullptr) {
+        EffectsContent::BuildSounds(*sounds, content.folders.assets / "audio", content.effects);
     }
     EffectsContent::BuildEffects(playerFollower->transform(), content.effects);
 
@@ -243,6 +248,10 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_cameraMovement = camera;
 
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
+    // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
+    videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
+    videos->shop = ui->_shopBehaivour;
+    videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
 void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas) {
