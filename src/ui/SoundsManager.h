@@ -10,14 +10,15 @@ class AudioSource;
 //
 // Which moment plays which sound:
 //   click_btn      any button pressed            level_win / level_fail   the level's end
-//   new_power      a power-up starts             skin_buy / skin_select   a product bought / worn
-//   upgrade_btn    an upgrade bought             game_AI                  the race opponent crosses the finish
+//   new_power      a power-up's icon shows       skin_buy / skin_select   a product bought / worn
+//   upgrade_btn    an upgrade bought             game_freeze              slow motion's icon shows
 //   game_bomb      a gem blast                   game_electro             a cutting hazard tears a part
-//   game_fire      a fire wall burns a part      game_stone               a hazard knocked away, a heavy hit
-//   game_switch    a colour gate changes colour  game_hole                the runner falls off the track
-//   game_tele      a launch from a pad           game_freeze              slow motion starts
-//   game_fat       the body grows on super yarn  game_poison / game_water (kept for hazards to come)
-// The "_l" sources are loops of the same sounds for hazards that keep going while the runner is near.
+//   game_fire      a fire wall burns a part      game_stone               a hammer or ball hits, a hazard knocked away
+//   game_switch    the shine's colour flash      game_hole                the runner falls off the track
+//   game_fat       the body grows on super yarn
+// game_AI (the race opponent), game_tele (launch pads), game_poison and game_water wait for the pieces
+// that will play them, through Presentation::PlaySound or Play by name. The "_l" sources are loops of
+// the same sounds for hazards that keep going while the runner is near.
 class SoundsManager final : public Behaviour {
 public:
     static inline SoundsManager* Instance = nullptr;
