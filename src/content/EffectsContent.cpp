@@ -110,7 +110,7 @@ FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig
     // 34 units/s for 0.35 s: they die about 2 units ahead of the runner, before they reach the camera.
     e->startSpeed = 34.0f;
     e->startLifetime = 0.35f;
-    e->startSize = 0.05f;
+    e->startSize = 0.1f;
     e->coneAngle = 28.0f;
     e->maxParticles = 240;
     e->startColor = Color(1.0f, 1.0f, 1.0f, 0.55f);
