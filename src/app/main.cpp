@@ -8,12 +8,14 @@
 #include "platform/store/PlayerPrefs.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
+#include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/Window.h"
 #include "frontend/WindowRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/sdk/LocalHaptics.h"
+#include "platform/sdk/LocalServiceSdk.h"
 #include "platform/sdk/Services.h"
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
@@ -113,6 +115,9 @@ int RunWindow(Game& game, bool bot) {
     }
     auto* haptics = dynamic_cast<LocalHaptics*>(&Services::Haptics());
     if (haptics != nullptr) haptics->onPulse = [](int milliseconds) { Window::Rumble(milliseconds); };
+    // Full-screen ads show as the desktop's ad screen, which pauses the game until it closes.
+    auto* localAds = dynamic_cast<LocalServiceSdk*>(&Services::ServiceSdk());
+    if (localAds != nullptr) AdScreen::Attach(*localAds);
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;
@@ -128,6 +133,7 @@ int RunWindow(Game& game, bool bot) {
             if (o.seconds && Time::unscaledTimeAsDouble() >= *o.seconds) return true;
             return Application::quitRequested || StopSignals::Received() != 0;
         });
+    if (localAds != nullptr) AdScreen::Detach(*localAds);
     game.Shutdown();
     if (haptics != nullptr) haptics->onPulse = nullptr;
     Audio::SetDevice(nullptr);
