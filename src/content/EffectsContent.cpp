@@ -138,7 +138,7 @@ void EffectsContent::BuildSounds(SoundsManager& sounds, const std::filesystem::p
 }
 
 void EffectsContent::BuildHatOffer(UIManager& ui, const CatalogueConfig& catalogue) {
-    GameObject* stage = ui.hatOfferENV;
+    GameObject* stage = ui.hatOfferENV.get();
     if (stage == nullptr) return;
     Transform& hats = GameObject::Create("Hats", &stage->transform())->transform();
     const auto products = catalogue.Products(LocalProductType::Hat);
@@ -190,7 +190,7 @@ void EffectsContent::WireRewards(UIManager& ui, UiScreen& overlay, UiScreen& win
         Transform& t = holder->transform();
         for (int i = 0; t.GetChild(i) != nullptr; ++i) ui.screenGems.push_back(&t.GetChild(i)->gameObject());
         // The layout draws the first gems; the rest of the pool copies the first one's look.
-        const GameObject* first = ui.screenGems.empty() ? nullptr : ui.screenGems.front();
+        const GameObject* first = ui.screenGems.empty() ? nullptr : ui.screenGems.front().get();
         while (first != nullptr && static_cast<int>(ui.screenGems.size()) < config.screenGems) {
             GameObject* gem = GameObject::Create("screenGem" + std::to_string(ui.screenGems.size() + 1), &t);
             auto* rect = gem->AddComponent<RectTransform>();

@@ -26,14 +26,14 @@
 #include <algorithm>
 
 namespace {
-void SetCanvas(GameObject* canvas, bool on) {
-    if (canvas == nullptr) return;
+void SetCanvas(const Ref<GameObject>& canvas, bool on) {
+    if (!canvas) return;
     canvas->SetActive(on);
     if (Transform* content = canvas->transform().GetChild(0)) content->gameObject().SetActive(on);
 }
 
-void Show(TextLabel* label, std::string text) {
-    if (label != nullptr) label->text = std::move(text);
+void Show(const Ref<TextLabel>& label, std::string text) {
+    if (label) label->text = std::move(text);
 }
 }  // namespace
 
@@ -111,7 +111,7 @@ void UIManager::DisplayScoreSequence(int score, int gemReward) {
                 if (!self || PlayerPrefs::GetInt(SaveKeys::HS, 0) >= finalScore) return;
                 self->highScoreShown = true;
                 PlayerPrefs::SetInt(SaveKeys::HS, finalScore);
-                TextLabel* badge = self->highScore;
+                TextLabel* badge = self->highScore.get();
                 if (badge == nullptr) return;
                 badge->gameObject().SetActive(true);
                 Transform& t = badge->transform();
@@ -135,7 +135,7 @@ void UIManager::DisplayScoreSequence(int score, int gemReward) {
     TransformTweens::Scale(t, normal, 0.5f);
     UITweens::Fade(*multiplier, 1.0f, 0.5f).OnComplete([self, countUp] {
         if (!self) return;
-        TextLabel* m = self->multiplier;
+        TextLabel* m = self->multiplier.get();
         auto* rect = m->GetComponent<RectTransform>();
         auto* target = self->endScore != nullptr ? self->endScore->GetComponent<RectTransform>() : nullptr;
         if (rect != nullptr && target != nullptr) UITweens::AnchorPosY(*rect, target->anchoredPosition.y, 0.5f);
@@ -153,7 +153,7 @@ void UIManager::AddKey(const Vector3& worldPosition) {
     const int held = std::clamp(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) + 1, 1, 3);
     PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, held);
     AutoSave::CommitSoon();
-    Image* slot = keys[static_cast<size_t>(held - 1)];
+    Image* slot = keys[static_cast<size_t>(held - 1)].get();
     auto* rect = key != nullptr ? key->GetComponent<RectTransform>() : nullptr;
     if (rect != nullptr && slot != nullptr) {
         rect->SetPosition(ScreenPointOf(worldPosition));
@@ -213,13 +213,13 @@ void UIManager::CloseVehScreen() {
 void UIManager::ShowHatOffer() {
     SetScreen(ScreenType::HatOffer);
     if (hatOfferENV != nullptr) hatOfferENV->SetActive(true);
-    for (GameObject* model : hatsModels) {
-        if (model != nullptr) model->SetActive(false);
+    for (const Ref<GameObject>& model : hatsModels) {
+        if (model) model->SetActive(false);
     }
     SetActiveHat(currentHatID);
     PlaceHatStage();
     // The next hat offer moves on along the unlock order.
-    const CustomizationManager* outfits = GameManager::agent != nullptr ? GameManager::agent->customizationManager : nullptr;
+    const CustomizationManager* outfits = GameManager::agent != nullptr ? GameManager::agent->customizationManager.get() : nullptr;
     const int order = outfits != nullptr ? static_cast<int>(outfits->hatsUnlockOrder.size()) : 0;
     const int step = PlayerPrefs::GetInt(SaveKeys::HAT_STEPS, 0) + 1;
     PlayerPrefs::SetInt(SaveKeys::HAT_STEPS, step >= order ? 0 : step);
@@ -257,7 +257,7 @@ void UIManager::CloseHatOffer() {
 }
 
 void UIManager::PlaceHatStage() {
-    Camera* cam = camera != nullptr ? camera : Camera::top();
+    Camera* cam = camera ? camera.get() : Camera::top();
     if (hatOfferENV == nullptr || cam == nullptr) return;
     // The stage stands a few units in front of the camera, a little above the middle of the view, where
     // the offer's panel leaves the hat in sight between its title and its buttons; the hats sway to show
@@ -305,7 +305,7 @@ void UIManager::CreditGem() {
 }
 
 Vector2 UIManager::ScreenPointOf(const Vector3& worldPosition) const {
-    const Camera* cam = camera != nullptr ? camera : Camera::top();
+    const Camera* cam = camera ? camera.get() : Camera::top();
     if (cam == nullptr) return Input::screenSize() * 0.5f;
     const Vector3 p = cam->WorldToScreenPoint(worldPosition);
     return {p.x, p.y};
@@ -318,7 +318,7 @@ Vector2 UIManager::RandomPointIn(const RectTransform& area) const {
 
 int UIManager::TakeGem() {
     if (screenGems.empty()) return -1;
-    GameObject* gem = screenGems.front();
+    GameObject* gem = screenGems.front().get();
     screenGems.erase(screenGems.begin());
     const auto it = std::find(_allGems.begin(), _allGems.end(), gem);
     if (gem == nullptr || it == _allGems.end() || gem->GetComponent<RectTransform>() == nullptr) return -1;
@@ -328,7 +328,7 @@ int UIManager::TakeGem() {
 
 void UIManager::Launch(int gem, float delay) {
     ++_gemsInFlight;
-    GameObject* go = _allGems[static_cast<size_t>(gem)];
+    GameObject* go = _allGems[static_cast<size_t>(gem)].get();
     const Vector2 to = diamondCounter != nullptr ? diamondCounter->position() : Vector2();
     _flights[static_cast<size_t>(gem)] = Flight{go->GetComponent<RectTransform>()->position(), to};
     // Small captures (this and an index) keep the tween's callbacks in place: a flight allocates nothing.
@@ -346,7 +346,7 @@ void UIManager::Launch(int gem, float delay) {
 void UIManager::Land(int gem) {
     --_gemsInFlight;
     CreditGem();
-    GameObject* go = _allGems[static_cast<size_t>(gem)];
+    GameObject* go = _allGems[static_cast<size_t>(gem)].get();
     go->SetActive(false);
     screenGems.push_back(go);
 }
@@ -367,7 +367,7 @@ void UIManager::CreateScreenDiamond(Vector2 screenPoint, Transform* /*parent*/, 
         CreditGem();
         return;
     }
-    GameObject* go = _allGems[static_cast<size_t>(gem)];
+    GameObject* go = _allGems[static_cast<size_t>(gem)].get();
     go->GetComponent<RectTransform>()->SetPosition(screenPoint);
     go->transform().SetLocalScale(Vector3::zero());
     TransformTweens::Scale(go->transform(), 1.0f, 0.2f);
@@ -394,7 +394,7 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     ++screenTextCount;
     const Vector2 screen = ScreenPointOf(worldPosition);
     if (feedbackPool.empty()) return;
-    TextLabel* label = feedbackPool.front();
+    TextLabel* label = feedbackPool.front().get();
     feedbackPool.erase(feedbackPool.begin());
     if (label == nullptr) return;
     GameObject& go = label->gameObject();
@@ -417,7 +417,7 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
 }
 
 void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
-    Image* icon = powerUpIcons[static_cast<size_t>(type)];
+    Image* icon = powerUpIcons[static_cast<size_t>(type)].get();
     if (icon == nullptr) return;
     Transform* frame = icon->transform().parent();
     if (frame == nullptr) return;
@@ -441,8 +441,8 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
 }
 
 void UIManager::DisableIcons() {
-    for (Image* icon : powerUpIcons) {
-        if (icon != nullptr && icon->transform().parent() != nullptr) icon->transform().parent()->gameObject().SetActive(false);
+    for (const Ref<Image>& icon : powerUpIcons) {
+        if (icon && icon->transform().parent() != nullptr) icon->transform().parent()->gameObject().SetActive(false);
     }
 }
 

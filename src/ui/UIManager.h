@@ -22,45 +22,45 @@ public:
     static inline UIManager* agent = nullptr;
 
     // Scene settings.
-    std::array<Slider*, kSliderCount> _sliders{};  // indexed by SliderType
-    std::vector<GameObject*> canvasScreens;  // one per ScreenType; the first child holds the screen's content
-    GameObject* chestBG = nullptr;
-    GameObject* hatOfferENV = nullptr;
-    TextLabel* levelText = nullptr;      // main menu caption
-    GameObject* motorButton = nullptr;
-    GameObject* shootText = nullptr;
-    TextLabel* diamoundText = nullptr;   // the gem counter
-    TextLabel* from = nullptr;           // level bar: this level
-    TextLabel* to = nullptr;             // level bar: the next one
-    TextLabel* scoreText = nullptr;
-    TextLabel* endScore = nullptr;
-    TextLabel* multiplier = nullptr;
-    TextLabel* totalGems = nullptr;
-    TextLabel* highScore = nullptr;      // the new-high-score badge
-    TextLabel* collectx2text = nullptr;
-    TextLabel* menuHighScore = nullptr;
+    std::array<Ref<Slider>, kSliderCount> _sliders{};  // indexed by SliderType
+    std::vector<Ref<GameObject>> canvasScreens;  // one per ScreenType; the first child holds the screen's content
+    Ref<GameObject> chestBG;
+    Ref<GameObject> hatOfferENV;
+    Ref<TextLabel> levelText;            // main menu caption
+    Ref<GameObject> motorButton;
+    Ref<GameObject> shootText;
+    Ref<TextLabel> diamoundText;         // the gem counter
+    Ref<TextLabel> from;                 // level bar: this level
+    Ref<TextLabel> to;                   // level bar: the next one
+    Ref<TextLabel> scoreText;
+    Ref<TextLabel> endScore;
+    Ref<TextLabel> multiplier;
+    Ref<TextLabel> totalGems;
+    Ref<TextLabel> highScore;            // the new-high-score badge
+    Ref<TextLabel> collectx2text;
+    Ref<TextLabel> menuHighScore;
 
     ScreenType currentScreen = ScreenType::MainMenu;
     bool highScoreShown = false;
 
-    Camera* camera = nullptr;               // turns world positions into screen points; the camera seen on top when unset
-    RectTransform* diamondCounter = nullptr;  // where flying gems land
+    Ref<Camera> camera;                     // turns world positions into screen points; the camera seen on top when unset
+    Ref<RectTransform> diamondCounter;      // where flying gems land
     // Inactive gem images over the HUD: a flying gem is taken from the front and put back at the end.
-    std::vector<GameObject*> screenGems;
-    GameObject* key = nullptr;              // the flying key; its parent is the key row
-    std::array<Image*, 3> keys{};           // the key slots, white once held
-    GameObject* characterProgressionScreen = nullptr;
-    GameObject* gemRewardScreen = nullptr;
-    RectTransform* diamondsPoint = nullptr;  // the area reward gems rise from
-    GameObject* collectButton = nullptr;
-    GameObject* nothxcollect = nullptr;
-    Image* characterSlider = nullptr;       // the progression meter's fill; its parent is the meter
-    TextLabel* characterSliderPercentageText = nullptr;
-    GameObject* plus20Button = nullptr;
-    GameObject* nothxplusButton = nullptr;
+    std::vector<Ref<GameObject>> screenGems;
+    Ref<GameObject> key;                    // the flying key; its parent is the key row
+    std::array<Ref<Image>, 3> keys{};       // the key slots, white once held
+    Ref<GameObject> characterProgressionScreen;
+    Ref<GameObject> gemRewardScreen;
+    Ref<RectTransform> diamondsPoint;       // the area reward gems rise from
+    Ref<GameObject> collectButton;
+    Ref<GameObject> nothxcollect;
+    Ref<Image> characterSlider;             // the progression meter's fill; its parent is the meter
+    Ref<TextLabel> characterSliderPercentageText;
+    Ref<GameObject> plus20Button;
+    Ref<GameObject> nothxplusButton;
     int characterRVRate = 5;                // steps of the progression meter
-    GameObject* hatOfferUI = nullptr;       // the offer panel; its first child holds the buttons
-    std::vector<GameObject*> hatsModels;    // [k] shows hat k + 6
+    Ref<GameObject> hatOfferUI;             // the offer panel; its first child holds the buttons
+    std::vector<Ref<GameObject>> hatsModels;  // [k] shows hat k + 6
 
     int collectedGems = 0;    // gems credited in this scene: pickups and payouts
     int totalGemsAmount = 0;  // what the end screen pays
@@ -99,7 +99,7 @@ public:
     void ShowRaceChanllanges();      // the main menu's race-challenge control
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
-    GameObject* comingSoonText = nullptr;
+    Ref<GameObject> comingSoonText;
     ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
@@ -139,12 +139,12 @@ public:
     // The growth counter of the HUD: the game shows none, so this does nothing.
     void SetFeverCounter(float /*value*/) {}
     // Power-up icons of the HUD, indexed by PowerUps; each icon's parent is its frame.
-    std::array<Image*, kPowerUpCount> powerUpIcons{};
+    std::array<Ref<Image>, kPowerUpCount> powerUpIcons{};
     // Shows the icon of `type` and drains its fill over `seconds`; the frame hides when it runs out.
     void ShowPowerUpIcon(float seconds, PowerUps type);
     void DisableIcons();
     // Floating feedback texts waiting to be shown; an empty pool shows nothing.
-    std::vector<TextLabel*> feedbackPool;
+    std::vector<Ref<TextLabel>> feedbackPool;
     float feedbackRise = 60.0f;  // canvas units a feedback text floats up while it fades
 
     // A floating "+m" rising where a yarn was collected (the world position, on screen). The last text
@@ -175,7 +175,7 @@ private:
     void CreditGem();
     void SetProgressionFill(float fraction);
 
-    std::vector<GameObject*> _allGems;  // every gem image, in scene order; _flights matches it
+    std::vector<Ref<GameObject>> _allGems;  // every gem image, in scene order; _flights matches it
     std::vector<Flight> _flights;
     int _gemsInFlight = 0;
 };

@@ -119,7 +119,7 @@ TEST_F(RewardsTest, APickedUpGemFliesToTheCounterAndIsStoredWhenItLands) {
     Make(2);
     store.SetInt(SaveKeys::GEMS, 10);
     Frames(1);
-    GameObject* gem = ui->screenGems.front();
+    GameObject* gem = ui->screenGems.front().get();
     ui->CreateScreenDiamond(Vector3(0, 1, 10));
     EXPECT_TRUE(gem->activeSelf());
     const Vector2 start = gem->GetComponent<RectTransform>()->position();
@@ -330,7 +330,7 @@ TEST_F(RewardsTest, TheHatOfferShowsItsModelAndAdvancesTheUnlockOrder) {
         }
         ui->hatOfferENV->SetActive(false);
     });
-    ui->hatsModels = models;
+    ui->hatsModels.assign(models.begin(), models.end());
     store.SetInt(SaveKeys::HAT_STEPS, 1);
     Frames(1);
     ui->ReportHatOffer(7);
