@@ -48,8 +48,8 @@ GameObject* MakeBurst(const char* name, Transform* parent, const BurstLook& look
 }
 
 // Pool objects start inactive and are never destroyed while the scene lives.
-std::vector<GameObject*> MakePool(const char* name, Transform& holder, int count, const BurstLook& look, int reserve) {
-    std::vector<GameObject*> pool;
+std::vector<Ref<GameObject>> MakePool(const char* name, Transform& holder, int count, const BurstLook& look, int reserve) {
+    std::vector<Ref<GameObject>> pool;
     for (int i = 0; i < count; ++i) {
         GameObject* go = MakeBurst(name, &holder, look);
         // Room for the biggest burst it may be asked for, so a reuse never grows the particle store.
@@ -78,7 +78,7 @@ FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig
     // The bonus-box landing asks a wrong-colour burst for 100 particles.
     fx->wrongCollectedPool = MakePool("WrongCollected", pools, config.wrongColourPool, kWrong, 100);
     fx->changedColorPool = MakePool("ChangedColor", pools, config.changedColourPool, kChanged, kChanged.particles);
-    for (GameObject* flash : fx->changedColorPool) flash->GetComponent<ParticleEmitter>()->followObject = true;  // rides the runner
+    for (const Ref<GameObject>& flash : fx->changedColorPool) flash->GetComponent<ParticleEmitter>()->followObject = true;  // rides the runner
     fx->ChangedColorParticle = [](Transform* parent) { return MakeBurst("ChangedColor", parent, kChanged); };
     // The blast's burst, and a ring of gems that then fly into the runner.
     auto gemLook = Material::Create("BlastGem", ShaderKind::Unlit);

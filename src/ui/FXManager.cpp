@@ -103,9 +103,9 @@ GameObject* FXManager::CreateBurst(const Template& t, const char* name) {
     return burst;
 }
 
-GameObject* FXManager::TakeFromPool(std::vector<GameObject*>& pool) {
+GameObject* FXManager::TakeFromPool(std::vector<Ref<GameObject>>& pool) {
     if (pool.empty()) return nullptr;
-    GameObject* first = pool.front();
+    GameObject* first = pool.front().get();
     std::rotate(pool.begin(), pool.begin() + 1, pool.end());
     return first;
 }
@@ -188,7 +188,7 @@ void FXManager::CreateGemBlast(const Vector3& p) {
 }
 
 void FXManager::SetSpeedLines(float amount) {
-    if (speedLines == nullptr) return;
+    if (!speedLines) return;
     speedLines->rateOverDistance = amount;
     if (amount > 0.0f && !speedLines->isEmitting()) speedLines->Play();
 }

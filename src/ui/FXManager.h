@@ -19,13 +19,13 @@ public:
 
     // Scene settings. A template left empty makes a plain particle burst.
     Template ChangedColorParticle;
-    std::vector<GameObject*> wrongCollectedPool;
+    std::vector<Ref<GameObject>> wrongCollectedPool;
     Template brokenObstacle;
-    std::vector<GameObject*> changedColorPool;
+    std::vector<Ref<GameObject>> changedColorPool;
     float lastTime = 0.0f;  // seconds of game time before which a following colour burst is refused
-    std::vector<GameObject*> gemHitPool;
+    std::vector<Ref<GameObject>> gemHitPool;
     Template gemBlast;
-    ParticleEmitter* speedLines = nullptr;
+    Ref<ParticleEmitter> speedLines;
 
     // Throws every piece of the obstacle off the track (once) and stops it cutting.
     void ThrowObject(ObstacleData& d);
@@ -51,7 +51,7 @@ protected:
 
 private:
     // The first object of the pool, moved to the end; null for an empty pool.
-    static GameObject* TakeFromPool(std::vector<GameObject*>& pool);
+    static GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool);
     static void Fire(GameObject& effect);  // activates it and restarts its emitters
     static GameObject* CreateBurst(const Template& t, const char* name);
 };

@@ -4,8 +4,8 @@
 #include "services/_Settings.h"
 #include <cstring>
 
-AudioSource*& SoundsManager::Source(int i) {
-    AudioSource** fields[kSourceCount] = {
+Ref<AudioSource>& SoundsManager::Source(int i) {
+    Ref<AudioSource>* fields[kSourceCount] = {
         &bgm, &click_btn, &game_AI, &game_bomb, &game_electro, &game_fat, &game_fire, &game_freeze, &game_hole,
         &game_poison, &game_stone, &game_switch, &game_tele, &game_water, &level_fail, &level_win, &new_power,
         &skin_buy, &skin_select, &upgrade_btn, &game_electro_l, &game_fat_l, &game_fire_l, &game_freeze_l,
@@ -24,7 +24,7 @@ void SoundsManager::Awake() {
 void SoundsManager::Start() { EnableBgm(_Settings::canSing); }
 
 void SoundsManager::OnDestroy() {
-    if (bgm != nullptr) bgm->Stop();
+    if (bgm) bgm->Stop();
     if (Instance == this) {
         Instance = nullptr;
         Button::onAnyClick = nullptr;
@@ -33,7 +33,7 @@ void SoundsManager::OnDestroy() {
 
 void SoundsManager::EnableBgm(bool on) {
     bgmPlaying = on;
-    if (bgm == nullptr) return;
+    if (!bgm) return;
     if (!on) {
         bgm->Stop();
     } else if (!bgm->isPlaying()) {
@@ -42,8 +42,8 @@ void SoundsManager::EnableBgm(bool on) {
     }
 }
 
-void SoundsManager::PlaySound(AudioSource* source, bool reset) {
-    if (source == nullptr) return;
+void SoundsManager::PlaySound(const Ref<AudioSource>& source, bool reset) {
+    if (!source) return;
     if (source->loop && !reset) {
         source->Stop();
         return;

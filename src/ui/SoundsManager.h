@@ -33,38 +33,38 @@ public:
         "game_water_l"};
 
     // Scene settings, in the order of kSourceNames.
-    AudioSource* bgm = nullptr;
-    AudioSource* click_btn = nullptr;
-    AudioSource* game_AI = nullptr;
-    AudioSource* game_bomb = nullptr;
-    AudioSource* game_electro = nullptr;
-    AudioSource* game_fat = nullptr;
-    AudioSource* game_fire = nullptr;
-    AudioSource* game_freeze = nullptr;
-    AudioSource* game_hole = nullptr;
-    AudioSource* game_poison = nullptr;
-    AudioSource* game_stone = nullptr;
-    AudioSource* game_switch = nullptr;
-    AudioSource* game_tele = nullptr;
-    AudioSource* game_water = nullptr;
-    AudioSource* level_fail = nullptr;
-    AudioSource* level_win = nullptr;
-    AudioSource* new_power = nullptr;
-    AudioSource* skin_buy = nullptr;
-    AudioSource* skin_select = nullptr;
-    AudioSource* upgrade_btn = nullptr;
-    AudioSource* game_electro_l = nullptr;
-    AudioSource* game_fat_l = nullptr;
-    AudioSource* game_fire_l = nullptr;
-    AudioSource* game_freeze_l = nullptr;
-    AudioSource* game_hole_l = nullptr;
-    AudioSource* game_poison_l = nullptr;
-    AudioSource* game_stone_l = nullptr;
-    AudioSource* game_tele_l = nullptr;
-    AudioSource* game_water_l = nullptr;
+    Ref<AudioSource> bgm;
+    Ref<AudioSource> click_btn;
+    Ref<AudioSource> game_AI;
+    Ref<AudioSource> game_bomb;
+    Ref<AudioSource> game_electro;
+    Ref<AudioSource> game_fat;
+    Ref<AudioSource> game_fire;
+    Ref<AudioSource> game_freeze;
+    Ref<AudioSource> game_hole;
+    Ref<AudioSource> game_poison;
+    Ref<AudioSource> game_stone;
+    Ref<AudioSource> game_switch;
+    Ref<AudioSource> game_tele;
+    Ref<AudioSource> game_water;
+    Ref<AudioSource> level_fail;
+    Ref<AudioSource> level_win;
+    Ref<AudioSource> new_power;
+    Ref<AudioSource> skin_buy;
+    Ref<AudioSource> skin_select;
+    Ref<AudioSource> upgrade_btn;
+    Ref<AudioSource> game_electro_l;
+    Ref<AudioSource> game_fat_l;
+    Ref<AudioSource> game_fire_l;
+    Ref<AudioSource> game_freeze_l;
+    Ref<AudioSource> game_hole_l;
+    Ref<AudioSource> game_poison_l;
+    Ref<AudioSource> game_stone_l;
+    Ref<AudioSource> game_tele_l;
+    Ref<AudioSource> game_water_l;
 
     // The field of source i of kSourceNames.
-    AudioSource*& Source(int i);
+    Ref<AudioSource>& Source(int i);
     // True while the music plays (or would, on a device that cannot say).
     bool bgmPlaying = false;
 
@@ -114,5 +114,5 @@ protected:
 
 private:
     // Plays a one-shot from its start (reset) when the sound switch is on; for a loop, reset false stops it.
-    void PlaySound(AudioSource* source, bool reset);
+    void PlaySound(const Ref<AudioSource>& source, bool reset);
 };

@@ -64,8 +64,8 @@ class FXPoolTest : public EngineTest {
 protected:
     FXManager* fx = nullptr;
 
-    std::vector<GameObject*> Pool(const char* name, int count) {
-        std::vector<GameObject*> pool;
+    std::vector<Ref<GameObject>> Pool(const char* name, int count) {
+        std::vector<Ref<GameObject>> pool;
         for (int i = 0; i < count; ++i) {
             GameObject* go = GameObject::Create(name + std::to_string(i));
             auto* e = go->AddComponent<ParticleEmitter>();
@@ -90,21 +90,21 @@ protected:
 // Each request takes the pool's first object, places and fires it and moves it to the end: a burst still
 // playing is reused rather than waited for.
 TEST_F(FXPoolTest, PoolsAreUsedInRotationNeverWaitedFor) {
-    const std::vector<GameObject*> hits = fx->gemHitPool;
+    const std::vector<Ref<GameObject>> hits = fx->gemHitPool;
     for (int i = 0; i < 4; ++i) fx->CreateCollectedColorGemFX({static_cast<float>(i), 0, 0});
     // The fourth request went back to the first object, still busy with its sparkle.
     EXPECT_EQ(hits[0]->transform().position(), Vector3(3, 0, 0));
     EXPECT_EQ(hits[1]->transform().position(), Vector3(1, 0, 0));
     EXPECT_EQ(fx->gemHitPool.front(), hits[1]) << "the next to go is the least recently used";
     EXPECT_EQ(fx->gemHitPool.back(), hits[0]);
-    for (GameObject* h : hits) {
+    for (const Ref<GameObject>& h : hits) {
         EXPECT_TRUE(h->activeSelf());
         EXPECT_GT(h->GetComponent<ParticleEmitter>()->particleCount(), 0) << "fired";
     }
 }
 
 TEST_F(FXPoolTest, AWrongColourBurstTakesItsColourAndLimitAndItsScaleAccumulates) {
-    GameObject* first = fx->wrongCollectedPool[0];
+    GameObject* first = fx->wrongCollectedPool[0].get();
     fx->CreateCollectedWrongFX({1, 2, 3}, Colors::Red, 7, 1.0f);
     const ParticleEmitter* e = first->GetComponent<ParticleEmitter>();
     EXPECT_EQ(e->startColor, ColorManager().Get(Colors::Red));
@@ -120,7 +120,7 @@ TEST_F(FXPoolTest, AWrongColourBurstTakesItsColourAndLimitAndItsScaleAccumulates
 // of game time is refused, and slow motion stretches that gap in real time.
 TEST_F(FXPoolTest, AFollowingFlashIsRefusedFor0_2SecondsOfGameTime) {
     GameObject* runner = GameObject::Create("Runner");
-    const std::vector<GameObject*> pool = fx->changedColorPool;
+    const std::vector<Ref<GameObject>> pool = fx->changedColorPool;
     fx->CreateChangedColorFX({0, 1, 0}, Colors::Blue, &runner->transform(), true);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(pool[static_cast<size_t>(i)]->transform().parent(), &runner->transform()) << i;

@@ -112,7 +112,7 @@ TEST_F(SoundTest, EverySourceHasItsClipInTheAssets) {
     SoundsManager* sounds = SoundsManager::Instance;
     ASSERT_NE(sounds, nullptr);
     for (int i = 0; i < SoundsManager::kSourceCount; ++i) {
-        AudioSource* source = sounds->Source(i);
+        AudioSource* source = sounds->Source(i).get();
         ASSERT_NE(source, nullptr) << i;
         ASSERT_NE(source->clip, nullptr);
         EXPECT_EQ(source->clip->name, SoundsManager::kSourceNames[static_cast<size_t>(i)]);
