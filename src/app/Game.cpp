@@ -20,6 +20,7 @@
 #include "StopSignals.h"
 #include "platform/time/MainLoop.h"
 #include "flow/ScreenType.h"
+#include "ui/Haptics.h"
 #include "ui/UIManager.h"
 #include "platform/scene/Debug.h"
 #include <filesystem>
@@ -38,6 +39,7 @@ void Game::PrintLine(const std::string& line) const { Debug::Print(line); }
 
 bool Game::Boot() {
     Random::InitState(_options.seed);
+    Haptics::Reset();  // a game's clock starts at 0
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);
 

@@ -12,7 +12,11 @@
 #include "content/RunnerCook.h"
 #include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
+#include "frontend/Window.h"
 #include "frontend/WindowRunner.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/sdk/LocalHaptics.h"
 #include "platform/sdk/LocalServiceSdk.h"
 #include "platform/sdk/Services.h"
 #include "platform/time/Time.h"
@@ -104,6 +108,15 @@ int RunWindow(Game& game, bool bot) {
     w.benchFrames = o.benchFrames;
     w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
+    // Sound and rumble belong to the window: a headless run plays silent and only counts its impulses.
+    MixerAudioDevice audio;
+    if (audio.Open()) {
+        Audio::SetDevice(&audio);
+    } else {
+        std::fprintf(stderr, "skein: %s; the game plays without sound\n", audio.error().c_str());
+    }
+    auto* haptics = dynamic_cast<LocalHaptics*>(&Services::Haptics());
+    if (haptics != nullptr) haptics->onPulse = [](int milliseconds) { Window::Rumble(milliseconds); };
     // Full-screen ads show as the desktop's ad screen, which pauses the game until it closes.
     auto* localAds = dynamic_cast<LocalServiceSdk*>(&Services::ServiceSdk());
     if (localAds != nullptr) AdScreen::Attach(*localAds);
@@ -124,6 +137,9 @@ int RunWindow(Game& game, bool bot) {
         });
     if (localAds != nullptr) AdScreen::Detach(*localAds);
     game.Shutdown();
+    if (haptics != nullptr) haptics->onPulse = nullptr;
+    Audio::SetDevice(nullptr);
+    audio.Close();
     return rc;
 }
 

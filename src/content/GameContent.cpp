@@ -34,6 +34,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);
     c.chest = ChestConfig::LoadFromFolder(dir);
+    c.effects = EffectsConfig::LoadFromFolder(dir);
     // The chest room's best reward is a skin of the shop: every candidate must be one.
     for (size_t i = 0; i < c.chest.bestRewardSkins.size(); ++i) {
         const int id = c.chest.bestRewardSkins[i];

@@ -1,6 +1,7 @@
 #pragma once
 #include "CameraTuning.h"
 #include "CatalogueConfig.h"
+#include "EffectsConfig.h"
 #include "ContentProblem.h"
 #include "CookedRunner.h"
 #include "LayerTable.h"
@@ -48,6 +49,7 @@ struct GameContent {
     CatalogueConfig catalogue;      // config/catalogue.json
     ChestRewards chest;             // config/chest.json
     CookedRunner runnerYarn;        // runner/cooked.json; empty without the file: the runner computes its helix
+    EffectsConfig effects;          // config/effects.json
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
     std::vector<Template> raceLevels;           // levels/race/NNN.json, entry i = challenge stage i

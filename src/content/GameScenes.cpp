@@ -1,6 +1,7 @@
 #include "GameScenes.h"
 #include "GameContent.h"
 #include "CameraTemplate.h"
+#include "EffectsContent.h"
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "PowerUpTemplate.h"
@@ -42,6 +43,7 @@
 #include "services/OriginAdsRect.h"
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
+#include "ui/SoundsManager.h"
 #include "flow/ScreenType.h"
 #include "ui/FXManager.h"
 #include "ui/GamePresentation.h"
@@ -197,6 +199,9 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     ui->chestBG->SetActive(false);
     ui->hatOfferENV = GameObject::Create("HatOfferENV");
     ui->hatOfferENV->SetActive(false);
+    EffectsContent::BuildHatOffer(*ui, content.catalogue);
+    EffectsContent::BuildGemSpinner();
+    EffectsContent::BuildWorldLabels();
 
     GameObject::Create("ColorManager")->AddComponent<ColorManager>()->colors = content.themes.yarnColors;
     // The far road fades into the theme's fog: from 60 units out, gone by 260 (past the camera's sight of
@@ -223,8 +228,10 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
     SteeringSetting::Load(content.runner.steeringSensitivity);
     ColorCueSetting::Load();
-    // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
-    GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
+    if (auto* sounds = videos != nullptr ? videos->GetComponent<SoundsManager>() : nullptr) {
+        EffectsContent::BuildSounds(*sounds, content.folders.assets / "audio", content.effects);
+    }
+    EffectsContent::BuildEffects(playerFollower->transform(), content.effects);
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
@@ -364,14 +371,10 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     auto restart = [] {
         if (GameManager::agent != nullptr) GameManager::agent->Restart();
     };
-    // Collecting pays the level's gems and moves the end screen on to the progression meter and Next.
-    GameObject* gemReward = win.RequireObject("gemRewardScreen");
-    GameObject* progression = win.RequireObject("characterProgressionScreen");
-    auto collect = [manager, gemReward, progression] {
-        manager->CollectGems();
-        if (gemReward != nullptr) gemReward->SetActive(false);
-        if (progression != nullptr) progression->SetActive(true);
-    };
+    // Collecting pays the level's gems; the end screen moves on to the progression meter and Next once
+    // the shower has flown.
+    EffectsContent::WireRewards(ui, overlay, win, screens[static_cast<int>(ScreenType::HatOffer)], content.effects);
+    auto collect = [manager] { manager->CollectGems(); };
     OnClick(win.Require<Button>("collectButton"), collect);
     OnClick(win.Require<Button>("nothxcollect"), collect);
     OnClick(win.Require<Button>("nextButton"), restart);

@@ -26,4 +26,5 @@ public:
     void CreateBrokenObstacle(ObstacleData&) override {}
     void Impact(HapticType) override {}
     void Vibrate() override {}
+    void PlaySound(const char*) override {}
 };

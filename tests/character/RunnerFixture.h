@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/Haptics.h"
 #include "body/Colorizer.h"
 #include "body/HealthListner.h"
 #include "body/StringPart.h"
@@ -60,6 +61,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        Haptics::Reset();  // the clock starts again with each test
         PhysicsWorld::Get().Reset();
         MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
         LayerTable::LoadFromFolder(SKEIN_SOURCE_DIR "/assets/config");

@@ -11,6 +11,7 @@
 #include "platform/sdk/ServicesConfig.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
+#include "ui/Haptics.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        Haptics::Reset();  // the clock starts again with each test
         PhysicsWorld::Get().Reset();
         store.DeleteAll();
         log.ClearRecent();
