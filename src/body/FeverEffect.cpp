@@ -40,10 +40,8 @@ void FeverEffect::StepEmitting() {
             if (stringEffect->pointCount() > maxSplinePoints) ReduceSplinePoints();
             // The newest node starts its last 10 s and is handed back only once, whether or not the
             // new point gets a node of its own.
-            if (lastNode) {
-                if (NodePool* pool = NodePool::agent) pool->RemoveNode(lastNode.get(), kNodeLifetime);
-                lastNode = nullptr;
-            }
+            if (PathNode* newest = HeldLastNode()) NodePool::agent->RemoveNode(newest, kNodeLifetime);
+            lastNode = nullptr;
             AddPoint();
         }
     } else {
@@ -56,7 +54,7 @@ void FeverEffect::StepEmitting() {
 void FeverEffect::RefreshString() {
     SplineComputer* s = stringEffect.get();
     if (s == nullptr) return;
-    if (lastNode) lastNode->transform().SetPosition(transform().position());
+    if (PathNode* newest = HeldLastNode()) newest->transform().SetPosition(transform().position());
     s->Rebuild();
 }
 
@@ -104,8 +102,8 @@ bool FeverEffect::MakeNewString() {
         PlaceNode(*second);
         second->AddConnection(s, 1);
     }
-    if (lastNode && pool != nullptr) pool->RemoveNode(lastNode.get());
-    lastNode = second;
+    if (PathNode* old = HeldLastNode()) pool->RemoveNode(old);
+    SetLastNode(second);
     currentIndex = 2;
     s->Rebuild();
     return true;
@@ -142,7 +140,7 @@ void FeverEffect::AddPoint() {
     if (node == nullptr) return;
     PlaceNode(*node);
     node->AddConnection(&s, currentIndex);
-    lastNode = node;
+    SetLastNode(node);
     ++currentIndex;
     lastEmitted = Time::time() + emissionRate;
 }
@@ -156,4 +154,15 @@ void FeverEffect::ReduceSplinePoints() {
     s->SetPoints(_scratch);
     if (currentIndex > 0) --currentIndex;
     s->RebuildImmediate();
+}
+
+PathNode* FeverEffect::HeldLastNode() {
+    // The node may have gone back with a removed string and be out again on someone else's.
+    if (lastNode && (NodePool::agent == nullptr || !NodePool::agent->Holds(lastNode.get(), _lastHandOut))) lastNode = nullptr;
+    return lastNode.get();
+}
+
+void FeverEffect::SetLastNode(PathNode* node) {
+    lastNode = node;
+    _lastHandOut = node != nullptr ? node->handOut : 0;
 }

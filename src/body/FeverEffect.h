@@ -49,6 +49,9 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // lastNode if this holder's hand-out of it still stands; otherwise forgets it and gives null.
+    PathNode* HeldLastNode();
+    void SetLastNode(PathNode* node);  // with the hand-out it came on
     void StepEmitting();
     void RefreshString();
     void CutOff();
@@ -59,5 +62,6 @@ private:
     SplinePoint PointHere(const Color& color) const;
     void PlaceNode(PathNode& node) const;
 
+    uint32_t _lastHandOut = 0;          // PathNode::handOut of lastNode when it was taken
     std::vector<SplinePoint> _scratch;  // reused when a string starts or drops its oldest point
 };

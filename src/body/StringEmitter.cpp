@@ -80,10 +80,8 @@ void StringEmitter::StepEmitting() {
             if (stringEffect->pointCount() > maxSplinePoints) ReduceSplinePoints();
             // The newest node starts its last 10 s; it is no longer the newest, whether or not a new
             // point gets a node, so it is handed back only once.
-            if (lastNode) {
-                if (NodePool* pool = NodePool::agent) pool->RemoveNode(lastNode.get(), kNodeLifetime);
-                lastNode = nullptr;
-            }
+            if (PathNode* newest = HeldLastNode()) NodePool::agent->RemoveNode(newest, kNodeLifetime);
+            lastNode = nullptr;
             AddPoint();
         }
     } else {
@@ -100,7 +98,7 @@ void StringEmitter::RefreshString() {
     } else if (!isMoto && currentTubeGenerator) {
         currentTubeGenerator->size = particleSize;
     }
-    if (lastNode) lastNode->transform().SetPosition(transform().position());
+    if (PathNode* newest = HeldLastNode()) newest->transform().SetPosition(transform().position());
     s->Rebuild();
 }
 
@@ -153,8 +151,8 @@ bool StringEmitter::MakeNewString() {
             PlaceNode(*second);
             second->AddConnection(s, 1);
         }
-        if (lastNode && pool != nullptr) pool->RemoveNode(lastNode.get());
-        lastNode = second;
+        if (PathNode* old = HeldLastNode()) pool->RemoveNode(old);
+        SetLastNode(second);
     }
     currentIndex = 2;
     s->Rebuild();
@@ -200,7 +198,7 @@ void StringEmitter::AddPoint() {
     if (node == nullptr) return;
     PlaceNode(*node);
     node->AddConnection(&s, currentIndex);
-    lastNode = node;
+    SetLastNode(node);
     ++currentIndex;
     lastEmitted = Time::time() + emissionRate;
     if (isMeshSpline && meshGen && meshGen->channelCount() > 0) {
@@ -237,4 +235,15 @@ void StringEmitter::ReleaseSwingRope() { isSwingRope = false; }
 
 void StringEmitter::DisableRope() {
     if (stringEffect) stringEffect->gameObject().SetActive(false);
+}
+
+PathNode* StringEmitter::HeldLastNode() {
+    // The node may have gone back with a removed string and be out again on someone else's.
+    if (lastNode && (NodePool::agent == nullptr || !NodePool::agent->Holds(lastNode.get(), _lastHandOut))) lastNode = nullptr;
+    return lastNode.get();
+}
+
+void StringEmitter::SetLastNode(PathNode* node) {
+    lastNode = node;
+    _lastHandOut = node != nullptr ? node->handOut : 0;
 }

@@ -78,6 +78,9 @@ protected:
     void Update() override;
 
 private:
+    // lastNode if this holder's hand-out of it still stands; otherwise forgets it and gives null.
+    PathNode* HeldLastNode();
+    void SetLastNode(PathNode* node);  // with the hand-out it came on
     void StepSwingRope();
     void StepEmitting();
     void RefreshString();
@@ -89,6 +92,7 @@ private:
     void PlaceNode(PathNode& node) const;
     StringPart* Part();
 
+    uint32_t _lastHandOut = 0;          // PathNode::handOut of lastNode when it was taken
     std::vector<SplinePoint> _scratch;  // reused by ReduceSplinePoints
     bool _linked = false;
 };
