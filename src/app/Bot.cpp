@@ -74,8 +74,15 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     return candidateX(best);
 }
 
+StringCharacter* Bot::Runner() {
+    // The scene's runner lives until the scene reloads; only then is it looked for again.
+    if (!_runner || _runner->gameObject().destroyRequested()) _runner = World::Get().FindObjectOfType<StringCharacter>(true);
+    StringCharacter* runner = _runner.get();
+    return runner != nullptr && runner->gameObject().activeInHierarchy() ? runner : nullptr;
+}
+
 void Bot::Feed(int64_t frame) {
-    auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    StringCharacter* runner = Runner();
     if (runner == nullptr || UIManager::agent == nullptr) {
         _fedDown = false;
         Input::FeedPointer(false, _finger);

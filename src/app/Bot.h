@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Vector3.h"
+#include "platform/scene/Ref.h"
 #include <cstdint>
 
 class StringCharacter;
@@ -37,7 +38,9 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    StringCharacter* Runner();  // the scene's runner while it is active, else null
 
+    Ref<StringCharacter> _runner;
     Vector2 _finger{270.0f, 300.0f};
     bool _down = false;
     bool _fedDown = false;
