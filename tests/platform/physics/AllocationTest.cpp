@@ -97,3 +97,45 @@ TEST_F(PhysicsTest, SteadyStepsAndQueriesAllocateNothing) {
     EXPECT_GT(Counter::events, 100) << "the scene keeps making contacts";
     EXPECT_EQ(allocated, 0);
 }
+
+// A growing runner: capsules on a dynamic body and on a kinematic body's child change scale every step.
+// They are resized where they stand (no new shape, the body stays in the world), and the dynamic body
+// still stands on the floor with the size it has now.
+TEST_F(PhysicsTest, CapsulesWhoseScaleChangesAreResizedWithoutAllocating) {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().SetPosition(Vector3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+    GameObject* grower = GameObject::Create("Grower");
+    grower->transform().SetPosition(Vector3(0, 1, 0));
+    grower->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+    grower->AddComponent<CapsuleCollider>();  // 2 high, 0.5 radius
+    GameObject* frame = GameObject::Create("Frame");
+    frame->transform().SetPosition(Vector3(5, 1, 0));
+    frame->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* bone = GameObject::Create("Bone", &frame->transform());
+    bone->AddComponent<CapsuleCollider>();
+    bone->transform().SetLocalPosition(Vector3(0, 0.5f, 0));
+    auto grow = [&](int frames, int from) {
+        for (int f = from; f < from + frames; ++f) {
+            const float s = 1.0f + 0.25f * static_cast<float>((f / 10) % 5);  // 1 … 2, a step every 10 frames
+            grower->transform().SetLocalScale(Vector3(s, s, s));
+            bone->transform().SetLocalScale(Vector3(s, s, s));
+            Frames(1);
+        }
+    };
+    grow(200, 0);
+    const long before = allocations;
+    grow(200, 200);
+    const long allocated = allocations - before;
+    // Hold the largest size and let the body settle on the floor.
+    grower->transform().SetLocalScale(Vector3(2, 2, 2));
+    Frames(60);
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(allocated, 0);
+    EXPECT_NEAR(grower->transform().position().y, 2.0f, 0.05f) << "stands on the floor at twice its height";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(5, 5, 0), Vector3::down(), 10.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider, bone->GetComponent<CapsuleCollider>());
+    EXPECT_NEAR(hit.point.y, 1.0f + 0.5f + 1.0f * 2.0f, 0.01f) << "the bone's capsule has its current size";
+}
