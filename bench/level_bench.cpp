@@ -1,6 +1,8 @@
-// One headless frame of a whole level: the runner, every level object, physics, tweens and the bot's
-// input, measured in the middle of a run of the longest ordinary level, and over most of the run of the
-// level with the most swings and pads. Allocations are counted.
+// One headless frame of a whole level: the runner, every level object, physics and tweens, measured in
+// the middle of a run of the longest ordinary level, over most of the run of the level with the most
+// swings and pads, and over the whole run of every level (BM_EachLevel/N: median_us and p95_us per
+// level). The bot's input is timed apart. Allocations are counted, operator new and Bullet's allocator
+// both; frames_allocating says in how many measured frames any happened.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "flow/LevelManager.h"
@@ -8,9 +10,13 @@
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include "support/AllocationCounter.h"
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,14 +60,26 @@ int BusiestSwingLevel() {
     return best;
 }
 
-// Plays `level` with the bot: `warmUpFrames` unmeasured (the run starts, pools and lists reach their
-// size), then one measured frame per iteration.
+long long g_bulletAllocations = 0;
+void* CountedBulletAlloc(size_t size) {
+    ++g_bulletAllocations;
+    return std::malloc(size);
+}
+void BulletFree(void* block) { std::free(block); }
+
+// Every allocation: operator new and Bullet's own allocator.
+long long Allocations() { return AllocationCounter::Count() + g_bulletAllocations; }
+
+// Plays `level` with the bot in a game of its own (each repetition boots a fresh one): `warmUpFrames`
+// unmeasured (the run starts, pools and lists reach their size), then one measured frame per iteration.
+// The time is the game's frame alone; the bot's look at the scene is timed apart (bot_us).
 void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     Options o;
     o.headless = true;
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
@@ -77,18 +95,42 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         bot.Feed(frame);
         game.Frame(kFrame);
     }
-    size_t objects = World::Get().objects().size();
-    const long long before = AllocationCounter::Count();
-    int64_t frames = 0;
+    const size_t objects = World::Get().objects().size();
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    double botSeconds = 0.0;
+    int64_t framesWithAllocations = 0;
+    long long allocations = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         bot.Feed(frame++);
+        const long long before = Allocations();
+        const auto t1 = Clock::now();
         game.Frame(kFrame);
-        ++frames;
+        const auto t2 = Clock::now();
+        const long long made = Allocations() - before;
+        allocations += made;
+        if (made > 0) ++framesWithAllocations;
+        const double seconds = std::chrono::duration<double>(t2 - t1).count();
+        botSeconds += std::chrono::duration<double>(t1 - t0).count();
+        samples.push_back(seconds);
+        state.SetIterationTime(seconds);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
+    const auto frames = static_cast<double>(samples.size());
+    std::sort(samples.begin(), samples.end());
+    auto percentile = [&samples](double p) {
+        return samples.empty() ? 0.0 : samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))] * 1e6;
+    };
+    state.counters["median_us"] = percentile(0.5);
+    state.counters["p95_us"] = percentile(0.95);
+    state.counters["bot_us"] = frames > 0 ? botSeconds / frames * 1e6 : 0.0;
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
+    state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["level"] = level;
     game.Shutdown();
+    btAlignedAllocSetCustom(nullptr, nullptr);
 }
 
 // Five seconds of warm-up.
@@ -100,7 +142,13 @@ void BM_SwingLevelFrame(benchmark::State& state) {
     state.counters["swings_and_pads"] = Occurrences(level, "\"SwingGap\"") + Occurrences(level, "\"JumpPad\"");
     PlayLevel(state, level, 120);
 }
+
+// Every level, one row each: two seconds of warm-up, then 45 s, the run with its final roll and what
+// follows it, so a regression in any level (and in any part of a run) shows in its median or p95.
+void BM_EachLevel(benchmark::State& state) { PlayLevel(state, static_cast<int>(state.range(0)), 120); }
+
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
-BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EachLevel)->DenseRange(1, LongestLevel())->Iterations(2700)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace

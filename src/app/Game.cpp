@@ -3,6 +3,7 @@
 #include "content/GameScenes.h"
 #include "content/ProductIcons.h"
 #include "flow/SaveKeys.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/math/Random.h"
@@ -39,6 +40,10 @@ void Game::PrintLine(const std::string& line) const {
 }
 
 bool Game::Boot() {
+    // A game starts as a launch does, whatever an earlier game of this process left behind (tests and
+    // benchmarks boot several): no finger down, and a fresh simulation.
+    Input::Reset();
+    PhysicsWorld::Get().Reset();
     Random::InitState(_options.seed);
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);
