@@ -9,6 +9,7 @@
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/EventLog.h"
+#include "platform/spline/MeshGenerator.h"
 #include "platform/sdk/Services.h"
 #include "platform/sdk/ServicesConfig.h"
 #include "platform/store/MemoryStore.h"
@@ -44,6 +45,7 @@ bool Game::Boot() {
     // benchmarks boot several): no finger down, and a fresh simulation.
     Input::Reset();
     PhysicsWorld::Get().Reset();
+    MeshGenerator::drawing = !_options.headless;  // without a window, meshes only drawing reads wait
     Random::InitState(_options.seed);
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);

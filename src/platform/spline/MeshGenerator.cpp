@@ -7,7 +7,13 @@ void MeshGenerator::Awake() {
 }
 
 void MeshGenerator::LateUpdate() {
+    if (drawnOnly && !drawing) return;
     if (Changed()) RebuildImmediate();
+}
+
+Mesh* MeshGenerator::mesh() {
+    if (drawnOnly && !drawing && Changed()) RebuildImmediate();
+    return _mesh.get();
 }
 
 bool MeshGenerator::Changed() {

@@ -29,12 +29,19 @@ public:
     Color color = Color::white();      // multiplied into the samples' colours
     Vector2 uvOffset;
     Vector2 uvScale = Vector2::one();
+    // Only drawing reads this mesh (loose yarn): while the run draws nothing it is not built in the
+    // frame, only noted as out of date, and mesh() builds it when asked for.
+    bool drawnOnly = false;
+
+    // Whether this run draws at all (false without a window). Read by drawnOnly meshes and paths.
+    static inline bool drawing = true;
 
     void Rebuild() { _rebuildPending = true; }
     // Builds now, after rebuilding the path if its points changed or it waits for a rebuild.
     void RebuildImmediate();
-    // The generated mesh (null before the first build).
-    Mesh* mesh() const { return _mesh.get(); }
+    // The generated mesh (null before the first build); a drawnOnly mesh in a run that draws nothing
+    // is brought up to date first.
+    Mesh* mesh();
     int buildCount() const { return _buildCount; }
 
 protected:

@@ -1,4 +1,5 @@
 #include "SplineComputer.h"
+#include "MeshGenerator.h"
 #include <algorithm>
 #include <cmath>
 
@@ -503,6 +504,7 @@ void SplineComputer::Awake() {
 }
 
 void SplineComputer::Update() {
+    if (drawnOnly && !MeshGenerator::drawing) return;
     if (rebuildPending()) {
         RebuildImmediate();
         return;
@@ -514,4 +516,7 @@ void SplineComputer::Update() {
     }
 }
 
-void SplineComputer::LateUpdate() { RebuildIfPending(); }
+void SplineComputer::LateUpdate() {
+    if (drawnOnly && !MeshGenerator::drawing) return;
+    RebuildIfPending();
+}

@@ -53,6 +53,9 @@ public:
     int sampleRate = 10;        // samples per segment, at least 1
     Space space = Space::World; // Local: points are relative to this object's transform
     bool closed = false;        // the last point joins back to the first
+    // Only a drawnOnly path mesh reads this path (loose yarn): while the run draws nothing
+    // (MeshGenerator::drawing) its frame rebuilds wait for the mesh, which rebuilds the path first.
+    bool drawnOnly = false;
 
     // Called after every rebuild (generators and followers also notice rebuilds through version()).
     SplineRebuildEvent onRebuild;

@@ -131,6 +131,35 @@ TEST_F(TubeGeneratorTest, RebuildsInLateUpdateOnlyWhenSomethingChanged) {
     EXPECT_EQ(tube->buildCount(), built + 3);
 }
 
+// Loose yarn in a run that draws nothing: neither the path nor the tube rebuilds in the frame, and
+// asking for the mesh brings both up to date at once.
+TEST_F(TubeGeneratorTest, ADrawnOnlyTubeWaitsUntilItsMeshIsAskedForWhenNothingIsDrawn) {
+    MakeString(5, 4);
+    path->drawnOnly = true;
+    tube->drawnOnly = true;
+    MeshGenerator::drawing = false;
+    const int built = tube->buildCount();
+    const uint64_t pathVersion = path->version();
+    path->SetPointPosition(4, {4, 2, 0});
+    tube->clipTo = 0.75;
+    Frames(3);
+    EXPECT_EQ(tube->buildCount(), built);
+    EXPECT_EQ(path->version(), pathVersion);
+    const Mesh* m = tube->mesh();
+    EXPECT_EQ(tube->buildCount(), built + 1);
+    EXPECT_GT(path->version(), pathVersion);
+    float highest = 0.0f;
+    for (const Vector3& v : m->vertices) highest = std::max(highest, v.y);
+    EXPECT_GT(highest, 0.3f) << "the moved point is in the mesh";
+    tube->mesh();
+    EXPECT_EQ(tube->buildCount(), built + 1) << "nothing changed since";
+
+    MeshGenerator::drawing = true;  // a window: built in the frame again
+    path->SetPointPosition(4, {4, 0, 0});
+    Frames(1);
+    EXPECT_EQ(tube->buildCount(), built + 2);
+}
+
 TEST_F(TubeGeneratorTest, MeshIsInTheGeneratorsLocalSpace) {
     MakeString(3, 4);
     tube->transform().SetPosition({0, 10, 0});
