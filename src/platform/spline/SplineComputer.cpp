@@ -202,6 +202,24 @@ void SplineComputer::RebuildImmediate() {
     SampleSegments();
     MeasureDistances();
     FixDegenerateFrames();
+    ++_shapeVersion;
+    ++_version;
+    onRebuild.Invoke();
+}
+
+// A local path whose object changed scale: its samples, in the path's space, are what they were; only
+// the world-unit distances (and the percents they give) change. So they alone are measured again,
+// which gives exactly what a whole rebuild would, unless settings changed since that wait for one.
+void SplineComputer::Remeasure() {
+    const bool sameSettings = type == _builtType && std::max(sampleRate, 1) == _builtRate &&
+                              (closed && _built.size() >= 2) == _builtClosed && (space == Space::Local) == _builtLocal;
+    if (!sameSettings) {
+        RebuildImmediate();
+        return;
+    }
+    _builtScale = transform().lossyScale();
+    _checkedTransformVersion = transform().version();
+    MeasureDistances();
     ++_version;
     onRebuild.Invoke();
 }
@@ -512,7 +530,7 @@ void SplineComputer::Update() {
     // A local path's lengths are in world units: they change with its object's scale, not its pose.
     if (_builtLocal && transform().version() != _checkedTransformVersion) {
         _checkedTransformVersion = transform().version();
-        if (Vector3::Distance(transform().lossyScale(), _builtScale) > 1e-6f) RebuildImmediate();
+        if (Vector3::Distance(transform().lossyScale(), _builtScale) > 1e-6f) Remeasure();
     }
 }
 

@@ -106,6 +106,9 @@ public:
     glm::mat4 pathToWorld() const;
     // Whether the last rebuild kept its samples relative to this object (a local-space path).
     bool samplesInLocalSpace() const { return _builtLocal; }
+    // Raised by every rebuild that resamples the path; a local path remeasured for its object's new
+    // scale keeps it (its samples are what they were, only lengths and percents changed).
+    uint64_t shapeVersion() const { return _shapeVersion; }
     // Index of the first sample whose percent is above `percent` (sampleCount() when none is).
     int SampleIndexAbove(double percent) const;
 
@@ -124,6 +127,7 @@ private:
     void ControlPoints(int segment, Vector3 (&p)[4]) const;
     void SampleSegments();
     void MeasureDistances();
+    void Remeasure();
     void FixDegenerateFrames();
     void ToWorld(SplineSample& s) const;
     SplineSample Fallback() const;  // in the path's space
@@ -153,5 +157,6 @@ private:
     Type _stepsType = Type::CatmullRom;
     uint64_t _version = 0;
     bool _rebuildPending = false;
+    uint64_t _shapeVersion = 0;
     bool _pointsChanged = false;  // points written since the last rebuild
 };
