@@ -200,3 +200,40 @@ TEST_F(TubeGeneratorTest, StringOnAMovingLimbNeedsNoRebuild) {
     Frames(1);
     EXPECT_EQ(follower->buildCount(), otherBuilt + 1);
 }
+
+// A growing limb: only the string's world lengths change, so the tube is not built again, yet its mesh
+// is exactly what a whole build gives (positions, u in world units, bounds), with caps and a clip.
+TEST_F(TubeGeneratorTest, AStringOnAGrowingLimbIsTheSameAsOneBuiltAfresh) {
+    Build([&] {
+        GameObject* limb = GameObject::Create("Forearm");
+        path = limb->AddComponent<SplineComputer>();
+        path->space = SplineComputer::Space::Local;
+        path->SetPoints(LinePoints({{0, 0, 0}, {0.2f, 0.5f, 0}, {0, 1, 0.3f}, {0, 1.5f, 0}}), SplineComputer::Space::Local);
+        tube = limb->AddComponent<TubeGenerator>();
+        tube->sides = 5;
+        tube->caps = true;
+        tube->uvMode = TubeGenerator::UVMode::UniformClip;
+        tube->clipFrom = 0.1;
+        tube->clipTo = 0.8;
+    });
+    Frames(1);
+    const int built = tube->buildCount();
+    const float firstU = mesh().uv[static_cast<size_t>(tube->sides + 1)].x;
+    for (int i = 1; i <= 5; ++i) {
+        const float s = 1.0f + 0.13f * static_cast<float>(i);
+        path->transform().SetLocalScale({s, s, s});
+        Frames(1);
+    }
+    EXPECT_EQ(tube->buildCount(), built);
+    EXPECT_NE(mesh().uv[static_cast<size_t>(tube->sides + 1)].x, firstU) << "u follows the world length";
+    const Mesh grown = mesh();
+    tube->Rebuild();
+    Frames(1);
+    EXPECT_EQ(tube->buildCount(), built + 1);
+    EXPECT_EQ(mesh().vertices, grown.vertices);
+    EXPECT_EQ(mesh().normals, grown.normals);
+    EXPECT_EQ(mesh().uv, grown.uv);
+    EXPECT_EQ(mesh().triangles, grown.triangles);
+    EXPECT_EQ(mesh().bounds().center, grown.bounds().center);
+    EXPECT_EQ(mesh().bounds().extents, grown.bounds().extents);
+}
