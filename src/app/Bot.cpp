@@ -31,6 +31,8 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     float score[kCandidates] = {};
     auto candidateX = [this](int i) { return -laneHalfWidth + 2.0f * laneHalfWidth * static_cast<float>(i) / (kCandidates - 1); };
 
+    // The runner's frame, inverted once for every object (what InverseTransformPoint does per call).
+    const glm::mat4 toFrame = frame->worldToLocalMatrix();
     for (const auto& owned : World::Get().objects()) {
         const GameObject& go = *owned;
         if (!go.activeInHierarchy() || go.destroyRequested()) continue;
@@ -38,7 +40,7 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
         const bool isGem = go.CompareTag("Gem");
         const bool isHazard = go.CompareTag("Obstacle") || go.CompareTag("DeadlyObs") || go.layer == obstacleLayer;
         if (!isYarn && !isGem && !isHazard) continue;
-        const Vector3 local = frame->InverseTransformPoint(go.transform().position());
+        const Vector3 local = Vector3(glm::vec3(toFrame * glm::vec4(static_cast<const glm::vec3&>(go.transform().position()), 1.0f)));
         // The follower faces the way the runner travels: ahead is +z in its frame.
         const float ahead = local.z;
         if (ahead < -0.5f || ahead > lookAhead) continue;
