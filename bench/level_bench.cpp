@@ -8,9 +8,9 @@
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include "support/AllocationCounter.h"
 #include <algorithm>
@@ -60,15 +60,8 @@ int BusiestSwingLevel() {
     return best;
 }
 
-long long g_bulletAllocations = 0;
-void* CountedBulletAlloc(size_t size) {
-    ++g_bulletAllocations;
-    return std::malloc(size);
-}
-void BulletFree(void* block) { std::free(block); }
-
-// Every allocation: operator new and Bullet's own allocator.
-long long Allocations() { return AllocationCounter::Count() + g_bulletAllocations; }
+// Every allocation: operator new, and the blocks Bullet's recycling heap takes from the system heap.
+long long Allocations() { return AllocationCounter::Count() + BulletHeap::HeapAllocations(); }
 
 // Plays `level` with the bot in a game of its own (each repetition boots a fresh one): `warmUpFrames`
 // unmeasured (the run starts, pools and lists reach their size), then one measured frame per iteration.
@@ -79,7 +72,6 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
@@ -130,7 +122,6 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["level"] = level;
     game.Shutdown();
-    btAlignedAllocSetCustom(nullptr, nullptr);
 }
 
 // Five seconds of warm-up.

@@ -1,4 +1,5 @@
 #include "PhysicsWorld.h"
+#include "BulletHeap.h"
 #include "BulletMath.h"
 #include "Collider.h"
 #include "LayerMask.h"
@@ -110,6 +111,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    BulletHeap::Install();  // before the first Bullet world, so that its blocks are recycled
     _matrix.fill(~0u);
     CreateBullet();
 }

@@ -1,25 +1,20 @@
 // Steady play must not allocate in the physics step: bodies keep crossing triggers, code moves
 // scenery, and the game casts rays and overlap spheres. This file counts every operator new in the
-// test program and every allocation Bullet makes through its own allocator.
+// test program and every block Bullet's recycling heap takes from the system heap.
 #include "PhysicsFixture.h"
-#include <LinearMath/btAlignedAllocator.h>
+#include "platform/physics/BulletHeap.h"
 #include <cstdlib>
 #include <new>
 
 namespace {
-long allocations = 0;
-
-void* CountedBulletAlloc(size_t size) {
-    ++allocations;
-    return std::malloc(size);
-}
-void BulletFree(void* block) { std::free(block); }
+long operatorNews = 0;
+long Allocations() { return operatorNews + static_cast<long>(BulletHeap::HeapAllocations()); }
 }  // namespace
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    ++allocations;
+    ++operatorNews;
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
 }
@@ -54,7 +49,6 @@ protected:
 }  // namespace
 
 TEST_F(PhysicsTest, SteadyStepsAndQueriesAllocateNothing) {
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
     for (int i = 0; i < 10; ++i) {
         GameObject* floor = GameObject::Create("Floor");
         floor->transform().SetPosition(Vector3(-12.0f + 2.5f * static_cast<float>(i), -0.5f, 0));
@@ -90,10 +84,9 @@ TEST_F(PhysicsTest, SteadyStepsAndQueriesAllocateNothing) {
     };
     play(600);  // warm up: pools, pair caches and lists reach their size
     Counter::events = 0;
-    const long before = allocations;
+    const long before = Allocations();
     play(600);
-    const long allocated = allocations - before;
-    btAlignedAllocSetCustom(nullptr, nullptr);
+    const long allocated = Allocations() - before;
     EXPECT_GT(Counter::events, 100) << "the scene keeps making contacts";
     EXPECT_EQ(allocated, 0);
 }
@@ -102,7 +95,6 @@ TEST_F(PhysicsTest, SteadyStepsAndQueriesAllocateNothing) {
 // They are resized where they stand (no new shape, the body stays in the world), and the dynamic body
 // still stands on the floor with the size it has now.
 TEST_F(PhysicsTest, CapsulesWhoseScaleChangesAreResizedWithoutAllocating) {
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
     GameObject* floor = GameObject::Create("Floor");
     floor->transform().SetPosition(Vector3(0, -0.5f, 0));
     floor->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
@@ -125,13 +117,12 @@ TEST_F(PhysicsTest, CapsulesWhoseScaleChangesAreResizedWithoutAllocating) {
         }
     };
     grow(200, 0);
-    const long before = allocations;
+    const long before = Allocations();
     grow(200, 200);
-    const long allocated = allocations - before;
+    const long allocated = Allocations() - before;
     // Hold the largest size and let the body settle on the floor.
     grower->transform().SetLocalScale(Vector3(2, 2, 2));
     Frames(60);
-    btAlignedAllocSetCustom(nullptr, nullptr);
     EXPECT_EQ(allocated, 0);
     EXPECT_NEAR(grower->transform().position().y, 2.0f, 0.05f) << "stands on the floor at twice its height";
     RaycastHit hit;
