@@ -3,7 +3,10 @@
 // test program and every block Bullet's recycling heap takes from the system heap.
 #include "PhysicsFixture.h"
 #include "platform/physics/BulletHeap.h"
+#include <LinearMath/btAlignedAllocator.h>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -129,4 +132,28 @@ TEST_F(PhysicsTest, CapsulesWhoseScaleChangesAreResizedWithoutAllocating) {
     ASSERT_TRUE(Physics::Raycast(Vector3(5, 5, 0), Vector3::down(), 10.0f, Physics::kAllLayers, hit));
     EXPECT_EQ(hit.collider, bone->GetComponent<CapsuleCollider>());
     EXPECT_NEAR(hit.point.y, 1.0f + 0.5f + 1.0f * 2.0f, 0.01f) << "the bone's capsule has its current size";
+}
+
+// Bullet's blocks are recycled by size: freed blocks serve the next requests of their size, and large
+// ones go to the system heap each time.
+TEST_F(PhysicsTest, BulletsBlocksAreRecycledBySize) {
+    BulletHeap::Install();
+    std::vector<void*> blocks;
+    blocks.reserve(600);
+    for (int round = 0; round < 3; ++round) {
+        const long long before = BulletHeap::HeapAllocations();
+        for (int i = 0; i < 600; ++i) blocks.push_back(btAlignedAlloc(static_cast<size_t>(8 + (i % 40) * 24), 16));
+        for (void* b : blocks) {
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
+            std::memset(b, 0xab, 8);
+        }
+        for (void* b : blocks) btAlignedFree(b);
+        blocks.clear();
+        if (round > 0) {
+            EXPECT_EQ(BulletHeap::HeapAllocations(), before) << "round " << round;
+        }
+    }
+    const long long before = BulletHeap::HeapAllocations();
+    btAlignedFree(btAlignedAlloc(3 * BulletHeap::kLargestPooled, 16));
+    EXPECT_EQ(BulletHeap::HeapAllocations(), before + 1);
 }
