@@ -1,10 +1,14 @@
 // One headless frame of a whole level: the runner, every level object, physics and tweens, measured in
 // the middle of a run of the longest ordinary level, over most of the run of the level with the most
-// swings and pads, and over the whole run of every level (BM_EachLevel/N: median_us and p95_us per
-// level). The bot's input is timed apart. Allocations are counted, operator new and Bullet's allocator
-// both; frames_allocating says in how many measured frames any happened.
+// swings and pads, in the busiest level of moving hazards, and over the whole run of every level
+// (BM_EachLevel/N: median_us and p95_us per level). The bot's input is timed apart (bot_us).
+// Allocations are counted, operator new and the blocks Bullet's heap takes from the system heap;
+// frames_allocating says in how many measured frames any happened. A run that does not start is
+// reported, not measured.
 #include "app/Bot.h"
 #include "app/Game.h"
+#include "character/StringCharacter.h"
+#include "ui/UIManager.h"
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
@@ -87,6 +91,14 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         bot.Feed(frame);
         game.Frame(kFrame);
     }
+    const auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    if (runner == nullptr || !runner->isPlaying) {
+        const std::string why = std::string("the run did not start; main menu ") + (game.ReachedMainMenu() ? "reached" : "not reached") +
+                                ", screen " + std::to_string(UIManager::agent ? static_cast<int>(UIManager::agent->currentScreen) : -1);
+        state.SkipWithError(why.c_str());
+        game.Shutdown();
+        return;
+    }
     const size_t objects = World::Get().objects().size();
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(state.max_iterations));
@@ -138,8 +150,13 @@ void BM_SwingLevelFrame(benchmark::State& state) {
 // follows it, so a regression in any level (and in any part of a run) shows in its median or p95.
 void BM_EachLevel(benchmark::State& state) { PlayLevel(state, static_cast<int>(state.range(0)), 120); }
 
+// The busiest level of moving hazards: traffic, rolling barrels, a push wall, a brick cluster, rotators
+// and slow motion among the cutting hazards (template 38, level 39). Five seconds of warm-up.
+void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 39, 300); }
+
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
 BENCHMARK(BM_LevelFrame)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EachLevel)->DenseRange(1, LongestLevel())->Iterations(2700)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace

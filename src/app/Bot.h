@@ -3,7 +3,9 @@
 #include "platform/scene/Ref.h"
 #include <cstdint>
 
+class GameObject;
 class StringCharacter;
+class Transform;
 
 // The autopilot: plays a level through the same touch input a player uses. Each frame it looks ahead
 // along the runner's path for yarn, gems and hazards, picks the lane position worth most, and drags a
@@ -39,6 +41,9 @@ private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
     StringCharacter* Runner();  // the scene's runner while it is active, else null
+    // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
+    // where its road takes it by then.
+    static Vector3 WhereWhenReached(const GameObject& go, const StringCharacter& runner, const Transform& frame);
 
     Ref<StringCharacter> _runner;
     Vector2 _finger{270.0f, 300.0f};

@@ -3,6 +3,7 @@
 #include "flow/Colors.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
+#include "platform/tween/Tween.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -206,7 +207,7 @@ public:
 
     // Fever, shine, death and the finish look (StringCharacterFever.cpp).
     // Fever for `time` seconds: hazards are knocked away, the body is whole at once, fever speed. A later
-    // fever restores the body again; each fever's own end still switches fever off at its time.
+    // fever restores the body again and starts the time again from its own call.
     void FeverTime(float time);
     // Ends fever now (the run finish ends every power-up).
     void DisableFever();
@@ -293,6 +294,7 @@ private:
     // Fever, shine and death (StringCharacterFever.cpp).
     void ScrollFeverPattern();
     void EndFever();  // a fever's own delayed end
+    Tween _feverEnd;  // the pending end of the fever that runs
     void FallBones();
     void Die();  // fell off the track
 

@@ -66,6 +66,12 @@ std::optional<GameContent> GameContent::Load(const ContentFolders& folders, Cont
     }
     const size_t before = problems.size();
 
+    try {
+        if (std::optional<CookedRunner> yarn = CookedRunner::LoadFile(folders.runnerYarn())) c.runnerYarn = std::move(*yarn);
+    } catch (const ConfigError& e) {
+        problems.push_back(e.problem());
+    }
+
     // Every screen the scenes build has its layout; a missing one would leave the screen bare.
     c.uiLayouts = UiLayout::LoadFolder(folders.ui(), problems);
     for (const std::string& name : GameScenes::LayoutNames()) {

@@ -2,6 +2,7 @@
 #include "CameraTuning.h"
 #include "CatalogueConfig.h"
 #include "ContentProblem.h"
+#include "CookedRunner.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
 #include "meta/ChestRewards.h"
@@ -26,6 +27,7 @@ struct ContentFolders {
     static ContentFolders At(const std::filesystem::path& assets, const std::filesystem::path& config = {});
     std::filesystem::path levels() const { return assets / "levels"; }
     std::filesystem::path ui() const { return assets / "ui"; }
+    std::filesystem::path runnerYarn() const { return CookedRunner::FileIn(assets); }
 };
 
 // Everything the game's scenes are built from, read once at start-up from the assets folder and handed
@@ -42,11 +44,12 @@ struct GameContent {
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json
     ChestRewards chest;             // config/chest.json
+    CookedRunner runnerYarn;        // runner/cooked.json; empty without the file: the runner computes its helix
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
     std::vector<Template> raceLevels;
 
-    // Every config file, the screen layouts and the levels. Applies the layer table on the way, since
+    // Every config file, the runner's cooked yarn, the screen layouts and the levels. Applies the layer table on the way, since
     // levels are built against it. Nothing (and `problems` says why) when any file cannot be used: the
     // first fault of the config files, or every problem of the layouts and levels. A level that fails
     // its checks is never played, so a catalogue with one refuses to start rather than leave a hole.

@@ -3,6 +3,7 @@
 #include "CameraTemplate.h"
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
+#include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
 #include "ui/ColorCueSetting.h"
@@ -53,7 +54,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIEventSystem.h"
-#include <cstdio>
+#include "platform/scene/Debug.h"
 #include <functional>
 
 namespace {
@@ -136,7 +137,7 @@ void GameScenes::BuildLoading(const GameContent& content) {
     if (const UiLayout* layout = LayoutNamed(content, "loading")) {
         UiScreen screen = layout->Build(nullptr);
         analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
-        for (const ContentProblem& p : screen.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+        for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
     }
 }
 
@@ -174,7 +175,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
@@ -234,7 +235,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     moto->SetActive(groupB);
     auto* motorcycle = moto->AddComponent<StringMotocycle>();
 
-    auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
+    MagnetPowerup* magnet = BuildPowerUps(*runner, content.runner);
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
@@ -253,7 +254,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
     // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
     videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
-    videos->shop = ui->_shopBehaivour;
+    videos->shop = ui->_shopBehaivour.get();
     videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
@@ -344,9 +345,10 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
         }
     }
 
-    // Every layout file is checked when the game boots; a part missing here is a file edited since.
+    // Every layout file is checked when the game boots; a part missing here is a file edited since. Said
+    // once: the scene is built again on every restart.
     for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
-        for (const ContentProblem& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+        for (const ContentProblem& p : s->problems) Debug::ProblemOnce(p.ToString());
     }
     ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });
 }

@@ -1,7 +1,9 @@
 #include "LevelKinds.h"
 #include "FinishKinds.h"
 #include "HazardKinds.h"
+#include "MovingHazardKinds.h"
 #include "PickupKinds.h"
+#include "PowerUpKinds.h"
 #include "SwingKinds.h"
 #include "TrackKinds.h"
 #include "platform/spline/SplineComputer.h"
@@ -27,6 +29,8 @@ LevelKinds& LevelKinds::Game() {
         PickupKinds::Register(k);
         FinishKinds::Register(k);
         HazardKinds::Register(k);
+        MovingHazardKinds::Register(k);
+        PowerUpKinds::Register(k);
         SwingKinds::Register(k);
         return k;
     }();

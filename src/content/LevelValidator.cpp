@@ -312,12 +312,7 @@ std::optional<LevelData> LevelValidator::Check(const std::string& text, const st
     Report report(file, problems);
     const size_t before = problems.size();
     json j;
-    try {
-        j = ContentFile::Parse(text, file);
-    } catch (const ConfigError& e) {
-        problems.push_back(e.problem());
-        return std::nullopt;
-    }
+    if (!ContentFile::Parse(text, file, j, problems)) return std::nullopt;
     if (!j.is_object()) {
         report.File("", "the top level must be an object with 'path' and 'objects'");
         return std::nullopt;
@@ -389,7 +384,7 @@ void LevelValidator::CheckOnPath(const LevelData& level, const std::vector<bool>
     scratch->SetActive(false);
     auto* path = scratch->AddComponent<SplineComputer>();
     LevelLoader::ApplyPath(*path, level.path);
-    const KindCheckContext context{*path, path->CalculateLength(), _config};
+    const KindCheckContext context{*path, path->CalculateLength(), _config, &level};
     if (!(context.pathLength <= kMaxPathLength)) {
         // Nothing more is checked: the kinds' checks and the built level would cost as much as the path is long.
         report.At("path", "points", fmt::format("the path is {:.0f} units long; a level's path is at most {:.0f}",

@@ -3,6 +3,7 @@
 
 class GameObject;
 class Transform;
+struct CookedRunner;
 struct RunnerTuning;
 
 // The limbs of the runner's figure, each carrying one string part: "Shin.L", "Shin.R", "Thigh.L",
@@ -15,11 +16,12 @@ const std::array<const char*, 11>& RunnerLimbNames();
 //
 // The figure stands on its own origin, about 2.1 units tall before the runner's own scale (0.74 and
 // up): a skeleton of joints under "Armature" that the animator turns, and on each limb a string part
-// whose yarn is wound round it as a helix of control points. A part's children are, in order, "String"
+// whose yarn is wound round it: the points `yarn` holds for the limb (the cooker's winding round the
+// limb's mesh), or, when it holds none, a helix computed here. A part's children are, in order, "String"
 // (local path, tube, renderer), its emitter, its bone (a solid limb piece that drops off when the part
 // empties) and its listener volume. Parts are scaled in hundredths so that the body's growth of parts
 // 6–10 (a few thousandths of scale) shows; their children undo that scale. The runner's object carries
 // the StringCharacter, a kinematic rigid body (the level manager lets physics take it when it places the
 // runner), the capsule, the animator and the colourizer; "Trigger" is the pickup volume, "PushPoint" the
 // ground test's frame and "TextPoint" where collected score appears.
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning);
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn);

@@ -13,12 +13,12 @@ class GlobalUpdateManager final : public Behaviour {
 public:
     static inline GlobalUpdateManager* agent = nullptr;
 
-    // Scene settings, all required.
-    StringCharacter* _stringCharacter = nullptr;
-    StringCharacterAI* _stringCharacterAI = nullptr;
-    MagnetPowerup* _magnetPowerup = nullptr;
-    StringMotocycle* _stringMotocycle = nullptr;
-    CameraMovement* _cameraMovement = nullptr;
+    // Scene settings, all required; one destroyed before the manager is skipped.
+    Ref<StringCharacter> _stringCharacter;
+    Ref<StringCharacterAI> _stringCharacterAI;
+    Ref<MagnetPowerup> _magnetPowerup;
+    Ref<StringMotocycle> _stringMotocycle;
+    Ref<CameraMovement> _cameraMovement;
 
 protected:
     void Awake() override;

@@ -15,6 +15,9 @@ public:
     void SetFeverCounter(float value) override;
     void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) override;
     void CreateScreenDiamond(const Vector3& worldPosition) override;
+    void ShowPowerUpIcon(float seconds, PowerUps type) override;
+    void DisableIcons() override;
+    void AddKey(const Vector3& worldPosition) override;
 
     void SetCamera(ActionCameraType camera, bool active) override;
     void SetWallCamera(bool on) override;
