@@ -29,6 +29,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.layers = LayerTable::LoadFromFolder(dir);
     c.runner = RunnerTuning::LoadFromFolder(dir);
     c.camera = CameraTuning::LoadFromFolder(dir);
+    c.motorcycle = MotorcycleTuning::LoadFromFolder(dir);
     c.themes = ThemeConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);

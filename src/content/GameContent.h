@@ -4,6 +4,7 @@
 #include "ContentProblem.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
+#include "MotorcycleTuning.h"
 #include "meta/ChestRewards.h"
 #include "RunnerTuning.h"
 #include "StartupConfig.h"
@@ -38,6 +39,7 @@ struct GameContent {
     LayerTable layers;              // config/layers.json
     RunnerTuning runner;            // config/runner.json
     CameraTuning camera;            // config/camera.json
+    MotorcycleTuning motorcycle;    // config/motorcycle.json
     ThemeConfig themes;             // config/themes.json
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json

@@ -160,7 +160,9 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
+    // Group B's runner carries the motorcycle made of string; group A has none.
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, groupB ? &content.motorcycle : nullptr)
+                       ->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     ServiceScreens::BuildMainServices(runner);
@@ -214,10 +216,6 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
     BuildRunnerOutfit(*runner, content.catalogue, *game->customizationManager);
 
-    GameObject* moto = GameObject::Create("StringMotocycle");
-    moto->SetActive(groupB);
-    auto* motorcycle = moto->AddComponent<StringMotocycle>();
-
     auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
 
     GameObject* sun = GameObject::Create("Directional Light");
@@ -231,7 +229,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_stringCharacter = runner;
     dispatcher->_stringCharacterAI = ai;
     dispatcher->_magnetPowerup = magnet;
-    dispatcher->_stringMotocycle = motorcycle;
+    dispatcher->_stringMotocycle = runner->GetComponent<StringMotocycle>();
     dispatcher->_cameraMovement = camera;
 
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);

@@ -1,4 +1,5 @@
 #include "RunnerTemplate.h"
+#include "MotorcycleTemplate.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
 #include "body/Colorizer.h"
@@ -260,7 +261,7 @@ const std::array<const char*, 11>& RunnerLimbNames() {
     return names;
 }
 
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const MotorcycleTuning* motorcycle) {
     const int playerLayer = std::max(LayerMask::NameToLayer("Player"), 0);
     GameObject* player = GameObject::Create("Player", parent);
     player->tag = "Player";
@@ -318,6 +319,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     skeleton.kneeL = joint("Knee.L");
     skeleton.kneeR = joint("Knee.R");
     skeleton.hipsHeight = kJoints[0].position.y;
+    if (motorcycle != nullptr) skeleton.bikeLean = BuildMotorcycle(*runner, *motorcycle);
     RunnerPoses::SetUp(*animator, skeleton);
 
     // The parts, then their listeners, which name each other.

@@ -18,7 +18,7 @@ void GlobalUpdateManager::Update() {
     _stringCharacter->_Update();
     _stringCharacterAI->_Update();
     _magnetPowerup->_Update();
-    _stringMotocycle->_Update();
+    if (_stringMotocycle != nullptr) _stringMotocycle->_Update();  // group A has no motorcycle
 }
 
 void GlobalUpdateManager::FixedUpdate() {

@@ -13,11 +13,11 @@ class GlobalUpdateManager final : public Behaviour {
 public:
     static inline GlobalUpdateManager* agent = nullptr;
 
-    // Scene settings, all required.
+    // Scene settings, all required but the motorcycle.
     StringCharacter* _stringCharacter = nullptr;
     StringCharacterAI* _stringCharacterAI = nullptr;
     MagnetPowerup* _magnetPowerup = nullptr;
-    StringMotocycle* _stringMotocycle = nullptr;
+    StringMotocycle* _stringMotocycle = nullptr;  // null in A/B group A, which has no motorcycle
     CameraMovement* _cameraMovement = nullptr;
 
 protected:
