@@ -66,6 +66,8 @@ bool Game::Boot() {
         return false;
     }
 
+    if (!_options.group.empty()) content->startup.group = _options.group;
+
     StorageConfig storage;
     try {
         storage = StorageConfig::LoadFromFolder(content->folders.config);

@@ -124,6 +124,7 @@ void GameScenes::BuildLoading(const StartupConfig& config) {
     auto* analytics = GameObject::Create("GameAnalitycsManager")->AddComponent<GameAnalitycsManager>();
     analytics->isABTest = config.analyticsAbTest;
     analytics->defaultSceneId = config.analyticsDefaultSceneId;
+    if (!config.group.empty()) analytics->forcedGroup = config.group == "B" ? "b" : "a";
 }
 
 void GameScenes::BuildMain(const GameContent& content, bool groupB) {
