@@ -45,9 +45,11 @@ PickupCount CountPickups(const GameObject* level) {
 }  // namespace
 
 std::string LevelRunResult::Describe(int level) const {
-    return fmt::format("level {}: {} distance {:.1f}/{:.1f} yarn {} gems {} score {} run finish {} time {:.1f}s", level,
-                       lost ? "lost" : (finished ? "finished" : "stopped"), distance, pathLength, yarn, gems, score,
-                       finished ? "reached" : "not reached", seconds);
+    std::string line = fmt::format("level {}: {} distance {:.1f}/{:.1f} yarn {} gems {} score {} run finish {} time {:.1f}s", level,
+                                   lost ? "lost" : (finished ? "finished" : "stopped"), distance, pathLength, yarn, gems, score,
+                                   finished ? "reached" : "not reached", seconds);
+    if (bikeSeconds > 0.0) line += fmt::format(" on the motorcycle {:.1f}s", bikeSeconds);
+    return line;
 }
 
 LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
@@ -87,6 +89,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         ++frame;
         if (!runner) break;
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
+        if (runner->isPlaying && runner->isOnBike) r.bikeSeconds += Time::deltaTime();
         const SplineFollower* follower = levels != nullptr ? levels->_pathFollower : nullptr;
         if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
         if (GameManager::agent != nullptr && GameManager::agent->isGameOver) {
