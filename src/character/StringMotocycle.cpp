@@ -84,6 +84,10 @@ float StringMotocycle::myHealth() const {
 void StringMotocycle::UpdateStringThickness() {
     const StringCharacter* rider = myCharacter.get();
     const float grow = (rider != nullptr ? rider->transform().localScale().x : 0.0f) + 1.0f;
+    // A fully grown rider's yarn pickups ask for the thickness the bike already has: each would rebuild
+    // all sixteen tubes in one frame for nothing.
+    if (grow == _thicknessGrowth) return;
+    _thicknessGrowth = grow;
     size_t k = 0;
     for (const StringCharacter::PartsGroup& group : stringPart) {
         for (const Ref<StringPart>& p : group.groupParts) {

@@ -45,4 +45,6 @@ protected:
 private:
     void UpdateParts();
     void SetWheels(bool enabled);
+
+    float _thicknessGrowth = -1.0f;  // the (rider scale + 1) the thickness was last set for
 };

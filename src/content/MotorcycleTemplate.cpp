@@ -31,7 +31,7 @@ constexpr float kWindRadius = 0.035f;   // a bar's yarn is wound this far round 
 constexpr float kTyreWindRadius = 0.06f;  // … a tyre's further, to make it fat
 constexpr float kSeatWindRadius = 0.09f;
 constexpr int kPointsPerWinding = 6;
-constexpr int kSampleRate = 2;
+constexpr int kSampleRate = 1;  // six points a winding already make the coil round; each sample is a ring of the tube
 constexpr int kTubeSides = 5;
 constexpr int kFirstListenerId = 2000;  // the body's parts use 1000 and up
 constexpr int kGroupCount = 6;
@@ -223,11 +223,11 @@ GameObject* BuildMotorcycle(StringCharacter& runner, const MotorcycleTuning& tun
         }
     }
 
-    // The wheels hold a dropped bike on the road.
-    const Vector3 toLean(0.0f, 0.0f, -kRearAxleZ);
+    // The wheels hold a dropped bike on the road. They and the listener sit on the bike's root, not on
+    // the leaning frame: a collider the poses moved every frame would reshape the runner's body each step.
     for (const float z : {kRearAxleZ, kFrontAxleZ}) {
-        GameObject* wheel = Child(z < 0.0f ? "Wheel A" : "Wheel B", lean->transform(), layer);
-        wheel->transform().SetLocalPosition(Vector3(0.0f, kWheelRadius, z) + toLean);
+        GameObject* wheel = Child(z < 0.0f ? "Wheel A" : "Wheel B", bike->transform(), layer);
+        wheel->transform().SetLocalPosition(Vector3(0.0f, kWheelRadius, z));
         auto* collider = wheel->AddComponent<SphereCollider>();
         collider->radius = kWheelRadius;
         (z < 0.0f ? moto->wheelColliderA : moto->wheelColliderB) = collider;
@@ -235,10 +235,10 @@ GameObject* BuildMotorcycle(StringCharacter& runner, const MotorcycleTuning& tun
 
     // The bike's hazard sensor, like the body's: its own layer, which the track surface ignores.
     const int sensor = LayerMask::NameToLayer("Body Sensor");
-    GameObject* volume = Child("Listener", lean->transform(), sensor >= 0 ? sensor : layer);
+    GameObject* volume = Child("Listener", bike->transform(), sensor >= 0 ? sensor : layer);
     auto* box = volume->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0.0f, 0.6f, 0.0f) + toLean;
+    box->center = Vector3(0.0f, 0.6f, 0.0f);
     box->size = Vector3(0.8f, 1.0f, 2.6f);
     auto* listener = volume->AddComponent<BikeHealthListner>();
     listener->myCharacter = &runner;

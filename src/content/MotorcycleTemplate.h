@@ -6,8 +6,8 @@ struct MotorcycleTuning;
 
 // Builds the motorcycle made of string on the runner (A/B group B): "Bike" under the runner's object,
 // holding "Lean" (the frame the riding poses pitch and roll, its origin at the rear tyre's contact with
-// the road) with the bike's sixteen string parts, the wheels' colliders, the bike's listener volume and
-// the wheelie smoke; and the StringMotocycle on the runner's object. Sets the runner's bike fields and
+// the road) with the bike's sixteen string parts and the wheelie smoke, and beside it the wheels'
+// colliders and the bike's listener volume; and the StringMotocycle on the runner's object. Sets the runner's bike fields and
 // returns "Lean". Call it inside the build of the runner, before the runner wakes.
 //
 // The parts, by group (the order surplus yarn charges them):

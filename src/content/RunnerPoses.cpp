@@ -174,7 +174,13 @@ constexpr float kWheeliePitch = -22.0f;  // degrees the bike's nose rises in a w
 
 // The bike's frame follows the riding clips: rolled by the lean, pitched up in a wheelie.
 void LeanBike(const RunnerSkeleton& s, float roll, float pitch) {
-    if (GameObject* lean = s.bikeLean.get()) lean->transform().SetLocalEulerAngles(Vector3(pitch, 0.0f, roll));
+    GameObject* lean = s.bikeLean.get();
+    if (lean == nullptr) return;
+    // Riding straight leaves the bike's whole frame untouched: no transforms to refresh below it.
+    const Quaternion q = Quaternion::Euler(pitch, 0.0f, roll);
+    if (std::fabs(glm::dot(static_cast<const glm::quat&>(lean->transform().localRotation()), static_cast<const glm::quat&>(q))) < 1.0f - 1e-7f) {
+        lean->transform().SetLocalRotation(q);
+    }
 }
 
 Pose Dance(float phase) {

@@ -79,7 +79,9 @@ TEST_P(MotoSurplusTest, BoardingNeedsAWholeHalfGrownBody) {
     EXPECT_EQ(runner->isOnBike, c.boards);
     Seconds(0.6f, kStep);
     EXPECT_NEAR(moto->myHealth(), c.boards ? 2 * StringMotocycle::kHealthPerPart : 0.0f, 1e-4f);
-    if (c.damagedPart >= 0) EXPECT_FLOAT_EQ(Part(c.damagedPart).fillMultiplier, 1.0f) << "the body heals first";
+    if (c.damagedPart >= 0) {
+        EXPECT_FLOAT_EQ(Part(c.damagedPart).fillMultiplier, 1.0f) << "the body heals first";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Yarn, MotoSurplusTest,
