@@ -136,6 +136,8 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     GameObject* canvas = GameObject::Create("Canvas");
     auto* ui = canvas->AddComponent<UIManager>();
     BuildScreens(content, *ui, canvas->transform());
+    // Group A has no motorcycle: its start-with-motorcycle offer would sell a ride that never comes.
+    if (!groupB) ui->SetMotorButton(false);
     GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
     ui->chestBG = GameObject::Create("ChestBG");
     ui->chestBG->SetActive(false);

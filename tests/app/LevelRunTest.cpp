@@ -9,6 +9,7 @@
 #include "flow/SaveKeys.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
+#include "ui/UIManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
@@ -121,6 +122,8 @@ TEST_P(LevelRunGroupTest, ABonusLevelStartsOnTheMotorcycleOnlyInGroupB) {
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->isOnBike, groupB);
     EXPECT_EQ(runner->GetComponent<StringMotocycle>() != nullptr, groupB);
+    ASSERT_NE(UIManager::agent->motorButton, nullptr);
+    EXPECT_FALSE(UIManager::agent->motorButton->activeSelf()) << "group A offers no ride; group B's bonus level gives it";
     EXPECT_EQ(PlayerPrefs::GetString(SaveKeys::AB_TEST, SaveKeys::AB_TEST_UNSET), SaveKeys::AB_TEST_UNSET)
         << "a chosen group is not stored as the player's";
     game.Shutdown();
