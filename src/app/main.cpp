@@ -31,9 +31,15 @@ std::string DefaultDataDir() {
 }
 
 std::string DefaultAssetsDir() {
-    // Run from a build tree: the checkout's assets; installed: the assets folder beside the working one.
+    // Installed: the data folder relative to the program (<prefix>/bin/skein and <prefix>/share/skein/assets),
+    // wherever the prefix is. Run from a build tree: the checkout's assets.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / SKEIN_ASSETS_FROM_BIN;
+        SDL_free(base);
+        if (std::filesystem::is_directory(installed / "config")) return installed.lexically_normal().string();
+    }
     const std::filesystem::path source = std::filesystem::path(SKEIN_SOURCE_DIR) / "assets";
-    if (std::filesystem::exists(source)) return source.string();
+    if (std::filesystem::is_directory(source)) return source.string();
     return "assets";
 }
 
@@ -91,7 +97,7 @@ int RunWindow(Game& game, bool bot) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotAtSeconds = o.screenshotAt;
     w.benchFrames = o.benchFrames;
-    w.drawOverlay = DrawUi;
+    w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
@@ -161,6 +167,7 @@ int main(int argc, char* argv[]) {
     StopSignals::Install();
     Options options;
     CLI::App app{"Skein: a runner made of yarn"};
+    app.set_version_flag("--version", std::string("skein ") + SKEIN_VERSION);
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time");
     double seconds = 0;
     int64_t frames = 0;
@@ -204,6 +211,8 @@ int main(int argc, char* argv[]) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "skein: %s\nRun 'skein --help' for the options.\n", e.what());

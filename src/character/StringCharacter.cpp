@@ -144,7 +144,8 @@ void StringCharacter::SteerFromTouch() {
     Calibrate();  // the window may have been resized since the last steer
     if (screenSize <= 0.0f) return;
     if (isFinalRun) sensivity = kRollSensivity;
-    _xMovement = Mathf::Clamp(_xMovement + touch.deltaPosition.x / screenSize * sensivity, -movementDamp, movementDamp);
+    _xMovement = Mathf::Clamp(_xMovement + touch.deltaPosition.x / screenSize * sensivity * steeringScale, -movementDamp,
+                              movementDamp);
 }
 
 void StringCharacter::CheckFallOff(bool grounded) {

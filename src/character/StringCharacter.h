@@ -114,6 +114,8 @@ public:
     int _scoreMultiplier = 0;      // score per collected yarn or gem, set by StartPlaying
     float _xMovement = 0.0f;       // steering: sideways speed in lane units (× kSidewaysSpeed), ±movementDamp
     float sensivity = kSensivity;  // steering gain per screen size of finger travel (kRollSensivity in the roll)
+    // The player's own share of the gain (the settings panel's STEERING, 0.5 to 2), for every runner.
+    static inline float steeringScale = 1.0f;
     float screenSize = 0.0f;       // max(screen width, screen height) in pixels, set by Calibrate
     float minX = -kLaneHalfWidth;  // lane limits in the follower's local x, recomputed every physics step
     float maxX = kLaneHalfWidth;

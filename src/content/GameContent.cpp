@@ -34,6 +34,16 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);
     c.chest = ChestConfig::LoadFromFolder(dir);
+    // The chest room's best reward is a skin of the shop: every candidate must be one.
+    for (size_t i = 0; i < c.chest.bestRewardSkins.size(); ++i) {
+        const int id = c.chest.bestRewardSkins[i];
+        if (id < 1 || id >= c.catalogue.Count(LocalProductType::Skin)) {
+            throw ConfigError({ContentFile::Label(dir / "chest.json"), "", "bestRewardSkins",
+                               "'bestRewardSkins[" + std::to_string(i) + "]' is skin " + std::to_string(id) +
+                                   ", but the catalogue's skins are 1 to " +
+                                   std::to_string(c.catalogue.Count(LocalProductType::Skin) - 1) + " (catalogue.json)"});
+        }
+    }
     // Entry k of a hat pickup's models shows hat k + 6: every hat offered needs its model.
     for (size_t i = 0; i < c.catalogue.hatsUnlockOrder.size(); ++i) {
         const int id = c.catalogue.hatsUnlockOrder[i];

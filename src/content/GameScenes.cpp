@@ -5,6 +5,8 @@
 #include "NodePoolTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
+#include "ui/ColorCueSetting.h"
+#include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
@@ -26,6 +28,8 @@
 #include "flow/_Init.h"
 #include "meta/CustomizationManager.h"
 #include "meta/ChestRewards.h"
+#include "meta/ChestRoomController.h"
+#include "services/RewardedVideoManager.h"
 #include "meta/ShopBehaivour.h"
 #include "meta/UpgradeManager.h"
 #include "RunnerOutfit.h"
@@ -168,7 +172,9 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
                        ->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
-    ServiceScreens::BuildMainServices(runner);
+    RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
+    SteeringSetting::Load(content.runner.steeringSensitivity);
+    ColorCueSetting::Load();
     // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
     GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
 
@@ -236,6 +242,10 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_cameraMovement = camera;
 
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
+    // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
+    videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
+    videos->shop = ui->_shopBehaivour;
+    videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
 void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transform& canvas) {

@@ -12,6 +12,7 @@ LevelMaterials::LevelMaterials(const LevelConfig& config) {
     constexpr const char* kYarnNames[kColorCount] = {"Yarn Blue", "Yarn Red", "Yarn Green"};
     for (int i = 0; i < kColorCount; ++i) {
         _yarn[static_cast<size_t>(i)] = Make(kYarnNames[i], ShaderKind::Yarn, config.yarnColors[static_cast<size_t>(i)]);
+        _yarn[static_cast<size_t>(i)]->SetInt("_ColorCue", i + 1);  // blue stripes, red dots, green checks
     }
     road = Make("Road", ShaderKind::Lit, config.roadColor);
     wall = Make("Split Wall", ShaderKind::Lit, config.wallColor);

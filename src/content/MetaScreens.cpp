@@ -1,4 +1,5 @@
 #include "MetaScreens.h"
+#include "ProductIcons.h"
 #include "UiLayout.h"
 #include "meta/ChestRewards.h"
 #include "meta/ChestRoomController.h"
@@ -130,7 +131,8 @@ ChestRoomController* MetaScreens::BuildChestRoom(UiScreen& room, const ChestRewa
         r.rewardAmount = gems;
         chest->LootboxRewards.push_back(r);
     }
-    for (const ChestRewards::Skin& skin : rewards.CandidateSkins()) chest->BestRewards.push_back({skin.id, skin.icon});
+    // Each candidate shows the shop's own picture of the skin.
+    for (const int skin : rewards.bestRewardSkins) chest->BestRewards.push_back({skin, ProductIcons::NameOf(LocalProductType::Skin, skin)});
     // The best-reward slot; set-up fills it with the skin it chooses.
     Reward best;
     best.rewardType = ChestRoomController::RewardEnum::BestReward;

@@ -2,6 +2,7 @@
 #include "RunnerTemplate.h"
 #include "ConfigSection.h"
 #include "ContentFile.h"
+#include "flow/SaveKeys.h"
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -107,6 +108,8 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
             t.maxScale = s.Float(key, v, 0.0, 5.0);
         } else if (key == "movementDamp") {
             t.movementDamp = s.Float(key, v, 0.0, 100.0, true);
+        } else if (key == "steeringSensitivity") {
+            t.steeringSensitivity = s.Int(key, v, SaveKeys::kMinSteering, SaveKeys::kMaxSteering);
         } else if (key == "health") {
             t.health = s.Float(key, v, 0.0, 100.0, true);
         } else if (key == "shouldDie") {
@@ -133,7 +136,7 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
         } else if (key == "partsGroups") {
             t.partsGroups = ReadGroups(s, key, v);
         } else {
-            s.Unknown(key, "maxScaleReachingTime, maxScale, movementDamp, health, shouldDie, emissionRate, maxSplinePoints, "
+            s.Unknown(key, "maxScaleReachingTime, maxScale, movementDamp, steeringSensitivity, health, shouldDie, emissionRate, maxSplinePoints, "
                            "windingsPerUnit, octavesCount, bodyColors, boneColor, parts, partsGroups");
         }
     }

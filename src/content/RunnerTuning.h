@@ -30,6 +30,7 @@ struct RunnerTuning {
     float maxScaleReachingTime = 3.0f;  // 30 yarns to full growth
     float maxScale = 0.45f;             // extra uniform scale at full growth (0.74 → 1.19)
     float movementDamp = 7.0f;          // steering limit: 7 × 1.5 = 10.5 units/s sideways
+    int steeringSensitivity = 100;      // percent of the steering gain until the player sets their own
     float health = 1.0f;
     bool shouldDie = true;
     float emissionRate = 0.06f;   // s between two points of a loose string

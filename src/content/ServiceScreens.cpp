@@ -13,6 +13,8 @@
 #include "services/TipsPanel.h"
 #include "services/TouchLong.h"
 #include "services/_Settings.h"
+#include "ui/ColorCueSetting.h"
+#include "ui/SteeringSetting.h"
 #include "flow/ScreenType.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
@@ -72,12 +74,14 @@ void ServiceScreens::BuildFirst(OriginAdsRect& frame, const Layouts& layouts) {
     for (const UiScreen* s : {&quit, &dev, &ads}) Report(*s);
 }
 
-void ServiceScreens::BuildMainServices(StringCharacter* runner) {
+RewardedVideoManager* ServiceScreens::BuildMainServices(StringCharacter* runner) {
     GameObject* services = GameObject::Create("Services");
-    services->AddComponent<RewardedVideoManager>()->_stringCharacter = runner;
+    auto* videos = services->AddComponent<RewardedVideoManager>();
+    videos->_stringCharacter = runner;
     services->AddComponent<SoundsManager>();
     services->AddComponent<NotificationManager>();
     _Settings::ReadSwitches();
+    return videos;
 }
 
 void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span<UiScreen> screens, const Layouts& layouts) {
@@ -125,6 +129,13 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
         OnClick(settings.Require<Button>("vibrationsButton"), [panel] { panel->SetVibrations(); });
         OnClick(settings.Require<Button>("soundButton"), [panel] { panel->SetSound(); });
         OnClick(settings.Require<Button>("musicButton"), [panel] { panel->SetMusic(); });
+        auto* steering = settings.root->AddComponent<SteeringSetting>();
+        steering->valueText = settings.Require<TextLabel>("steeringValue");
+        OnClick(settings.Require<Button>("steeringLess"), [steering] { steering->Step(-1); });
+        OnClick(settings.Require<Button>("steeringMore"), [steering] { steering->Step(+1); });
+        auto* cues = settings.root->AddComponent<ColorCueSetting>();
+        cues->valueText = settings.Require<TextLabel>("colorCuesValue");
+        OnClick(settings.Require<Button>("colorCuesButton"), [cues] { cues->Toggle(); });
         OnClick(settings.Require<Button>("privacyButton"), [panel] { panel->OpenPrivacySettings(); });
         OnClick(settings.Require<Button>("agreementButton"), [panel] { panel->OpenDataSettings(); });
         OnClick(settings.Require<Button>("Btn_OpenMoreGame"), [panel] { panel->OpenMoreGame(); });

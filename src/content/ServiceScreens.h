@@ -5,6 +5,7 @@
 #include <string>
 
 class OriginAdsRect;
+class RewardedVideoManager;
 class StringCharacter;
 class UIManager;
 
@@ -17,7 +18,8 @@ struct ServiceScreens {
     // native-ad frame's object so that they survive scene loads with it.
     static void BuildFirst(OriginAdsRect& frame, const Layouts& layouts);
     // Main scene, always: the rewarded videos, the sound, the daily reminder, the saved switches applied.
-    static void BuildMainServices(StringCharacter* runner);
+    // The rewarded-video manager, for the scene to give it the receivers of its rewards.
+    static RewardedVideoManager* BuildMainServices(StringCharacter* runner);
     // Main scene's screens: settings and tips panels; the rewarded offers of the menu, win, lose and
     // offer screens (in ScreenType order), each live only while its placement has an ad.
     static void BuildMainPanels(UIManager& ui, Transform& canvas, std::span<UiScreen> screens, const Layouts& layouts);

@@ -51,7 +51,11 @@ struct SaveKeys {
     static constexpr const char* VIBRATIONS = "VIBRATIONS";  // int, 1
     static constexpr const char* SOUND = "SOUND";            // int, 1
     static constexpr const char* MUSIC = "MUSIC";            // int, 1
+    static constexpr const char* STEER_SENSITIVITY = "STEER_SENSITIVITY";  // int, percent of the steering gain
+    static constexpr const char* COLOR_CUES = "COLOR_CUES";  // int, 1: yarn colours carry patterns too
     static constexpr int SETTING_DEFAULT = 1;
+    static constexpr int kMinSteering = 50;   // percent: half the steering gain, for a steady hand
+    static constexpr int kMaxSteering = 200;  // twice it, for small thumbs on big screens
     static constexpr const char* NOTIFICATION_SET = "NOTIFICATION_SET";            // int, 0
     // int, 0: the local date of the last start that scheduled the reminder, as yyyymmdd
     static constexpr const char* LAST_NOTIFICATION_DAY = "LAST_NOTIFICATION_DAY";
@@ -84,6 +88,8 @@ struct SaveKeys {
         {VIBRATIONS, 0, 1, SETTING_DEFAULT},
         {SOUND, 0, 1, SETTING_DEFAULT},
         {MUSIC, 0, 1, SETTING_DEFAULT},
+        {STEER_SENSITIVITY, kMinSteering, kMaxSteering, 100},
+        {COLOR_CUES, 0, 1, 0},
         {NOTIFICATION_SET, 0, 1, 0},
         {LAST_NOTIFICATION_DAY, 0, 31, 0},
     };

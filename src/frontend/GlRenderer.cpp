@@ -75,7 +75,17 @@ uniform int uPattern;
 uniform float uShinePos;
 uniform int uIsFever;
 uniform vec4 uOffset;
+uniform int uCue;              // colour cue: 0 none, 1 stripes, 2 dots, 3 checks (in the object's own space)
 out vec4 fragColor;
+
+// 1 on the cue's marks, 0 between them; marks are about a quarter of a unit apart.
+float CueMark(int cue, vec3 p) {
+    vec3 q = p * 4.0;
+    if (cue == 1) return step(0.55, fract(q.x + q.y + q.z));
+    if (cue == 2) return 1.0 - step(0.3, length(fract(q) - 0.5));
+    if (cue == 3) return mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);
+    return 0.0;
+}
 
 float FogFactor(float d) {
     int mode = int(uFogParams.w + 0.5);
@@ -94,6 +104,7 @@ void main() {
         float s = fract((vUv.y + uOffset.y) * 8.0 + (vUv.x + uOffset.x));
         color.rgb *= 0.75 + 0.25 * step(0.5, s);
     }
+    if (uCue != 0) color.rgb = mix(color.rgb, color.rgb * 0.35 + vec3(0.05), CueMark(uCue, vLocal));
     if (uKind == 0 || uKind == 2) {
         float n2 = dot(vNormal, vNormal);
         float light = 1.0;
@@ -266,18 +277,18 @@ bool GlRenderer::BuildPrograms() {
           _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFogColor"),
           _lit.Uniform("uFogParams"),      _lit.Uniform("uBaseColor"),      _lit.Uniform("uKind"),
           _lit.Uniform("uShinePos"),       _lit.Uniform("uPattern"),        _lit.Uniform("uIsFever"),
-          _lit.Uniform("uOffset")};
+          _lit.Uniform("uOffset"),         _lit.Uniform("uCue")};
     _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"), _sky.Uniform("uBottom")};
     _particleU = {_particles.Uniform("uViewProjection"), _particles.Uniform("uFogColor"), _particles.Uniform("uFogParams"),
                   _particles.Uniform("uCameraPosition"), _particles.Uniform("uCameraForward")};
     return true;
 }
 
-void GlRenderer::Render(int width, int height) {
+void GlRenderer::Render(int width, int height, int x, int y) {
     if (width <= 0 || height <= 0 || _lit.id() == 0) return;
     ++_frame;
     _drawCalls = 0;
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     BuildViews(width, height);
     for (const View& view : _views) DrawView(view);
     if (_frame % kPruneEveryFrames == 0) _meshes.Prune(_frame, kUnusedMeshFrames);
@@ -455,6 +466,7 @@ void GlRenderer::SetMaterialUniforms(const Material& m) {
     glUniform1i(_u.isFever, m.GetInt("_IsFever"));
     const Vector4 offset = m.GetVector("_Offset");
     glUniform4f(_u.offset, offset.x, offset.y, offset.z, offset.w);
+    glUniform1i(_u.cue, RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0);
 }
 
 void GlRenderer::DrawMeshes(const View& view, bool transparent) {

@@ -43,7 +43,8 @@ public:
     bool Init();
     void Shutdown();
     // Draws one frame into the current framebuffer of `width` × `height` pixels.
-    void Render(int width, int height);
+    // Draws the scene into the `width` × `height` pixel rectangle whose lower-left corner is (x, y).
+    void Render(int width, int height, int x = 0, int y = 0);
 
     const std::string& error() const { return _error; }
     const GpuMeshCache& meshes() const { return _meshes; }
@@ -103,7 +104,7 @@ private:
     struct LitUniforms {
         GLint model, viewProjection, normalMatrix, cameraPosition, cameraForward;
         GLint lightDirection, lightColor, ambient, fogColor, fogParams;
-        GLint baseColor, kind, shinePos, pattern, isFever, offset;
+        GLint baseColor, kind, shinePos, pattern, isFever, offset, cue;
     } _u{};
     struct SkyUniforms {
         GLint inverseViewProjection, top, horizon, bottom;

@@ -142,13 +142,13 @@ void UiDrawer::Shutdown() {
     _vertices.clear();
 }
 
-void UiDrawer::Draw(int width, int height) {
+void UiDrawer::Draw(int width, int height, int x, int y) {
     _drawCalls = 0;
     if (!ready() || width <= 0 || height <= 0) return;
     _width = width;
     _height = height;
     _text.BeginFrame();
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -330,7 +330,7 @@ std::unique_ptr<UiDrawer> g_drawer;
 bool g_failed = false;
 }  // namespace
 
-void DrawUi(int width, int height) {
+void DrawUi(int width, int height, int x, int y) {
     if (g_failed) return;
     if (!g_drawer) {
         g_drawer = std::make_unique<UiDrawer>();
@@ -342,7 +342,7 @@ void DrawUi(int width, int height) {
         }
         if (!g_drawer->error().empty()) std::fprintf(stderr, "skein: %s; the UI's texts are not drawn\n", g_drawer->error().c_str());
     }
-    g_drawer->Draw(width, height);
+    g_drawer->Draw(width, height, x, y);
 }
 
 void ReleaseUi() {

@@ -41,9 +41,9 @@ public:
     void Shutdown();
     bool ready() const { return _program.id() != 0; }
 
-    // Draws the UI into the current framebuffer of `width` × `height` pixels (origin bottom-left, as the
-    // UI's screen rectangles are).
-    void Draw(int width, int height);
+    // Draws the UI into the `width` × `height` pixel rectangle of the current framebuffer whose lower-left
+    // corner is (x, y): the game's screen, origin bottom-left as the UI's screen rectangles are.
+    void Draw(int width, int height, int x = 0, int y = 0);
 
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
@@ -99,7 +99,7 @@ private:
 
 // The window's UI, for WindowRunOptions::drawOverlay: draws with one drawer for the whole program, made
 // on the first call (the GL context current then). The first failure is said once on stderr.
-void DrawUi(int width, int height);
+void DrawUi(int width, int height, int x = 0, int y = 0);
 // Frees that drawer's GL objects, for WindowRunOptions::releaseOverlay (while the context is current).
 // A later DrawUi makes a new one.
 void ReleaseUi();

@@ -87,12 +87,78 @@ void Window::Close() {
         _videoStarted = false;
     }
     _mouseDown = _fingerDown = false;
+    _padDown = _padButton = false;
+    _stickX = 0.0f;
+    _dpadX = 0;
+    _paused = false;
 }
 
 bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (_padClock != 0) AdvancePad(static_cast<float>(static_cast<double>(now - _padClock) / static_cast<double>(SDL_GetPerformanceFrequency())));
+    _padClock = now;
     return !_quitRequested;
+}
+
+bool Window::fullscreen() const {
+    return _window != nullptr && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::ToggleFullscreen() {
+    if (_window == nullptr) return;
+    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RefreshDrawableSize();
+}
+
+// A sideways drag across the play area takes this long at full stick: about as quick as a thumb.
+constexpr float kPadDragSecondsPerWidth = 1.2f;
+constexpr float kStickDeadZone = 0.25f;
+
+void Window::HandlePad(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERAXISMOTION) {
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+        const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+        _stickX = v > kStickDeadZone || v < -kStickDeadZone ? (v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v)) : 0.0f;
+    } else {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_B: Input::FeedKey(KeyCode::Escape, down); return;
+        case SDL_CONTROLLER_BUTTON_A: _padButton = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: _dpadX = down ? -1 : (_dpadX == -1 ? 0 : _dpadX); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: _dpadX = down ? 1 : (_dpadX == 1 ? 0 : _dpadX); break;
+        default: return;
+        }
+    }
+    AdvancePad(0.0f);
+}
+
+void Window::AdvancePad(float dt) {
+    if (_mouseDown || _fingerDown || !_feedsInput) return;  // a hand on the screen owns the pointer
+    const float push = _dpadX != 0 ? static_cast<float>(_dpadX) : _stickX;
+    const bool wants = _padButton || push != 0.0f;
+    if (!wants) {
+        ReleasePad();
+        return;
+    }
+    if (!_padDown) {
+        // Each press starts from the middle of the play area, as a thumb would.
+        _padPointer = Vector2(static_cast<float>(_area.width) * 0.5f, static_cast<float>(_area.height) * 0.3f);
+        _padDown = true;
+        Input::FeedPointer(true, _padPointer);
+        return;
+    }
+    const float width = static_cast<float>(_area.width);
+    _padPointer.x += push * dt * width / kPadDragSecondsPerWidth;
+    _padPointer.x = _padPointer.x < 0.0f ? 0.0f : (_padPointer.x > width ? width : _padPointer.x);
+    Input::FeedPointer(true, _padPointer);
+}
+
+void Window::ReleasePad() {
+    if (!_padDown) return;
+    _padDown = false;
+    Input::FeedPointer(false, _padPointer);
 }
 
 void Window::Swap() {
@@ -112,8 +178,9 @@ const char* Window::videoDriver() const {
 }
 
 void Window::RefreshDrawableSize() {
-    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
-    if (_feedsInput) Input::SetScreenSize(Vector2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight)));
+    if (_window != nullptr) SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    _area = PlayArea::Fit(_drawableWidth, _drawableHeight);
+    if (_feedsInput) Input::SetScreenSize(Vector2(static_cast<float>(_area.width), static_cast<float>(_area.height)));
 }
 
 Vector2 Window::WindowToPixels(float x, float y) const {
@@ -121,7 +188,7 @@ Vector2 Window::WindowToPixels(float x, float y) const {
     SDL_GetWindowSize(_window, &w, &h);
     const float sx = w > 0 ? static_cast<float>(_drawableWidth) / static_cast<float>(w) : 1.0f;
     const float sy = h > 0 ? static_cast<float>(_drawableHeight) / static_cast<float>(h) : 1.0f;
-    return {x * sx, static_cast<float>(_drawableHeight) - y * sy};
+    return {x * sx - static_cast<float>(_area.x), static_cast<float>(_drawableHeight) - y * sy - static_cast<float>(_area.y)};
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
@@ -139,8 +206,15 @@ void Window::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             RefreshDrawableSize();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            _paused = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            _paused = true;
+            if (_feedsInput) AutoSave::CommitNow();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            _paused = true;
             if (_feedsInput) AutoSave::CommitNow();  // the player may be about to close it from outside
+            ReleasePad();
             if (_mouseDown || _fingerDown) {
                 // A drag that leaves with the focus would otherwise stay held forever.
                 _mouseDown = _fingerDown = false;
@@ -172,13 +246,19 @@ void Window::HandleEvent(const SDL_Event& e) {
         }
         if (e.type == SDL_FINGERUP) _fingerDown = false;
         // Finger positions are fractions of the window, origin top-left.
-        const Vector2 p(e.tfinger.x * static_cast<float>(_drawableWidth), (1.0f - e.tfinger.y) * static_cast<float>(_drawableHeight));
+        const Vector2 p(e.tfinger.x * static_cast<float>(_drawableWidth) - static_cast<float>(_area.x),
+                        (1.0f - e.tfinger.y) * static_cast<float>(_drawableHeight) - static_cast<float>(_area.y));
         Input::FeedPointer(_fingerDown, p);
         break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat != 0) break;
+        const bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (e.key.keysym.sym == SDLK_F11 || altEnter) {
+            if (e.type == SDL_KEYDOWN) ToggleFullscreen();
+            break;
+        }
         const KeyCode k = KeyFor(e.key.keysym.sym);
         if (k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
         break;
@@ -188,8 +268,7 @@ void Window::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) Input::FeedKey(KeyCode::Escape, e.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
+    case SDL_CONTROLLERAXISMOTION: HandlePad(e); break;
     default: break;
     }
 }

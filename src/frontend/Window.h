@@ -1,6 +1,8 @@
 #pragma once
+#include "PlayArea.h"
 #include "platform/math/Vector3.h"
 #include <SDL.h>
+#include <cstdint>
 #include <string>
 
 // What a window is opened with. Sizes are in screen units; on a high-DPI screen the drawable is larger.
@@ -16,8 +18,11 @@ struct WindowSettings {
 
 // The game's one SDL window with its OpenGL ES 3.0 context. Events are pumped into Input: the mouse
 // drag is the first touch, real touch events feed the same pointer (the first finger down owns it),
-// Escape and the back key are KeyCode::Escape, arrows, space and return their keys. The drawable size
-// in pixels goes to Input::SetScreenSize whenever it changes.
+// Escape, the back key and a gamepad's B are KeyCode::Escape, arrows, space and return their keys. A
+// gamepad plays through the same pointer: its A button is a tap, the left stick or d-pad a sideways drag.
+// The game is drawn in the window's play area (PlayArea): its size is the game's screen size
+// (Input::SetScreenSize) and pointer positions are measured from its corner. F11 and Alt+Enter switch
+// fullscreen; losing the focus or being minimised pauses the game until the window is back.
 class Window {
 public:
     Window() = default;
@@ -33,11 +38,19 @@ public:
 
     // Feeds every pending event to Input. Returns false once the window was asked to close.
     bool PumpEvents();
+    // One event, as PumpEvents handles it (tests feed made-up events).
+    void HandleEvent(const SDL_Event& e);
+    // Moves the gamepad's drag by `dt` seconds of stick deflection (PumpEvents does, by the clock).
+    void AdvancePad(float dt);
     void Swap();
 
     bool quitRequested() const { return _quitRequested; }
     int drawableWidth() const { return _drawableWidth; }    // pixels
     int drawableHeight() const { return _drawableHeight; }  // pixels
+    const PlayArea& playArea() const { return _area; }
+    // True while the window has lost the focus or is minimised: the game's frames wait.
+    bool paused() const { return _paused; }
+    bool fullscreen() const;
     // True when the swap waits for the display; false when vsync was refused or asked off.
     bool vsync() const { return _vsync; }
     // Frames per second of the display the window is on; 60 when the driver does not say.
@@ -47,8 +60,10 @@ public:
     SDL_Window* sdlWindow() const { return _window; }
 
 private:
-    void HandleEvent(const SDL_Event& e);
     void RefreshDrawableSize();
+    void ToggleFullscreen();
+    void HandlePad(const SDL_Event& e);
+    void ReleasePad();
     Vector2 WindowToPixels(float x, float y) const;  // window units, origin top-left → pixels, bottom-left
 
     SDL_Window* _window = nullptr;
@@ -63,5 +78,14 @@ private:
     bool _mouseDown = false;
     SDL_FingerID _finger = 0;  // the finger that owns the pointer
     bool _fingerDown = false;
+    PlayArea _area;
+    bool _paused = false;
+    // The gamepad's share of the pointer: a drag that the stick or d-pad moves sideways, a tap on A.
+    float _stickX = 0.0f;   // −1 … 1, the left stick past its dead zone
+    int _dpadX = 0;         // −1, 0, 1
+    bool _padButton = false;
+    bool _padDown = false;  // the gamepad holds the pointer
+    Vector2 _padPointer;
+    uint64_t _padClock = 0;
     std::string _error;
 };

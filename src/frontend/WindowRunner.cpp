@@ -74,8 +74,19 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     bool drew = false;
     auto draw = [&] {
         const double start = clock.Now();
-        renderer.Render(window.drawableWidth(), window.drawableHeight());
-        if (options.drawOverlay) options.drawOverlay(window.drawableWidth(), window.drawableHeight());
+        const PlayArea& area = window.playArea();
+        if (area.width != window.drawableWidth() || area.height != window.drawableHeight()) {
+            // Bars around the play area, and nothing drawn into them.
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area.x, area.y, area.width, area.height);
+        }
+        renderer.Render(area.width, area.height, area.x, area.y);
+        if (options.drawOverlay) options.drawOverlay(area.width, area.height, area.x, area.y);
+        glDisable(GL_SCISSOR_TEST);
         drawSeconds += clock.Now() - start;
         drew = true;
     };
@@ -88,6 +99,8 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     }
     const bool paced = !bench && options.fixedFrameTime <= 0.0f && !window.vsync();
     const bool wantsShot = !options.screenshotPath.empty();
+    // A player's window pauses without the focus; runs that measure or photograph never do.
+    const bool pausable = !bench && !wantsShot && options.fixedFrameTime <= 0.0f;
     double handedOut = 0.0;  // seconds of frame time given to the game
     double last = clock.Now();
     int result = 0;
@@ -100,6 +113,14 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
 
         drew = false;
         drawSeconds = 0.0;
+        if (pausable && window.paused()) {
+            // The game waits; the window still shows it, and the time away is not handed to it.
+            draw();
+            window.Swap();
+            SDL_Delay(50);
+            last = clock.Now();
+            continue;
+        }
         frame(dt);
         // A frame that did not run the main loop still shows the scene.
         if (!drew) draw();

@@ -13,8 +13,9 @@ struct WindowRunOptions {
     std::string screenshotPath;    // when set: write this PNG of the frame at screenshotAtSeconds, then stop
     double screenshotAtSeconds = 0.0;  // seconds of frame time handed to the game (capped as the main loop caps it)
     int benchFrames = 0;           // when above 0: draw that many frames unpaced, print median and p95, then stop
-    // Drawn over the scene each frame with the GL context current (the UI), given the drawable size in pixels.
-    std::function<void(int width, int height)> drawOverlay;
+    // Drawn over the scene each frame with the GL context current (the UI), given the play area in pixels
+    // (its size, then its lower-left corner in the drawable).
+    std::function<void(int width, int height, int x, int y)> drawOverlay;
     // Called once when the loop ends, with the GL context still current: frees what drawOverlay made.
     std::function<void()> releaseOverlay;
 };

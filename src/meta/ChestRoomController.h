@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Template.h"
+#include "services/RewardReceivers.h"
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ class TextLabel;
 // when the room is set up, the first time its screen shows. Each key opens one box of the player's
 // choice; a rewarded video gives three more keys; once all nine boxes are open the room closes by
 // itself 2 s later. Keys, opened boxes and the shuffle live only as long as the scene.
-class ChestRoomController final : public Behaviour {
+class ChestRoomController final : public Behaviour, public IChestRoomRewards {
 public:
     enum class RewardEnum { None = 0, Money = 1, BestReward = 2 };
 
@@ -68,7 +69,7 @@ public:
     // for an opened box, or for an index that is no box.
     void LootboxSelected(int index);
     // Three more keys (the rewarded video for more keys).
-    void AddKey();
+    void AddKey() override;
     // Picks the best reward: the first candidate whose "SKIN_{0}" is 0.
     void GetBestReward();
     // Confetti, then after a short pause a fresh room: new closed boxes and a new shuffle.

@@ -3,6 +3,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
+#include "services/RewardReceivers.h"
 #include <vector>
 
 class Canvas;
@@ -13,7 +14,7 @@ class GlobalUpdateManager;
 // into the shop area, freezes the update dispatcher while the shop shows, and puts everything back when
 // it closes. It also runs the character offer: a skin offered on its own screen, with the runner wearing
 // it, that a rewarded video unlocks.
-class ShopBehaivour final : public Behaviour {
+class ShopBehaivour final : public Behaviour, public ISkinShopRewards {
 public:
     // Where the runner stands in the shop and on the offer screen, facing the shop camera.
     static constexpr Vector3 kShopPosition{0.0f, 90.12762f, -113.5f};
@@ -36,9 +37,9 @@ public:
     // still not owned, from the saved "CHARATERS_OFFERS_STEPS" on.
     void DisplayCharacterOffer();
     // The offer's video was watched: the skin is owned and worn, and the level restarts a second later.
-    void TryToUnlock();
+    void TryToUnlock() override;
     // A skin unlocked from the shop by a video: owned, worn and selected two frame ends later.
-    void UnlockCharacterWithID(int id);
+    void UnlockCharacterWithID(int id) override;
 
     // The offer's choice on its own, without the screen, writing the keys as an offer does: the first of
     // `items` not yet discovered (marked discovered, and the store saved when saveOnDiscover), else the

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
 #include "services/REWARD_TYPE.h"
+#include "services/RewardReceivers.h"
 
 class GameObject;
 class StringCharacter;
@@ -10,7 +11,7 @@ class TextLabel;
 // score (saved "SCORE_LVL", no cap). Each button shows either its price or, when the player cannot afford
 // it, its watch-a-video part; a watched video grants the level for free. The runner reads both levels
 // when a run starts.
-class UpgradeManager final : public Behaviour {
+class UpgradeManager final : public Behaviour, public IUpgradeRewards {
 public:
     // Scene settings. Each price label's parent is the pay-with-gems part of its button.
     TextLabel* speedPrice = nullptr;  // "{0}<sprite=0>", or "满级" at the top speed level
@@ -32,8 +33,8 @@ public:
     void UpgradeScore();
     // The next level for free: the rewarded-video flows call these once a video was watched to the end.
     // No cap check, no payment.
-    void ForceUpgradeSpeed();
-    void ForceUpgradeScore();
+    void ForceUpgradeSpeed() override;
+    void ForceUpgradeScore() override;
     // Shows each button's video part when the balance is below its price, its price part otherwise.
     void SetRVorGems();
 

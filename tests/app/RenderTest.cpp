@@ -10,6 +10,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "support/OffscreenHarness.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,33 @@ protected:
     GameObject* box = nullptr;
     std::shared_ptr<Material> material;
 };
+
+// With the player's colour cues on, a material that names a cue carries its pattern: the box's face is
+// no longer one flat colour, and it is flat again with the switch off.
+TEST_F(RenderTest, AColourCueDrawsItsPatternOnlyWhileTheSettingIsOn) {
+    if (IsSkipped()) return;
+    auto distinct = [&] {
+        Draw();
+        std::vector<int> seen;
+        for (int y = 60; y < 100; y += 2) {
+            for (int x = 25; x < 65; x += 2) {
+                const Rgb c = At(x, y);
+                if (c.r < 40) continue;  // off the box
+                seen.push_back(c.r / 24);
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        return std::unique(seen.begin(), seen.end()) - seen.begin();
+    };
+    material->SetInt("_ColorCue", 1);
+    const auto flat = distinct();
+    RenderSettings::colorCues = true;
+    const auto patterned = distinct();
+    RenderSettings::colorCues = false;
+    EXPECT_LE(flat, 1) << "one flat red face without the setting";
+    EXPECT_GE(patterned, 2) << "stripes: darker marks across the face";
+    EXPECT_EQ(distinct(), flat);
+}
 
 TEST_F(RenderTest, BoxShowsItsLitColourOverTheBackground) {
     // The front face is lit head-on, so red × (ambient + 1) saturates to pure red. A wrong winding or a
@@ -243,8 +271,9 @@ TEST_F(WindowInputTest, MouseDragAndFirstFingerAreTheFirstTouch) {
         ASSERT_EQ(Input::touchCount(), 1);
         const Touch t = Input::GetTouch(0);
         EXPECT_EQ(t.phase, s.phase);
-        EXPECT_NEAR(t.position.x, s.position.x, 0.01f);
-        EXPECT_NEAR(t.position.y, s.position.y, 0.01f);
+        // Positions are measured from the play area's corner (this window is taller than the game).
+        EXPECT_NEAR(t.position.x, s.position.x - static_cast<float>(window.playArea().x), 0.01f);
+        EXPECT_NEAR(t.position.y, s.position.y - static_cast<float>(window.playArea().y), 0.01f);
     }
 
     SDL_Event key{};

@@ -167,6 +167,19 @@ TEST_F(RunnerTest, AResizedWindowKeepsTheSteeringGain) {
     Input::SetScreenSize(original);
 }
 
+// The player's steering setting scales the same finger travel.
+TEST_F(RunnerTest, ThePlayersSteeringSettingScalesTheSteer) {
+    Play();
+    StringCharacter::steeringScale = 1.5f;
+    Input::FeedPointer(true, {540, 600});
+    Frames(1, kStep);
+    Input::FeedPointer(true, {546, 600});
+    Frames(1, kStep);
+    StringCharacter::steeringScale = 1.0f;
+    EXPECT_NEAR(runner->_xMovement, 6.0f / runner->screenSize * runner->sensivity * 1.5f, 1e-4f);
+    Input::FeedPointer(false, {546, 600});
+}
+
 // Pushed more than 0.2 outside the lane, the steer is cut at once; inside it, it decays.
 TEST_F(RunnerTest, SteerIsCutOutsideTheLane) {
     Play();

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "config/catalogue.json: hatsUnlockOrder[0]: hat 5 must be a hat of the catalogue with an id of at least 6"},
         Hostile{"catalogue model", "config/catalogue.json", "[\n  6,", "[\n  12,",
                 "config/catalogue.json: 'hatsUnlockOrder[0]' is hat 12, but hat pickups carry models for hats 6 to 11"},
+        Hostile{"chest skin", "config/chest.json", "[1, 2, 3,", "[1, 18, 3,",
+                "config/chest.json: 'bestRewardSkins[1]' is skin 18, but the catalogue's skins are 1 to 17"},
         Hostile{"catalogue missing", "config/catalogue.json", nullptr, nullptr, "config/catalogue.json: cannot be read"},
         Hostile{"layout huge", "ui/win.json", "\"radius\": 48", "\"radius\": 1e400",
                 "ui/win.json: children[0].children[1].image: 'radius' is 1e400"},

@@ -17,6 +17,9 @@ public:
     static inline Color skyTopColor = Color(0.35f, 0.55f, 0.85f, 1.0f);
     static inline Color skyHorizonColor = Color(0.75f, 0.85f, 0.95f, 1.0f);
     static inline Color skyBottomColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
+    // A player's setting, not a scene's (Reset leaves it): draw the pattern each material names in its
+    // "_ColorCue" (1 stripes, 2 dots, 3 checks), so colours that look alike to someone still differ.
+    static inline bool colorCues = false;
 
     // Back to the values above (tests, a fresh session).
     static void Reset();
