@@ -81,7 +81,7 @@ void BM_BikeLevelFrame(benchmark::State& state) {
     o.dataDir = (fs::temp_directory_path() / "skein-bike-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     const bool onFoot = state.range(0) == 0;  // the same level in group A, for comparison
-    o.group = onFoot ? "A" : "B";
+    o.group = std::string(onFoot ? "A" : "B");
     fs::remove_all(o.dataDir);
     Game game(o);
     if (!game.Boot()) {
