@@ -1,8 +1,11 @@
 // One headless frame of a whole level: the runner, every level object, physics, tweens and the bot's
-// input, measured in the middle of a run of the longest ordinary level. Allocations are counted.
+// input, measured in the middle of a run of the longest ordinary level, over most of the run of the
+// level with the most swings and pads, and in the busiest level of moving hazards. Allocations are
+// counted. A run that does not start is reported, not measured.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
+#include "ui/UIManager.h"
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
@@ -15,8 +18,12 @@
 #include "support/AllocationCounter.h"
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 
@@ -31,28 +38,63 @@ int LongestLevel() {
     return count;  // levels grow longer with their number
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+// How often `word` occurs in the text of level file n (one-based level number).
+int Occurrences(int level, const std::string& word) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d.json", level - 1);
+    std::ifstream in(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    int n = 0;
+    for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + word.size())) ++n;
+    return n;
+}
+
+// The level whose run swings and flies most: swing gaps and jump pads together.
+int BusiestSwingLevel() {
+    int best = 1, most = -1;
+    for (int level = 1; level <= LongestLevel(); ++level) {
+        const int n = Occurrences(level, "\"SwingGap\"") + Occurrences(level, "\"JumpPad\"");
+        if (n > most) {
+            most = n;
+            best = level;
+        }
+    }
+    return best;
+}
+
+// Plays `level` with the bot: `warmUpFrames` unmeasured (the run starts, pools and lists reach their
+// size), then one measured frame per iteration.
+void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     Options o;
     o.headless = true;
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
+    Input::Reset();  // a finger the last run left down would swallow the bot's tap
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
         return;
     }
-    const int level = LongestLevel();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
     game.LoadFirstScene();
     constexpr float kFrame = 1.0f / 60.0f;
     for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
     Bot bot;
     int64_t frame = 0;
-    // Warm up: start the run and play five seconds, so pools and lists have reached their size.
-    for (int i = 0; i < 300; ++i, ++frame) {
+    for (int i = 0; i < warmUpFrames; ++i, ++frame) {
         bot.Feed(frame);
         game.Frame(kFrame);
+    }
+    const auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    if (runner == nullptr || !runner->isPlaying) {
+        const std::string why = std::string("the run did not start; main menu ") + (game.ReachedMainMenu() ? "reached" : "not reached") +
+                                ", screen " + std::to_string(UIManager::agent ? static_cast<int>(UIManager::agent->currentScreen) : -1);
+        state.SkipWithError(why.c_str());
+        game.Shutdown();
+        return;
     }
     size_t objects = World::Get().objects().size();
     const long long before = AllocationCounter::Count();
@@ -67,8 +109,25 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["level"] = level;
     game.Shutdown();
 }
+
+// Five seconds of warm-up.
+void BM_LevelFrame(benchmark::State& state) { PlayLevel(state, LongestLevel(), 300); }
+
+// Two seconds of warm-up, then the next 30 s: every swing and launch of the level but the run's end.
+void BM_SwingLevelFrame(benchmark::State& state) {
+    const int level = BusiestSwingLevel();
+    state.counters["swings_and_pads"] = Occurrences(level, "\"SwingGap\"") + Occurrences(level, "\"JumpPad\"");
+    PlayLevel(state, level, 120);
+}
+
+// The busiest level of moving hazards: traffic, rolling barrels, a push wall, a brick cluster, rotators
+// and slow motion among the cutting hazards (template 38, level 39). Five seconds of warm-up.
+void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 39, 300); }
+
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
 BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 // A frame of A/B group B's last bonus level, ridden on the motorcycle from the start (the wheelie comes
 // 5 s in): the mean, and the busiest frame and the 99th percentile as counters (microseconds), since a

@@ -27,14 +27,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFIG = os.path.join(ROOT, "assets", "config", "levels.json")
 LEVELS = os.path.join(ROOT, "assets", "levels")
 
-# The level-authoring segment kinds, by their numbers in the game's SegmentType.
+# The level-authoring segment kinds, by their numbers in the game's SegmentType. The generator also lays
+# "JumpPad" segments, which the game's list has no number for.
 SEGMENT_TYPES = ["Obstacle", "ColorLine", "ColorGate", "SplitWall", "PushWall", "RoadPlatform", "SwingRope", "PowerUps"]
 # ObstacleType: the obstacles an Obstacle segment may hold.
 OBSTACLE_TYPES = ["None", "ColorWall", "Spikes", "MovingYarns", "Ramp", "RollingBarrels"]
 # Segment and obstacle kinds whose level kinds exist today; the others need the hazard and power-up
 # kinds first (a level asking for them would fail its check with "unknown kind").
-# SwingRope waits for the runner's rope swing: until it can throw a rope, a swing gap can't be crossed.
-AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform"}
+AVAILABLE_SEGMENTS = {"Obstacle", "ColorLine", "ColorGate", "SplitWall", "RoadPlatform", "SwingRope", "JumpPad"}
 # "Hazard" is not an ObstacleType: it stands for one of the cutting hazards below, each a level kind.
 AVAILABLE_OBSTACLES = ["MovingYarns", "Ramp", "Hazard"]
 # The cutting hazard kinds: the first difficulty tier that meets each, and its settings by tier (0-3).
@@ -57,14 +57,189 @@ LANES = [-1.8, 0.0, 1.8]
 # The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
 # Templates 0-10 teach one cutting hazard each, in the order the tiers open them; from 11 on the hazards
 # mix and the tiers rise. Templates 4, 14 and 24 are played as bonus levels (richer in yarn), 9, 19 and 29
-# as race levels (open road, nothing that stops the runner). Swing segments are played as colour lines
-# until the rope swing exists.
+# as race levels (open road, nothing that stops the runner). Template 11 teaches the rope swing and 12 the
+# jump pad, each on its own; from then on most levels have one or the other or both (never the races).
 TEACHING_ORDER = ["SweaterHandler", "FanHandler", "ScissorHandler", "Scrissor", "NeedlesHandler", "Neadles",
                   "FireWallConfigurator", "SawHandler", "WrBallHandler", "Hammer", "FallingBlades"]
 NAMES = ["First Threads", "Loose Ends", "Snip", "Two Blades", "Open Road", "Pins", "Hot Stitch",
          "Saw Tooth", "Swinging Ball", "Heavy Hand", "Falling Edges", "Knots", "Crossed Lines", "Bonus Spool",
          "Wide Weave", "Tangle", "Fraying", "Needle Point", "Long Race", "Tight Knit", "Cut Above", "Unravel",
-         "Steel Thread", "Golden Spool", "Close Shave", "Thin Ice", "Frayed Ends", "Last Stitch", "Final Race", "Loose Thread"]
+         "Steel Thread", "Golden Spool", "Close Shave", "Thin Ice", "Frayed Ends", "Last Stitch", "Final Race", "Loose Thread",
+         "Heavy Door", "Barrel Roll", "Brick by Brick", "Crossing", "Pulling Power", "Turnstile", "Wildfire",
+         "Bubble Wrap", "Slow Burn", "Grand Race"]
+
+
+# ---- Moving and pushing hazards, power-ups ---------------------------------------------------------
+# Templates 30-39 teach them one at a time, then mix them with the cutting hazards; 34 is played as a
+# bonus level, 39 as a race. Some earlier levels take a few of them too (MOVING_EXTRAS). Each entry lists
+# the extra segments a level gets; "PowerUp:<type>" is a power-up segment of that type.
+MOVING_TEACHING = {
+    30: ["PushWall", "PushWall", "PushWall"],
+    31: ["Barrels", "Barrels", "Barrels"],
+    32: ["Bricks", "Bricks", "Grass", "Bricks"],
+    33: ["Traffic", "Traffic", "Traffic"],
+    34: ["PowerUp:Magnet", "PowerUp:Magnet", "Cannon", "PowerUp:Key"],
+    35: ["Rotator", "Rotator", "Grass", "Rotator"],
+    36: ["PowerUp:Fever", "PowerUp:Fever", "Bricks", "PushWall"],
+    37: ["PowerUp:Shield", "PowerUp:Shield", "Barrels", "Rotator"],
+    38: ["PowerUp:Slowmo", "Traffic", "PushWall", "Barrels", "Bricks", "Rotator", "PowerUp:Key"],
+    39: ["Cannon", "PowerUp:Magnet", "Grass", "PowerUp:Slowmo", "PowerUp:Key"],
+}
+MOVING_EXTRAS = {
+    11: ["Grass"], 12: ["PushWall", "PowerUp:Key"], 13: ["Bricks"], 14: ["PowerUp:Magnet"], 15: ["Barrels"],
+    16: ["PushWall"], 17: ["Traffic"], 18: ["Cannon"], 20: ["Grass", "PowerUp:Shield"], 21: ["Bricks", "PowerUp:Fever"],
+    22: ["PushWall", "PowerUp:Key"], 23: ["Rotator", "PowerUp:Shield"], 25: ["Barrels"], 26: ["Traffic", "PowerUp:Slowmo"],
+    27: ["Rotator", "PowerUp:Key"], 28: ["PowerUp:Fever"],
+}
+
+
+def moving_campaign_entry(index):
+    bonus = index == 34
+    race = index == 39
+    teaching = index <= 35
+    mix = {"ColorLine": 3, "ColorGate": 1, "SplitWall": 1, "Obstacle": 1 if teaching or race else 3}
+    if bonus:
+        mix["ColorLine"] += 2
+    return dict(seed=1000 + 101 * index, tier=2 if teaching else 3, name=NAMES[index], bonus=bonus, hat=index in (32, 37),
+                slide=False, mix=mix, hazards=None, moving=MOVING_TEACHING[index], race=race)
+
+
+class Pct:
+    """A distance from the runner's start, written as a path percent."""
+    def __init__(self, s):
+        self.s = s
+
+
+class FromStart:
+    """A distance from the runner's start, written as a fraction of the path from its start (1 - percent)."""
+    def __init__(self, s):
+        self.s = s
+
+
+class ObjRef:
+    """Another placed object, written as its index in the file's object list."""
+    def __init__(self, i):
+        self.i = i
+
+
+def seg_push_wall(c, length, colors):
+    s0 = c.s
+    c.lay(length, straight=True)
+    amount = [20, 30, 40, 50][c.tier] + c.rng.choice([0, 5, 10])
+    c.place("PushWall", s0 + length / 2, {"amount": amount, "color": colors[-1]})
+    yarn_line(c, s0 + length / 2 + 3, length / 2 - 4, colors[-1], c.rng.choice(LANES))
+
+
+def seg_barrels(c, length, colors):
+    # The trigger at the start of the piece rolls two barrels toward the runner down two of the lanes.
+    s0 = c.s
+    c.lay(length, straight=True)
+    free = c.rng.choice(LANES)
+    lanes = [x for x in LANES if x != free]
+    far = s0 + length - 3
+    stop = s0 + 12
+    seconds = round((far - stop) / [5.0, 6.0, 7.0, 8.0][c.tier], 2)
+    c.place("RollingBarrels", None, {
+        "aStart": Pct(far), "bStart": Pct(far - 4), "aStop": Pct(stop), "bStop": Pct(stop + 3),
+        "aTime": seconds, "bTime": seconds, "aLateral": lanes[0], "bLateral": lanes[1],
+        "triggerPosition": FromStart(s0 + 2)})
+    c.place("Gems", far + 1, {"count": 2}, lateral=free)
+
+
+def seg_bricks(c, length, colors):
+    s0 = c.s
+    c.lay(length, straight=True)
+    yarn_line(c, s0 + 2, length / 2 - 4, colors[-1], c.rng.choice(LANES))
+    c.place("BrickCluster", s0 + length / 2 + 2, {"color": c.rng.choice(COLORS), "rows": 3 + c.tier % 2})
+
+
+def seg_traffic(c, length, colors):
+    s0 = c.s
+    c.lay(length, straight=True)
+    c.place("Traffic", s0 + length / 2, {"length": c.rng.choice([100, 110, 120]),
+                                         "direction": c.rng.choice(["left", "right"])})
+    yarn_line(c, s0 + length / 2 + 4, length / 2 - 5, colors[-1], c.rng.choice(LANES))
+
+
+def seg_cannon(c, length, colors):
+    # A cannon beside the road that opens as the runner comes, fires over the road and closes behind it.
+    s0 = c.s
+    c.lay(length, straight=True)
+    side = c.rng.choice([-1, 1])
+    at = s0 + length / 2 + 4
+    cannon = c.place("Cannon", at, lateral=side * 5.5, rotation=[0, -side * 60, 0])
+    for s, event in ((s0 + 3, "Open"), (at - 5, "Shoot"), (at + 8, "Close")):
+        c.place("TriggerEvent", s, {"target": ObjRef(cannon), "event": event})
+    yarn_line(c, s0 + 6, length - 10, colors[-1], 0.0)
+
+
+def seg_rotator(c, length, colors):
+    # An arm turning about the runner's way on one side, then a flat sweeper on the other.
+    s0 = c.s
+    c.lay(length, straight=True)
+    side = c.rng.choice([-1, 1])
+    c.place("RotateByY", s0 + 8, {"speed": -[50, 60, 70, 80][c.tier] * side}, lateral=side * 3.5)
+    c.place("RoundSpiral", s0 + 20, {"rotationSpeed": [0.2, 0.25, 0.3, 0.35][c.tier]}, lateral=-side * 3.5)
+    yarn_line(c, s0 + 26, length - 28, colors[-1], side * 1.8)
+
+
+def seg_grass(c, length, colors):
+    s0 = c.s
+    c.lay(length)
+    c.place("Grass", s0 + length - 1, {"count": 8, "spacing": 3.5})
+    yarn_line(c, s0 + 2, length - 4, colors[-1], c.rng.choice(LANES))
+
+
+def seg_power_up(c, length, colors, kind):
+    # The power-up on a lane the runner can reach, and what shows it off just after.
+    s0 = c.s
+    c.lay(length, straight=True)
+    lane = c.rng.choice(LANES)
+    c.place("PowerUp", s0 + 3, {"type": kind}, lateral=lane)
+    if kind == "Magnet":
+        for x in LANES:
+            if x != lane:
+                yarn_line(c, s0 + 6, length - 7, colors[-1], x)
+    elif kind in ("Fever", "Shield"):
+        hazard = c.rng.choice(sorted(k for k, (tier, _) in HAZARDS.items() if tier <= c.tier))
+        c.place(hazard, s0 + length - 3, HAZARDS[hazard][1](c.tier), lateral=0.0)
+    else:
+        c.place("Gems", s0 + 7, {"count": 3}, lateral=lane)
+
+
+MOVING_SEGMENTS = {
+    "PushWall": seg_push_wall, "Barrels": seg_barrels, "Bricks": seg_bricks, "Traffic": seg_traffic,
+    "Cannon": seg_cannon, "Rotator": seg_rotator, "Grass": seg_grass,
+}
+
+
+def moving_segment(c, kind, gen, colors):
+    """Lays one moving-hazard or power-up segment; False for a kind that is not one of them."""
+    if kind.startswith("PowerUp:"):
+        seg_power_up(c, gen["pieceLength"]["PowerUps"], colors, kind.split(":", 1)[1])
+        return True
+    if kind not in MOVING_SEGMENTS:
+        return False
+    MOVING_SEGMENTS[kind](c, gen["pieceLength"][kind], colors)
+    return True
+
+
+def with_moving_segments(index, entry, order, rng):
+    """The segment order with the level's moving segments spread through it (never first)."""
+    extra = list(entry.get("moving") or MOVING_EXTRAS.get(index, []))
+    if not extra:
+        return order
+    out = list(order)
+    step = max(1, len(out) // (len(extra) + 1))
+    for k, kind in enumerate(extra):
+        out.insert(min(len(out), 1 + step * (k + 1) + k), kind)
+    return out
+
+
+# Where the swings and the pads are, after the two templates that teach them.
+SWING_TEACHER, PAD_TEACHER = 11, 12
+SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 27, 28}
+PAD_LEVELS = {14, 16, 18, 20, 22, 24, 26, 28}
 
 
 def campaign_entry(index):
@@ -80,6 +255,15 @@ def campaign_entry(index):
         mix = {"ColorLine": 3, "ColorGate": 2, "SplitWall": 2, "RoadPlatform": 1 if index % 3 == 0 else 0,
                "Obstacle": 3 if index < 20 else 4}
         hazards = None
+    if index == SWING_TEACHER:
+        mix.update({"SwingRope": 2, "Obstacle": 2})
+    elif index == PAD_TEACHER:
+        mix.update({"JumpPad": 2, "Obstacle": 2})
+    elif index > PAD_TEACHER and not race:
+        if index in SWING_LEVELS:
+            mix["SwingRope"] = 2 if index >= 20 else 1
+        if index in PAD_LEVELS:
+            mix["JumpPad"] = 1
     if bonus:
         mix["ColorLine"] += 2
     if race:
@@ -89,6 +273,7 @@ def campaign_entry(index):
 
 
 CAMPAIGN = {index: campaign_entry(index) for index in range(30)}
+CAMPAIGN.update({index: moving_campaign_entry(index) for index in MOVING_TEACHING})
 
 
 def load_config():
@@ -109,7 +294,7 @@ class Course:
         self.target = 0.0
         self.y = 0.0
         self.objects = []                # (kind, s or (s0, s1), fields, settings)
-        self.gaps = []                   # (s0, s1)
+        self.gaps = []                   # (s0, s1, crossing): "run", "swing" or "jump"
 
     def lay(self, length, straight=False, drop=0.0, step=5.0):
         """Extends the path by `length`, turning toward the current target unless straight."""
@@ -132,7 +317,9 @@ class Course:
         self.target = self.rng.uniform(-limit, limit) if limit else 0.0
 
     def place(self, kind, s, settings=None, **fields):
+        """Places an object (s None: the kind takes no placement); returns its number among the objects."""
         self.objects.append((kind, s, fields, settings or {}))
+        return len(self.objects) - 1
 
     def span(self, kind, s0, s1, settings=None, **fields):
         self.objects.append((kind, (s0, s1), fields, settings or {}))
@@ -189,18 +376,31 @@ def seg_road_platform(c, length, colors):
     gap = c.gen["runGap"]
     s0 = c.s
     c.lay(length, straight=True)
-    c.gaps.append((s0 + 4, s0 + 4 + gap))
-    c.gaps.append((s0 + length - 4 - gap, s0 + length - 4))
+    c.gaps.append((s0 + 4, s0 + 4 + gap, "run"))
+    c.gaps.append((s0 + length - 4 - gap, s0 + length - 4, "run"))
     c.place("Gems", s0 + 4 + gap + 3, {"count": 4, "direction": "along"}, lateral=0.0)
 
 
 def seg_swing(c, length, colors):
+    # A gap in the middle, crossed on the rope; yarn on the way in and gems on the way out.
     gap = c.gen["gapLengths"][c.tier]
     s0 = c.s
     c.lay(length, straight=True)
     start = s0 + (length - gap) / 2
-    c.gaps.append((start, start + gap))
+    c.gaps.append((start, start + gap, "swing"))
     yarn_line(c, s0 + 1, max(3.0, start - s0 - 6), colors[-1], 0.0)
+    c.place("Gems", start + gap + 5, {"count": 3}, lateral=0.0)
+
+
+def seg_jump_pad(c, length, colors):
+    # A pad, the gap its flight clears, yarn where the runner lands.
+    at = s0 = c.s
+    at += c.gen["padAt"]
+    c.lay(length, straight=True)
+    g0, g1 = c.gen["jumpGap"]
+    c.place("JumpPad", at, lateral=0.0)
+    c.gaps.append((at + g0, at + g1, "jump"))
+    yarn_line(c, at + g1 + 6, max(3.0, s0 + length - at - g1 - 8), colors[-1], c.rng.choice(LANES))
 
 
 def seg_obstacle(c, length, colors, slide=False):
@@ -230,6 +430,7 @@ SEGMENTS = {
     "SplitWall": seg_split_wall,
     "RoadPlatform": seg_road_platform,
     "SwingRope": seg_swing,
+    "JumpPad": seg_jump_pad,
 }
 
 
@@ -245,19 +446,21 @@ def compose(index, entry, gen):
     order = [kind if kind in AVAILABLE_SEGMENTS else "ColorLine" for kind, n in entry["mix"].items() for _ in range(n)]
     rng.shuffle(order)
     # Never open with a gap: the runner needs a moment to start steering.
-    while order and order[0] in ("SwingRope", "RoadPlatform"):
+    while order and order[0] in ("SwingRope", "RoadPlatform", "JumpPad"):
         order.append(order.pop(0))
 
     c.lay(gen["startRun"], straight=True)
     yarn_line(c, 6.0, 10.0, start_color, 0.0)
+    order = with_moving_segments(index, entry, order, rng)
     hat_at = len(order) // 2 if entry.get("hat") else -1
     rope_at = len(order) // 3 if tier >= 1 else -1
     for i, kind in enumerate(order):
-        length = gen["pieceLength"][kind]
-        if kind == "Obstacle":
-            seg_obstacle(c, length, colors, slide=entry.get("slide", False) and rng.random() < 0.5)
+        if moving_segment(c, kind, gen, colors):
+            pass
+        elif kind == "Obstacle":
+            seg_obstacle(c, gen["pieceLength"][kind], colors, slide=entry.get("slide", False) and rng.random() < 0.5)
         else:
-            SEGMENTS[kind](c, length, colors)
+            SEGMENTS[kind](c, gen["pieceLength"][kind], colors)
         if i == hat_at:
             c.lay(10, straight=True)
             c.place("Hat", c.s - 5, lateral=0.0)
@@ -284,27 +487,27 @@ def to_level(index, entry, c, start_color, gen):
     # Road everywhere but the gaps, as spans between exact percents so they meet without seams.
     cuts = sorted(c.gaps)
     s = 0.0
-    for g0, g1 in cuts:
+    for g0, g1, _ in cuts:
         objects.append({"kind": "Road", "from": pct(g0), "to": pct(s)})
         s = g1
     objects.append({"kind": "Road", "from": 0.0, "to": pct(s)})
-    for g0, g1 in cuts:
-        crossing = "run" if g1 - g0 <= gen["runGap"] + 1e-6 else "swing"
-        gap = {"kind": "Gap", "from": pct(g1), "to": pct(g0)}
-        if crossing != "swing":
-            gap["settings"] = {"crossing": crossing}
-        objects.append(gap)
+    first_placed = len(objects) + len(cuts)  # index of c.objects[0] in the file
+    for g0, g1, crossing in cuts:
+        if crossing == "swing":
+            objects.append({"kind": "SwingGap", "from": pct(g1), "to": pct(g0)})
+        else:
+            objects.append({"kind": "Gap", "from": pct(g1), "to": pct(g0), "settings": {"crossing": crossing}})
     for kind, where, fields, settings in c.objects:
         o = {"kind": kind}
         if isinstance(where, tuple):
             o["from"], o["to"] = pct(where[1]), pct(where[0])
-        else:
+        elif where is not None:
             o["percent"] = pct(where)
         for k, v in fields.items():
             if v:
-                o[k] = round(v, 2)
+                o[k] = [round(x, 2) for x in v] if isinstance(v, list) else round(v, 2)
         if settings:
-            o["settings"] = settings
+            o["settings"] = resolve_settings(settings, pct, total, first_placed)
         objects.append(o)
     objects.append({"kind": "FinishSection"})
 
@@ -318,6 +521,20 @@ def to_level(index, entry, c, start_color, gen):
         "path": {"type": "CatmullRom", "sampleRate": 10, "points": points},
         "objects": objects,
     }
+
+
+def resolve_settings(settings, pct, total, first_placed):
+    """Settings with their distances and object references written out."""
+    out = {}
+    for k, v in settings.items():
+        if isinstance(v, Pct):
+            v = pct(v.s)
+        elif isinstance(v, FromStart):
+            v = round(min(1.0, max(0.0, v.s / total)), 5)
+        elif isinstance(v, ObjRef):
+            v = first_placed + v.i
+        out[k] = v
+    return out
 
 
 def dump(level):
@@ -346,7 +563,7 @@ def generate(index, seed=None, tier=None):
     gen = config["generator"]
     entry = dict(CAMPAIGN.get(index, dict(seed=index, tier=3, name=f"Level {index + 1}",
                                           mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 3, "SwingRope": 3,
-                                               "RoadPlatform": 2, "Obstacle": 3})))
+                                               "JumpPad": 2, "RoadPlatform": 2, "Obstacle": 3})))
     if seed is not None:
         entry["seed"] = seed
     if tier is not None:

@@ -10,6 +10,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/World.h"
+#include "track/BusCarControl.h"
+#include "platform/spline/BezierPath.h"
+#include "platform/spline/SplineFollower.h"
 #include "ui/UIManager.h"
 #include <cmath>
 
@@ -20,6 +23,21 @@ void Bot::Tap(int64_t frame) {
     _fedDown = down;
     Input::FeedPointer(down, _finger);
     if (!down) _started = true;
+}
+
+Vector3 Bot::WhereWhenReached(const GameObject& go, const StringCharacter& runner, const Transform& frame) {
+    const Vector3 now = go.transform().position();
+    // A vehicle drives across the runner's way: weigh it where it will be when the runner gets there.
+    const Transform* parent = go.transform().parent();
+    // Cars are named "vehicle…"; the name test spares a component search on every other hazard.
+    if (parent == nullptr || parent->gameObject().name.rfind("vehicle", 0) != 0) return now;
+    const BusCarControl* car = parent->gameObject().GetComponent<BusCarControl>();
+    if (car == nullptr || !car->roadPath || car->state != BusCarControl::BusCarState::running) return now;
+    const float speed = runner.follower ? std::max(runner.follower->followSpeed, 1.0f) : 10.0f;
+    const float seconds = std::max(frame.InverseTransformPoint(now).z, 0.0f) / speed;
+    float t = car->ptIter + seconds * car->carTopSpeed * car->carSpeed;
+    if (t > 1.0f) t -= 1.0f;
+    return car->roadPath->GetPointAtTime(t, EndOfPathInstruction::Stop) + (now - parent->position());
 }
 
 float Bot::ChooseTarget(const StringCharacter& runner) {
@@ -37,8 +55,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
         const bool isYarn = go.layer == yarn || go.CompareTag("Super Rope");
         const bool isGem = go.CompareTag("Gem");
         const bool isHazard = go.CompareTag("Obstacle") || go.CompareTag("DeadlyObs") || go.layer == obstacleLayer;
-        if (!isYarn && !isGem && !isHazard) continue;
-        const Vector3 local = frame->InverseTransformPoint(go.transform().position());
+        const bool isPowerUp = go.CompareTag("Powerup");
+        if (!isYarn && !isGem && !isHazard && !isPowerUp) continue;
+        const Vector3 local = frame->InverseTransformPoint(WhereWhenReached(go, runner, *frame));
         // The follower faces the way the runner travels: ahead is +z in its frame.
         const float ahead = local.z;
         if (ahead < -0.5f || ahead > lookAhead) continue;
@@ -55,6 +74,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
                 // The deeper into the hazard, the worse: where no line is clear, brush its edge.
                 const float overlap = halfWidth + hazardMargin - d;
                 if (overlap > 0.0f) score[i] -= 50.0f * nearness * (0.5f + overlap);
+            } else if (isPowerUp) {
+                // A power-up is worth a detour of its own width, but never a line through a hazard.
+                if (d < 1.0f) score[i] += 4.0f * nearness * (1.0f - d);
             } else if (d < 0.8f) {
                 score[i] += (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
             }
@@ -89,6 +111,13 @@ void Bot::Feed(int64_t frame) {
             Input::FeedPointer(false, _finger);
             _down = false;
         }
+        return;
+    }
+    if (runner->pauseRunning && _down) {
+        // Swinging or flying: the finger stays still, so the runner keeps its line and lands on the road
+        // it left from (the lane is wider under a rope than the road is).
+        _fedDown = true;
+        Input::FeedPointer(true, _finger);
         return;
     }
     _target = ChooseTarget(*runner);

@@ -2,7 +2,9 @@
 #include "platform/math/Vector3.h"
 #include <cstdint>
 
+class GameObject;
 class StringCharacter;
+class Transform;
 
 // The autopilot: plays a level through the same touch input a player uses. Each frame it looks ahead
 // along the runner's path for yarn, gems and hazards, picks the lane position worth most, and drags a
@@ -37,6 +39,9 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
+    // where its road takes it by then.
+    static Vector3 WhereWhenReached(const GameObject& go, const StringCharacter& runner, const Transform& frame);
 
     Vector2 _finger{270.0f, 300.0f};
     bool _down = false;

@@ -8,8 +8,11 @@
 #include "platform/store/PlayerPrefs.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
+#include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/WindowRunner.h"
+#include "platform/sdk/LocalServiceSdk.h"
+#include "platform/sdk/Services.h"
 #include "platform/time/Time.h"
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -99,6 +102,9 @@ int RunWindow(Game& game, bool bot) {
     w.benchFrames = o.benchFrames;
     w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
+    // Full-screen ads show as the desktop's ad screen, which pauses the game until it closes.
+    auto* localAds = dynamic_cast<LocalServiceSdk*>(&Services::ServiceSdk());
+    if (localAds != nullptr) AdScreen::Attach(*localAds);
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;
@@ -114,6 +120,7 @@ int RunWindow(Game& game, bool bot) {
             if (o.seconds && Time::unscaledTimeAsDouble() >= *o.seconds) return true;
             return Application::quitRequested || StopSignals::Received() != 0;
         });
+    if (localAds != nullptr) AdScreen::Detach(*localAds);
     game.Shutdown();
     return rc;
 }

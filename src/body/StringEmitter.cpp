@@ -46,6 +46,14 @@ void StringEmitter::FixedUpdate() {
     }
 }
 
+void StringEmitter::Update() {
+    if (forceStop || !isSwingRope) return;
+    if (SplineComputer* rope = stringEffect.get(); rope != nullptr && rope->pointCount() >= 2) {
+        rope->SetPointPosition(0, transform().position());
+        rope->Rebuild();
+    }
+}
+
 void StringEmitter::StepSwingRope() {
     // The rope is made once per swing; a second swing (after a revive) gets a rope of its own.
     if (!hasRope || !stringEffect) {

@@ -72,6 +72,10 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
+    // Swing-rope mode only: the rope's hand end follows the hand once more before the frame is drawn.
+    // The runner moves after this emitter's physics step (its hanging step, the swing's travel), and a
+    // rope drawn a step behind would leave the hand.
+    void Update() override;
 
 private:
     void StepSwingRope();

@@ -127,10 +127,24 @@ public:
     bool isSliding = false;      // running down a slope (mirrors the animator's "Sliding")
     bool isClimbing = false;     // no code sets it: keeps "isGrounded" and the wall camera alone
 
-    // Swinging and launches (StringCharacterSwing.cpp; filled in with the swing and launch steps).
-    bool startedSwing = false;  // a swing has started and not ended
-    bool isSwinging = false;    // hanging from the rope
-    float swingRopeLenght = 0.0f;
+    // Swinging and launches (StringCharacterSwing.cpp).
+    static constexpr const char* kSwing = "Swing";               // animator trigger: the swing clip
+    static constexpr const char* kSwingEnded = "Swing Ended";    // animator trigger: back to running
+    static constexpr const char* kShouldRoll = "Should Roll";    // animator bool, false while launched
+    static constexpr float kTurnToRopeTime = 0.2f;   // s the runner turns its up axis toward the hang point
+    static constexpr float kRopeFillTime = 0.3f;     // s the rope part's string takes to become the rope
+    static constexpr float kLaunchTravelShare = 0.85f;  // of a launch's flight time the follower travels
+    static constexpr float kLaunchOvershoot = 0.5f;  // units the follower is carried past the target percent
+    static constexpr float kRollAfterLanding = 2.0f; // s after the flight time "Should Roll" comes back
+    static constexpr float kSwingSpeedLines = 2.0f;
+    std::vector<Ref<StringPart>> swingRopeParts;  // scene: entry 0's string becomes the thrown rope
+    bool startedSwing = false;  // a swing has started and not ended: a new swing trigger is ignored
+    bool isSwinging = false;    // hanging from the rope (from the first step of the swing's travel)
+    bool createdRope = false;   // the rope was thrown; never cleared, so only a run's first swing throws one
+    bool wasOnBike = false;     // the swing started on the motorcycle: board again at its end
+    float swingLandPoint = 0.0f;   // path percent (0–1) where the swing ends
+    float swingTime = 0.0f;        // s the swing's travel along the path lasts
+    float swingRopeLenght = 0.0f;  // units from the runner to the hang point at the swing's start, kept while hanging
     Ref<GameObject> hangPoint;
     // The motorcycle (StringCharacterMoto.cpp; A/B group B only: in group A there is no bike).
     Ref<StringMotocycle> _stringMotocycle;  // taken at set-up in group B
@@ -213,7 +227,7 @@ public:
 
     // Fever, shine, death and the finish look (StringCharacterFever.cpp).
     // Fever for `time` seconds: hazards are knocked away, the body is whole at once, fever speed. A later
-    // fever restores the body again; each fever's own end still switches fever off at its time.
+    // fever restores the body again and starts the time again from its own call.
     void FeverTime(float time);
     // Ends fever now (the run finish ends every power-up).
     void DisableFever();
@@ -280,7 +294,11 @@ private:
 
     // Swinging and launches (StringCharacterSwing.cpp).
     void HangingStep();
+    void EndSwing();  // the swing's travel has reached the landing point
+    void SetUpAxis(const Vector3& up);  // turns the runner the least way that points its up axis along `up`
+    void ParkBikeAt(float percent);     // the dropped bike waits at a path percent, facing across the path
     void LaunchFromJumpZone(Collider& zone);
+    void EndLaunchTravel();  // the follower has reached the target: wait to land
 
     // The motorcycle (StringCharacterMoto.cpp).
     bool InGroupB() const;
@@ -296,6 +314,7 @@ private:
     // Fever, shine and death (StringCharacterFever.cpp).
     void ScrollFeverPattern();
     void EndFever();  // a fever's own delayed end
+    Tween _feverEnd;  // the pending end of the fever that runs
     void FallBones();
     void Die();  // fell off the track
 
@@ -319,4 +338,6 @@ private:
     bool _collapsed = false;    // the collapse runs once per run
     Ref<SphereCollider> _ball;  // the ball of the final roll: the kept collider when it is a sphere
     Tween _wheelieEnd;          // the pending end of this ride's wheelie
+    // The jump zone of the launch in flight: the runner's several volumes all enter it, and it launches once.
+    Ref<Collider> _launchZone;
 };

@@ -31,9 +31,11 @@ void StringCharacter::FeverTime(float time) {
     isFever = true;
     ForceRestoreAll();
     if (myAnimator) myAnimator->SetBool(kIsFever, true);
-    // Each fever ends at its own time, also when a later one is still running.
+    // A fever while one runs starts the time again: the earlier end is called off, so fever lasts as long
+    // as the power-up's icon shows.
+    _feverEnd.Kill();
     const Ref<StringCharacter> self(this);
-    Tweens::DelayedCall(time, [self] {
+    _feverEnd = Tweens::DelayedCall(time, [self] {
         if (self) self->EndFever();
     });
 }

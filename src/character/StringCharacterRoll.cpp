@@ -3,6 +3,7 @@
 // whole roll score) or when the ball hits a bonus box (a win with the share already rolled and the
 // box's gems). The branches here are called from the frame and physics steps of StringCharacter.cpp.
 #include "StringCharacter.h"
+#include "track/PowerUpsController.h"
 #include "body/HealthListner.h"
 #include "body/StringPart.h"
 #include "flow/GameManager.h"
@@ -38,9 +39,12 @@ constexpr int kGemBlastReward = 100;       // a box of this reward bursts into g
 // ---- The run finish --------------------------------------------------------------------------------
 
 void StringCharacter::StartFinalRoll() {
-    // Until the power-up controller exists, fever is the one power-up the runner ends itself; the
-    // controller's DisablePowerUps takes this over.
-    DisableFever();
+    // Every power-up ends at the run finish (fever with them); a runner without the controller ends fever.
+    if (auto* powerUps = GetComponent<PowerUpsController>()) {
+        powerUps->DisablePowerUps();
+    } else {
+        DisableFever();
+    }
     if (GameManager::agent != nullptr) GameManager::agent->EnableFinishObjects();
     if (isOnBike) GetRidOfBike(false);
     for (const Ref<StringPart>& part : stringParts) {

@@ -3,6 +3,7 @@
 #include "CameraTemplate.h"
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
+#include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
 #include "ui/ColorCueSetting.h"
@@ -96,7 +97,7 @@ void OnClick(Button* button, std::function<void()> action) {
 
 void GameScenes::Register(std::shared_ptr<const GameContent> content) {
     SceneManager::Register(kFirst, "First", [content] { BuildFirst(*content); });
-    SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(content->startup); });
+    SceneManager::Register(kLoading, "Loading", [content] { BuildLoading(*content); });
     SceneManager::Register(kMainA, "Main A", [content] { BuildMain(*content, false); });
     SceneManager::Register(kMainB, "Main B", [content] { BuildMain(*content, true); });
 }
@@ -105,6 +106,7 @@ std::vector<std::string> GameScenes::LayoutNames() {
     std::vector<std::string> names(std::begin(kScreenLayouts), std::end(kScreenLayouts));
     names.emplace_back(kOverlayLayout);
     for (const char* panel : {"shop", "settings", "tips", "quit", "developer", "native_ads"}) names.emplace_back(panel);
+    names.emplace_back("loading");
     return names;
 }
 
@@ -118,17 +120,26 @@ void GameScenes::BuildFirst(const GameContent& content) {
     adsRect->testProjectId = config.testProjectId;
     ServiceScreens::BuildFirst(*adsRect, [&content](const std::string& name) { return LayoutNamed(content, name); });
 
+    // The loading screen shows from the first frame, while the publisher's SDK starts.
+    if (const UiLayout* layout = LayoutNamed(content, "loading")) layout->Build(nullptr);
+
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
     init->defaultSceneID = config.loadingSceneId;
     init->defaultValue = config.defaultValue;
 }
 
-void GameScenes::BuildLoading(const StartupConfig& config) {
+void GameScenes::BuildLoading(const GameContent& content) {
     auto* analytics = GameObject::Create("GameAnalitycsManager")->AddComponent<GameAnalitycsManager>();
-    analytics->isABTest = config.analyticsAbTest;
-    analytics->defaultSceneId = config.analyticsDefaultSceneId;
-    if (!config.group.empty()) analytics->forcedGroup = config.group == "B" ? "b" : "a";
+    analytics->isABTest = content.startup.analyticsAbTest;
+    analytics->defaultSceneId = content.startup.analyticsDefaultSceneId;
+    if (!content.startup.group.empty()) analytics->forcedGroup = content.startup.group == "B" ? "b" : "a";
+    // The loading screen, whose label the loading sequence writes while it waits.
+    if (const UiLayout* layout = LayoutNamed(content, "loading")) {
+        UiScreen screen = layout->Build(nullptr);
+        analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
+        for (const ContentProblem& p : screen.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+    }
 }
 
 void GameScenes::BuildMain(const GameContent& content, bool groupB) {
@@ -225,7 +236,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
     BuildRunnerOutfit(*runner, content.catalogue, *game->customizationManager);
 
-    auto* magnet = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
+    MagnetPowerup* magnet = BuildPowerUps(*runner, content.runner);
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});

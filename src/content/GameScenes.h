@@ -24,7 +24,8 @@ public:
     static std::vector<std::string> LayoutNames();
 
     static void BuildFirst(const GameContent& content);
-    static void BuildLoading(const StartupConfig& config);
+    // The loading scene: the analytics manager and the loading screen (its layout, when there is one).
+    static void BuildLoading(const GameContent& content);
     // A main scene built from content without screen layouts has bare screens and a UI manager without
     // labels; without levels, the level manager has nothing to spawn.
     static void BuildMain(const GameContent& content, bool groupB);

@@ -31,6 +31,7 @@ constexpr FloatField kFloats[] = {
     {"swingTriggerDistance", &LevelConfig::swingTriggerDistance, 0.0f, 20.0f},
     {"swingLandingDistance", &LevelConfig::swingLandingDistance, 0.0f, 20.0f},
     {"jumpLandingDistance", &LevelConfig::jumpLandingDistance, 0.0f, 20.0f},
+    {"jumpPadDistance", &LevelConfig::jumpPadDistance, 2.0f, 60.0f},
     {"swingSpeed", &LevelConfig::swingSpeed, 1.0f, 60.0f},
     {"yarnSpacing", &LevelConfig::yarnSpacing, 0.1f, 20.0f},
     {"yarnRadius", &LevelConfig::yarnRadius, 0.05f, 3.0f},

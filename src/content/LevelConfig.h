@@ -27,9 +27,10 @@ struct LevelConfig {
     // Gaps.
     float maxRunGap = 1.2f;       // longest gap crossed on foot: the runner drops less than its capsule's radius
     float swingHangHeight = 9.0f; // hang point above the middle of a swing gap
-    float swingTriggerDistance = 3.0f;  // the swing trigger stands this far before the gap
-    float swingLandingDistance = 3.0f;  // the swing lands this far past the gap
+    float swingTriggerDistance = 0.25f;  // the swing trigger stands this far before the gap
+    float swingLandingDistance = 1.0f;   // the swing lands this far past the gap
     float jumpLandingDistance = 3.0f;   // a jump pad's target lies this far past the gap
+    float jumpPadDistance = 11.0f;      // a jump pad's target this far ahead of it, when it gives none
     float swingSpeed = 11.0f;           // units per second a swing carries the runner, when it gives no time
 
     // Pickups.

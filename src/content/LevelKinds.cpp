@@ -1,7 +1,10 @@
 #include "LevelKinds.h"
 #include "FinishKinds.h"
 #include "HazardKinds.h"
+#include "MovingHazardKinds.h"
 #include "PickupKinds.h"
+#include "PowerUpKinds.h"
+#include "SwingKinds.h"
 #include "TrackKinds.h"
 #include "platform/spline/SplineComputer.h"
 #include <algorithm>
@@ -26,6 +29,9 @@ LevelKinds& LevelKinds::Game() {
         PickupKinds::Register(k);
         FinishKinds::Register(k);
         HazardKinds::Register(k);
+        MovingHazardKinds::Register(k);
+        PowerUpKinds::Register(k);
+        SwingKinds::Register(k);
         return k;
     }();
     return kinds;

@@ -17,6 +17,7 @@ struct KindCheckContext {
     const SplineComputer& path;
     float pathLength;  // world units
     const LevelConfig& config;
+    const LevelData* level = nullptr;  // the whole file, for kinds that name other objects
 
     // World units along the path between two percents.
     float Units(double fromPercent, double toPercent) const;

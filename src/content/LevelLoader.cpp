@@ -12,6 +12,7 @@
 #include "track/BonusBox.h"
 #include "track/CollectableHat.h"
 #include "track/Gem.h"
+#include "track/JumpPad.h"
 
 namespace {
 bool HasCollider(const GameObject& go, bool trigger) {
@@ -45,8 +46,10 @@ void CheckVocabulary(const GameObject& go, std::vector<std::string>& faults) {
         if (!HasCollider(go, false)) faults.push_back(who + " is a 'Bonus Box' without a solid collider for the ball to hit");
     }
     if (tag == "Jump Zone") {
-        // The game has no JumpPad component yet, so no zone can have one on its parent.
-        faults.push_back("a 'Jump Zone' needs a JumpPad on its parent: " + who + " has none");
+        const Transform* parent = go.transform().parent();
+        if (parent == nullptr || parent->gameObject().GetComponent<JumpPad>() == nullptr) {
+            faults.push_back("a 'Jump Zone' needs a JumpPad on its parent: " + who + " has none");
+        }
     }
     if (tag == "Swing Trigger" && go.GetComponentInParent<SwingRope>() == nullptr) {
         faults.push_back("a 'Swing Trigger' needs a SwingRope on it or above it: " + who + " has none");

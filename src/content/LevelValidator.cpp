@@ -389,7 +389,7 @@ void LevelValidator::CheckOnPath(const LevelData& level, const std::vector<bool>
     scratch->SetActive(false);
     auto* path = scratch->AddComponent<SplineComputer>();
     LevelLoader::ApplyPath(*path, level.path);
-    const KindCheckContext context{*path, path->CalculateLength(), _config};
+    const KindCheckContext context{*path, path->CalculateLength(), _config, &level};
     if (!(context.pathLength <= kMaxPathLength)) {
         // Nothing more is checked: the kinds' checks and the built level would cost as much as the path is long.
         report.At("path", "points", fmt::format("the path is {:.0f} units long; a level's path is at most {:.0f}",

@@ -210,6 +210,23 @@ Pose Cry(float phase) {
     return p;
 }
 
+// On the rope: the right arm goes up to the hang point over the first third of the clip and holds it;
+// the left arm spreads, the knees draw up and the legs reach forward. Not looping: it holds the last frame.
+Pose Hang(float t) {
+    const float k = Mathf::Clamp01(t * 3.0f);
+    Pose p;
+    p.shoulderR = Vector3(-10.0f * k, 0, 170.0f * k);
+    p.elbowR = Vector3(-10.0f * (1.0f - k), 0, 0);
+    p.shoulderL = Vector3(-20.0f * k, 0, -60.0f * k);
+    p.elbowL = Vector3(-30.0f * k, 0, 0);
+    p.chest = Vector3(-8.0f * k, 0, 0);
+    p.hipL = Vector3(-45.0f * k, 0, -5.0f * k);
+    p.hipR = Vector3(-30.0f * k, 0, 5.0f * k);
+    p.kneeL = Vector3(60.0f * k, 0, 0);
+    p.kneeR = Vector3(40.0f * k, 0, 0);
+    return p;
+}
+
 // Fallen off the track: limbs thrown out, the body bent back. Not looping: it holds the last frame.
 Pose Fallen(float t) {
     const float k = Mathf::Clamp01(t * 2.0f);
@@ -253,13 +270,15 @@ Animator::State MakeState(const char* name, float length, bool loop, std::functi
 }
 }  // namespace
 
-void RunnerPoses::SetUp(Animator& animator, const RunnerSkeleton& skeleton) {
+void RunnerPoses::SetUp(Animator& animator, const RunnerSkeleton& skeleton, const RunnerClipEvents& events) {
     using P = Animator::ParamType;
     for (const char* name : {"Blend", "Giant Target", "Tilt"}) animator.AddParameter(name, P::Float);
-    for (const char* name : {"Full Body", "One Leg Injuried", "No Legs", "No Hands", "Sliding", "isGrounded", "isFever"}) {
+    for (const char* name : {"Full Body", "One Leg Injuried", "No Legs", "No Hands", "Sliding", "isGrounded", "isFever",
+                             "Should Roll"}) {
         animator.AddParameter(name, P::Bool);
     }
-    for (const char* name : {"Fall off Bike", "Get On Bike", "Idle On Moto", "Do A Wheelie", "End The Wheelie", "Dead", "dance", "cry"}) {
+    for (const char* name : {"Fall off Bike", "Get On Bike", "Idle On Moto", "Do A Wheelie", "End The Wheelie", "Dead", "dance",
+                             "cry", "Swing", "Swing Ended"}) {
         animator.AddParameter(name, P::Trigger);
     }
     animator.SetBool("isGrounded", true);  // standing on the road until the run says otherwise
@@ -300,11 +319,21 @@ void RunnerPoses::SetUp(Animator& animator, const RunnerSkeleton& skeleton) {
     animator.AddState(MakeState("Dance", 0.8f, true, clip(Dance, false), {}));
     animator.AddState(MakeState("Cry", 1.2f, true, clip(Cry, false), {}));
     animator.AddState(MakeState("Dead", 1.0f, false, [s](float t, float) { Apply(s, Fallen(t)); }, {}));
+    Animator::State swing = MakeState("Swing", kSwingClipLength, false, [s](float t, float) { Apply(s, Hang(t)); },
+                                      {On("Full Body", "Swing Ended")});
+    const auto event = [&swing](float at, const std::function<void()>& call) {
+        if (call) swing.clip.events.push_back({at, call});
+    };
+    event(kPauseRunningAt, events.pauseRunning);
+    event(kThrowSwingRopeAt, events.throwSwingRope);
+    event(kStartSwingingAt, events.startSwinging);
+    animator.AddState(std::move(swing));
 
     animator.AddAnyStateTransition(On("Dead", "Dead"));
     animator.AddAnyStateTransition(On("Dance", "dance"));
     animator.AddAnyStateTransition(On("Cry", "cry"));
     animator.AddAnyStateTransition(On("Ride", "Get On Bike"));
     animator.AddAnyStateTransition(On("Ride", "Idle On Moto"));
+    animator.AddAnyStateTransition(On("Swing", "Swing"));
     animator.Play("Idle");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include <functional>
 
 class Animator;
 
@@ -23,8 +24,24 @@ struct RunnerSkeleton {
 // states follow the bools "Full Body", "One Leg Injuried", "No Legs" and "Sliding"; the triggers
 // "dance", "cry", "Dead", "Get On Bike" and "Idle On Moto" are taken from any state; "Do A Wheelie" and
 // "End The Wheelie" go from the ride to the wheelie and back; "Fall off Bike" leaves either.
-// "isGrounded" false tucks the legs of every running clip; "No Hands" stills the arms.
+// "isGrounded" false tucks the legs of every running clip; "No Hands" stills the arms. "Swing" (a
+// trigger from any state) throws the right arm up to the rope and holds the hanging pose until "Swing
+// Ended" runs again; "Should Roll" is the launch's flag, which no state reads.
+// What the runner's clips call at their events. The swing clip calls pauseRunning as it starts, then
+// throwSwingRope as the arm goes up, then startSwinging once the hand holds the rope; an empty call is
+// skipped.
+struct RunnerClipEvents {
+    std::function<void()> pauseRunning, throwSwingRope, startSwinging;
+};
+
 class RunnerPoses {
 public:
-    static void SetUp(Animator& animator, const RunnerSkeleton& skeleton);
+    // Seconds into the swing clip of its events, in the order they must come: running is paused before
+    // the hanging can start.
+    static constexpr float kPauseRunningAt = 0.02f;
+    static constexpr float kThrowSwingRopeAt = 0.08f;
+    static constexpr float kStartSwingingAt = 0.25f;
+    static constexpr float kSwingClipLength = 0.5f;
+
+    static void SetUp(Animator& animator, const RunnerSkeleton& skeleton, const RunnerClipEvents& events = {});
 };

@@ -21,6 +21,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/TubeGenerator.h"
+#include "track/PropelRigidbody.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -38,6 +39,7 @@ constexpr int kSampleRate = 2;
 constexpr int kTubeSides = 6;
 constexpr float kBoneShare = 0.7f;  // the bone's radius as a share of the winding's
 constexpr float kShineOff = -10000.0f;
+constexpr int kSwingRopePart = 7;  // the right forearm: its string is thrown as the swing rope
 
 struct Joint {
     const char* name;
@@ -283,6 +285,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Mot
     capsule->height = 2.12f;
     capsule->radius = 0.3f;
     auto* animator = player->AddComponent<Animator>();
+    player->AddComponent<PropelRigidbody>();  // jump pads launch the runner through it
     auto* colorizer = player->AddComponent<Colorizer>();
 
     GameObject* pickupVolume = Child("Trigger", player->transform(), playerLayer);
@@ -320,7 +323,12 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Mot
     skeleton.kneeR = joint("Knee.R");
     skeleton.hipsHeight = kJoints[0].position.y;
     if (motorcycle != nullptr) skeleton.bikeLean = BuildMotorcycle(*runner, *motorcycle);
-    RunnerPoses::SetUp(*animator, skeleton);
+    // The clips' events call the runner; the clips belong to its animator, on the same object.
+    RunnerClipEvents events;
+    events.pauseRunning = [runner] { runner->PauseRunning(); };
+    events.throwSwingRope = [runner] { runner->ThrowSwingRope(); };
+    events.startSwinging = [runner] { runner->StartSwinging(); };
+    RunnerPoses::SetUp(*animator, skeleton, events);
 
     // The parts, then their listeners, which name each other.
     const Materials materials = MakeMaterials(tuning);
@@ -343,6 +351,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Mot
         for (int i : group) g.groupParts.emplace_back(parts[static_cast<size_t>(i)]);
         runner->partsGroups.push_back(std::move(g));
     }
+    runner->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
     runner->myAnimator = animator;
     runner->myRigidbody = body;
     runner->characterCollider = capsule;

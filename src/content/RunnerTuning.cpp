@@ -128,6 +128,12 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
             for (size_t i = 0; i < v.size(); ++i) t.bodyColors.push_back(s.Tint(key + "[" + std::to_string(i) + "]", v[i]));
         } else if (key == "boneColor") {
             t.boneColor = s.Tint(key, v);
+        } else if (key == "powerUpTime") {
+            t.powerUpTime = s.Float(key, v, 0.5, 60.0);
+        } else if (key == "magnetRadius") {
+            t.magnetRadius = s.Float(key, v, 0.5, 40.0);
+        } else if (key == "shieldRadius") {
+            t.shieldRadius = s.Float(key, v, 0.5, 10.0);
         } else if (key == "parts") {
             if (!v.is_array() || v.size() != static_cast<size_t>(kPartCount)) {
                 s.Fail(key, "must list exactly 11 parts, index 0 (bottom) to 10 (the head)");
@@ -137,7 +143,7 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
             t.partsGroups = ReadGroups(s, key, v);
         } else {
             s.Unknown(key, "maxScaleReachingTime, maxScale, movementDamp, steeringSensitivity, health, shouldDie, emissionRate, maxSplinePoints, "
-                           "windingsPerUnit, octavesCount, bodyColors, boneColor, parts, partsGroups");
+                           "windingsPerUnit, octavesCount, bodyColors, boneColor, powerUpTime, magnetRadius, shieldRadius, parts, partsGroups");
         }
     }
     CheckWhole(t, sourceName);

@@ -39,6 +39,10 @@ struct RunnerTuning {
     int octavesCount = 8;
     std::vector<Color> bodyColors = DefaultBodyColors();  // bottom of the body first, at least octavesCount
     Color boneColor = Color::FromBytes(238, 232, 222);
+    // Power-ups (the runner's PowerUpsController), seconds and world units.
+    float powerUpTime = 6.0f;    // every timed power-up; slow motion runs half of it in game time
+    float magnetRadius = 6.0f;   // reach of the magnet's attraction volume
+    float shieldRadius = 1.5f;   // the shield bubble round the body
     std::array<Part, kPartCount> parts = DefaultParts();
     std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
 

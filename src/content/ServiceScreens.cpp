@@ -6,6 +6,8 @@
 #include "platform/ui/TextLabel.h"
 #include "services/ButtonAdsReady.h"
 #include "services/GMPanel.h"
+#include "services/GuidAkManager.h"
+#include "services/GuidManager.h"
 #include "services/NotificationManager.h"
 #include "services/OriginAdsRect.h"
 #include "services/QuitScreen.h"
@@ -15,6 +17,7 @@
 #include "services/_Settings.h"
 #include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
+#include "flow/GameManager.h"
 #include "flow/ScreenType.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
@@ -22,6 +25,9 @@
 #include <vector>
 
 namespace {
+// The interstitial shown between levels, by the publisher's per-level schedule (services.json).
+const char* const kPlaquePlacement = "plaque_mfzs";
+
 void OnClick(Button* button, std::function<void()> action) {
     if (button != nullptr) button->AddListener(std::move(action));
 }
@@ -99,6 +105,16 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     Offer(menu, "motorButton", "buff_mfzs", &RewardedVideoManager::StartWithMoto);
     UIManager* manager = &ui;
     OnClick(screen(ScreenType::HatOffer).Require<Button>("closeHatOffer"), [manager] { manager->CloseHatOffer(); });
+    // The next level, or this one again, may open with an interstitial: the publisher's schedule decides.
+    for (auto [type, name] : {std::pair{ScreenType::Win, "nextButton"}, std::pair{ScreenType::Lose, "retryButton"}}) {
+        if (Button* button = screen(type).Require<Button>(name)) {
+            button->onClick.insert(button->onClick.begin(), [] {
+                if (GameManager::agent != nullptr) GameManager::agent->PlayPlaqueAds(kPlaquePlacement);
+            });
+        }
+    }
+    // Leaving the race challenge's board (a result screen at a challenge's end) takes its ad square along.
+    OnClick(screen(ScreenType::RaceChallange).Require<Button>("closeRaceChallange"), [manager] { manager->IsShowOriAds(false); });
     // The doubled gems move the end screen on as a plain collect does. The manager wakes after the
     // build, so the click hands it the hook just before the video is asked for.
     GameObject* gemReward = win.Find("gemRewardScreen");
@@ -150,6 +166,23 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
             auto* touch = title->gameObject().AddComponent<TouchLong>();
             title->AddListener([touch] { touch->OnClick(); });
         }
+    }
+
+    // The first-time guides highlight parts of the main menu; a press on a highlighted button ends them.
+    auto* guides = GameObject::Create("GuidManager", &canvas)->AddComponent<GuidManager>();
+    for (const char* step : {"guidStep0", "guidStep1", "guidStep2"}) {
+        if (auto* rect = menu.Get<RectTransform>(step)) guides->guid.push_back(rect);
+    }
+    guides->Finger = menu.Find("Finger");
+    auto* further = GameObject::Create("GuidAkManager", &canvas)->AddComponent<GuidAkManager>();
+    for (const char* step : {"guidAk0", "guidAk1", "guidAk2"}) {
+        if (auto* rect = menu.Get<RectTransform>(step)) further->guid.push_back(rect);
+    }
+    for (const char* name : {"settingsButton", "shopButton", "raceChallengeButton"}) {
+        OnClick(menu.Get<Button>(name), [] {
+            if (GuidManager::instance != nullptr) GuidManager::instance->Hide();
+            if (GuidAkManager::Instance != nullptr) GuidAkManager::Instance->Hide();
+        });
     }
 
     UiScreen tips = BuildLayout(layouts, "tips", &canvas);

@@ -2,8 +2,8 @@
 #include "TrackKinds.h"
 #include "LevelBuildContext.h"
 #include "LevelKinds.h"
+#include "SwingKinds.h"
 #include "TrackMeshes.h"
-#include "body/SwingRope.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
@@ -145,27 +145,17 @@ GameObject* BuildWallZone(const PlacedObject& o, LevelBuildContext& c) {
 GameObject* BuildGap(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "Gap");
     if (o.settings.Text("crossing") != "swing") return go;
-
-    const float triggerDistance = o.settings.Float("triggerDistance", c.config.swingTriggerDistance);
-    const float landingDistance = o.settings.Float("landingDistance", c.config.swingLandingDistance);
-    const double triggerAt = c.Ahead(o.to, -triggerDistance);
-    const double landAt = c.Ahead(o.from, landingDistance);
-    const float travel = static_cast<float>(triggerAt - landAt) * c.pathLength();
-
-    // The hang point: above the middle of the gap, a yarn knot the thrown rope ties to.
-    const PathFrame middle = c.FrameAt((o.from + o.to) * 0.5);
-    GameObject* hang = c.CreateShape(PrimitiveType::Sphere, "Hang Point", go->transform(), c.materials.hangPoint,
-                                     c.ToLocal(go->transform(), middle.At(o.lateral, o.height +
-                                                                          o.settings.Float("hangHeight", c.config.swingHangHeight))),
-                                     Vector3(0.8f, 0.8f, 0.8f));
-
-    const PathFrame at = c.FrameAt(triggerAt);
-    GameObject* trigger = ZoneBox(c, go->transform(), "Swing Trigger", at, o.lateral, o.height,
-                                  {c.config.roadWidth + 2.0f, 4.0f, 1.0f}, at.rotation());
-    auto* rope = trigger->AddComponent<SwingRope>();
-    rope->hangPoint = hang;
-    rope->landingPoint = static_cast<float>(landAt);
-    rope->swingTime = o.settings.Float("swingTime", travel / c.config.swingSpeed);
+    // A swing across, laid as a SwingGap lays its own, from the distances before and past the gap.
+    SwingKinds::Swing swing;
+    swing.gapNear = o.to;
+    swing.gapFar = o.from;
+    swing.trigger = c.Ahead(o.to, -o.settings.Float("triggerDistance", c.config.swingTriggerDistance));
+    swing.landing = c.Ahead(o.from, o.settings.Float("landingDistance", c.config.swingLandingDistance));
+    swing.lateral = o.lateral;
+    swing.height = o.height;
+    swing.hangHeight = o.settings.Float("hangHeight", c.config.swingHangHeight);
+    swing.swingTime = o.settings.Float("swingTime", 0.0f);
+    SwingKinds::BuildSwing(*go, swing, c);
     return go;
 }
 
@@ -275,7 +265,8 @@ void TrackKinds::Register(LevelKinds& kinds) {
     gap.placement = P::Span;
     gap.summary = "no road between two percents, with its way across: a swing rope, or a short run";
     gap.settings = {
-        S::OneOf("crossing", {"swing", "run"}, "swing", "how the runner gets across"),
+        S::OneOf("crossing", {"swing", "run", "jump"}, "swing",
+                 "how the runner gets across: on a rope, on foot, or thrown over by a JumpPad before it"),
         S::OptionalNumber("swingTime", "seconds the swing lasts; the swing's length / swingSpeed when left out").Above(0).AtMost(10),
         S::OptionalNumber("hangHeight", "units of the hang point above the gap's middle").AtLeast(2).AtMost(30),
         S::OptionalNumber("triggerDistance", "units before the gap at which the swing starts").AtLeast(0).AtMost(20),

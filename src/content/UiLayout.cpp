@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UIShineEffect.h"
+#include "ui/ShineUI.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -286,8 +288,10 @@ private:
                 Bool(e, k, value, p.raycastTarget);
             } else if (key == "preserveAspect") {
                 Bool(e, k, value, p.preserveAspect);
+            } else if (key == "shine") {
+                Number(e, k, value, p.shine, 0.1f, 60.0f);
             } else {
-                Unknown(e, "image", key, "color, sprite, fill, fillAmount, radius, raycastTarget, preserveAspect");
+                Unknown(e, "image", key, "color, sprite, fill, fillAmount, radius, raycastTarget, preserveAspect, shine");
             }
         }
         e.image = p;
@@ -436,6 +440,11 @@ GameObject* BuildElement(const UiElementData& e, Transform* parent, bool isRoot,
         img->cornerRadius = e.image->radius;
         img->raycastTarget = e.image->raycastTarget;
         img->preserveAspect = e.image->preserveAspect;
+        if (e.image->shine > 0.0f) {
+            auto* shine = go->AddComponent<ShineUI>();
+            shine->_shineEffect = go->AddComponent<UIShineEffect>();
+            shine->animationSpeed = e.image->shine;
+        }
     }
     if (e.text) {
         auto* label = go->AddComponent<TextLabel>();

@@ -39,6 +39,7 @@ struct UiElementData {
         float radius = 0.0f;
         bool raycastTarget = true;
         bool preserveAspect = false;
+        float shine = 0.0f;  // seconds per sweep of a shine across the image; 0 = none
     };
     struct TextPart {
         std::string text;
@@ -110,7 +111,8 @@ private:
 //             "pos": [x, y] from the anchors to the pivot; "size": [w, h] added to the anchors' span
 //             (default [100, 100]); "scale": a number or [x, y]
 //   parts:    "image":  {"color", "sprite" (a UiSprites name), "fill" ("none", "horizontal", "vertical",
-//                        "radial"), "fillAmount", "radius", "raycastTarget" (true), "preserveAspect"}
+//                        "radial"), "fillAmount", "radius", "raycastTarget" (true), "preserveAspect",
+//                        "shine" (seconds per sweep of a looping shine across the image)}
 //             "text":   {"text", "size" (36), "color", "align" ("top-left" … "center" … "bottom-right"),
 //                        "shadow" (a colour; none by default), "raycastTarget" (false)}
 //             "button": {"interactable"}

@@ -11,6 +11,9 @@ public:
     void SetMotorButton(bool) override {}
     void CreateScreenText(const Vector3&, int) override {}
     void CreateScreenDiamond(const Vector3&) override {}
+    void ShowPowerUpIcon(float, PowerUps) override {}
+    void DisableIcons() override {}
+    void AddKey(const Vector3&) override {}
     void SetCamera(ActionCameraType, bool) override {}
     void SetWallCamera(bool) override {}
     void SetFinalLight() override {}

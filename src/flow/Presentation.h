@@ -8,6 +8,7 @@
 
 class ObstacleData;
 class Transform;
+enum class PowerUps;  // track/PowerUps.h
 
 // Every call the game's pieces (the runner, the string body, the track) make into the presentation:
 // the screens and HUD, the cameras and the light, the effects and the vibration. Those pieces see only
@@ -35,6 +36,11 @@ public:
     virtual void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) = 0;
     // A gem icon that flies to the gem counter and credits one gem.
     virtual void CreateScreenDiamond(const Vector3& worldPosition) = 0;
+    // A power-up's HUD icon: shown, its fill running from full to empty over `seconds`, then hidden.
+    virtual void ShowPowerUpIcon(float seconds, PowerUps type) = 0;
+    virtual void DisableIcons() = 0;  // hides every power-up icon at once
+    // A key picked up at a world position: one more saved key, never more than three.
+    virtual void AddKey(const Vector3& worldPosition) = 0;
 
     // Cameras and the light.
     virtual void SetCamera(ActionCameraType camera, bool active) = 0;

@@ -1,7 +1,9 @@
 #include "UiDrawer.h"
+#include "platform/ui/GuideOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UIShineEffect.h"
 #include "platform/ui/UIHierarchy.h"
 #include <algorithm>
 #include <cmath>
@@ -161,9 +163,16 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     glBindVertexArray(_vao);
 
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    const GuideOverlay& guide = GuideOverlay::Shared();
+    bool guideDrawn = !guide.IsShowing();
     for (const Canvas* canvas : Canvas::InDrawOrder()) {
+        if (!guideDrawn && canvas->sortingOrder > guide.sortingOrder) {
+            DrawGuideMask(screen);
+            guideDrawn = true;
+        }
         UIHierarchy::Walk(*canvas, screen, [this](const UINode& node) { DrawNode(node); });
     }
+    if (!guideDrawn) DrawGuideMask(screen);
     Flush();
 
     glBindVertexArray(0);
@@ -171,6 +180,16 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     glUseProgram(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void UiDrawer::DrawGuideMask(Vector2 screen) {
+    const GuideOverlay& guide = GuideOverlay::Shared();
+    guide.MaskPieces(screen, _guideHoles, _guideXs, _guideYs, _guidePieces);
+    for (const Rect& piece : _guidePieces) {
+        Shape shape;
+        shape.rect = piece;
+        Quad(piece, _atlas.WhiteUv(), guide.maskColor, _atlasTexture, shape);
+    }
 }
 
 void UiDrawer::DrawNode(const UINode& node) {
@@ -181,6 +200,8 @@ void UiDrawer::DrawNode(const UINode& node) {
             DrawImage(*image, node);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
             DrawLabel(*label, node);
+        } else if (const auto* shine = dynamic_cast<const UIShineEffect*>(c.get())) {
+            DrawShine(*shine, node);
         }
     }
 }
@@ -211,6 +232,32 @@ void UiDrawer::DrawImage(const Image& image, const UINode& node) {
     }
     if (rect.width <= 0.0f || rect.height <= 0.0f || shape.radial <= 0.0f) return;
     Quad(rect, uv, color, _atlasTexture, shape);
+}
+
+// The band is two soft halves (clear at its edges, the shine colour at its middle), each a quad whose
+// colour the vertices blend, kept inside the image's rounded rectangle by the image's own shape.
+void UiDrawer::DrawShine(const UIShineEffect& shine, const UINode& node) {
+    const Image* image = node.object->GetComponent<Image>();
+    if (image == nullptr || !image->enabled()) return;
+    const Color color = WithAlpha(shine.color, node.alpha * image->color.a);
+    if (color.a <= 0.0f) return;
+    const Rect& rect = node.placement.rect;
+    float left = 0.0f, width = 0.0f;
+    shine.Band(rect.x, rect.width, left, width);
+    Shape shape;
+    shape.rect = rect;
+    shape.radius = image->cornerRadius * std::min(node.placement.scale.x, node.placement.scale.y);
+    const float mid = left + width * 0.5f;
+    const Color clear = WithAlpha(color, 0.0f);
+    // One half ramps from c0 at a to c1 at b; the part outside the image is cut off.
+    auto half = [&](float a, float b, const Color& c0, const Color& c1) {
+        const float x0 = std::max(a, rect.x), x1 = std::min(b, rect.xMax());
+        if (x1 <= x0 || b <= a) return;
+        auto at = [&](float x) { return Color::Lerp(c0, c1, (x - a) / (b - a)); };
+        QuadGradient(Rect(x0, rect.y, x1 - x0, rect.height), at(x0), at(x1), shape);
+    };
+    half(left, mid, clear, color);
+    half(mid, left + width, color, clear);
 }
 
 void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
@@ -311,6 +358,17 @@ void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint
     for (int i = 0; i < 4; ++i) {
         _vertices.push_back({xs[i], ys[i], us[i], vs[i], color.r, color.g, color.b, color.a, xs[i] - centre.x,
                              ys[i] - centre.y, hx, hy, shape.radius, shape.radial});
+    }
+}
+
+void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape) {
+    Quad(rect, _atlas.WhiteUv(), left, _atlasTexture, shape);
+    const size_t first = _vertices.size() - 4;  // after Quad: it may have flushed the batch
+    for (size_t i : {first + 1, first + 2}) {  // the right-hand corners
+        _vertices[i].r = right.r;
+        _vertices[i].g = right.g;
+        _vertices[i].b = right.b;
+        _vertices[i].a = right.a;
     }
 }
 

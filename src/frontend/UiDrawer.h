@@ -11,6 +11,7 @@
 
 class Image;
 class TextLabel;
+class UIShineEffect;
 struct UINode;
 
 // Draws the UI over the scene with OpenGL ES 3.0: every enabled canvas on an active object, in
@@ -74,9 +75,13 @@ private:
     };
 
     void DrawNode(const UINode& node);
+    void DrawGuideMask(Vector2 screen);  // the tutorial-guide overlay, when it shows
     void DrawImage(const Image& image, const UINode& node);
     void DrawLabel(const TextLabel& label, const UINode& node);
+    void DrawShine(const UIShineEffect& shine, const UINode& node);  // over the image on the same object
     void Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape);
+    // A plain-colour quad whose colour runs from `left` at its left edge to `right` at its right edge.
+    void QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape);
     void Flush();
 
     GlProgram _program;
@@ -92,6 +97,8 @@ private:
     std::vector<TextRun> _runs;
     std::vector<Piece> _pieces;
     std::vector<Line> _lines;
+    std::vector<Rect> _guideHoles, _guidePieces;
+    std::vector<float> _guideXs, _guideYs;
     int _width = 0, _height = 0;
     int _drawCalls = 0;
     std::string _error;

@@ -6,6 +6,7 @@
 #include "platform/scene/World.h"
 #include "platform/sdk/Services.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/TextLabel.h"
 
 namespace {
 std::string LevelName() { return Format::Sub("Level {0}", PlayerPrefs::GetInt(SaveKeys::LEVEL, 0)); }
@@ -37,9 +38,9 @@ Routine GameAnalitycsManager::Loading() {
             variation = stored;
         } else {
             while (!analytics.IsRemoteConfigsReady() && timeout < kMaxWaitCycles) {
-                debugStatus = "LOADING";
+                SetStatus("LOADING", false);
                 for (int i = 0; i < 3; ++i) {
-                    debugStatus += ".";
+                    SetStatus(".", true);
                     co_await WaitForSeconds(0.1f);
                 }
                 co_await WaitForSeconds(0.2f);
@@ -60,6 +61,15 @@ Routine GameAnalitycsManager::Loading() {
     }
     auto op = SceneManager::LoadSceneAsync(scene, LoadSceneMode::Single);
     while (!op->isDone) co_await NextFrame();
+}
+
+void GameAnalitycsManager::SetStatus(const char* text, bool append) {
+    if (!debugStatus) return;
+    if (append) {
+        debugStatus->text += text;
+    } else {
+        debugStatus->text = text;
+    }
 }
 
 void GameAnalitycsManager::ReportLevelStarted() { Services::Analytics().AddProgressionEvent(ProgressionStatus::Start, LevelName()); }

@@ -34,6 +34,18 @@ void GamePresentation::CreateScreenDiamond(const Vector3& worldPosition) {
     if (UIManager::agent != nullptr) UIManager::agent->CreateScreenDiamond(worldPosition);
 }
 
+void GamePresentation::ShowPowerUpIcon(float seconds, PowerUps type) {
+    if (UIManager::agent != nullptr) UIManager::agent->ShowPowerUpIcon(seconds, type);
+}
+
+void GamePresentation::DisableIcons() {
+    if (UIManager::agent != nullptr) UIManager::agent->DisableIcons();
+}
+
+void GamePresentation::AddKey(const Vector3& worldPosition) {
+    if (UIManager::agent != nullptr) UIManager::agent->AddKey(worldPosition);
+}
+
 void GamePresentation::SetCamera(ActionCameraType camera, bool active) {
     if (CameraMan::agent != nullptr) CameraMan::agent->SetCamera(camera, active);
 }

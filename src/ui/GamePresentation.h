@@ -16,6 +16,9 @@ public:
     void SetMotorButton(bool on) override;
     void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) override;
     void CreateScreenDiamond(const Vector3& worldPosition) override;
+    void ShowPowerUpIcon(float seconds, PowerUps type) override;
+    void DisableIcons() override;
+    void AddKey(const Vector3& worldPosition) override;
 
     void SetCamera(ActionCameraType camera, bool active) override;
     void SetWallCamera(bool on) override;

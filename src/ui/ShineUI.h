@@ -1,12 +1,15 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
 
-// A shine that sweeps across a UI image for ever. The sweep's place (0–1) is what the image's shine
-// effect draws; it lives here until the effect has a component of its own.
+class UIShineEffect;
+
+// A shine that sweeps across a UI image for ever: each sweep runs the image's shine effect from 0 to 1
+// over animationSpeed seconds and starts again from 0.
 class ShineUI final : public Behaviour {
 public:
-    float animationSpeed = 1.0f;  // seconds per sweep
-    float shineLocation = 0.0f;   // 0–1
+    UIShineEffect* _shineEffect = nullptr;  // scene setting; the one on this object when not set
+    float animationSpeed = 1.0f;            // seconds per sweep
+    float shineLocation = 0.0f;             // 0–1, the sweep's place, also without an effect
 
 protected:
     void Start() override;

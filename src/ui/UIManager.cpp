@@ -239,11 +239,17 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
     Transform* frame = icon->transform().parent();
     if (frame == nullptr) return;
     frame->gameObject().SetActive(true);
-    TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    // A power-up taken again while its icon shows starts the icon over: the earlier pulse and drain
+    // (whose end would hide the frame early) are called off.
+    Tweens::KillTarget(frame);
+    Tweens::KillTarget(icon);
+    frame->SetLocalScale(Vector3::one());
+    TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetTarget(frame);
     Ref<GameObject> frameRef(&frame->gameObject());
     Tweens::Value(1.0f, 0.0f, seconds, [icon, ref = Ref<Image>(icon)](float v) {
         if (ref) icon->fillAmount = v;
     })
+        .SetTarget(icon)
         .SetLink(icon->gameObject().handle())
         .OnComplete([frameRef] {
             if (frameRef) frameRef->SetActive(false);
@@ -270,6 +276,20 @@ void UIManager::SetMotorButton(bool on) {
 
 void UIManager::SetCrossPromo(bool on) {
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->PushVisible(on);
+}
+
+void UIManager::IsShowOriAds(bool show) {
+    if (OriginAdsRect::Instance == nullptr) return;
+    if (show) {
+        OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
+    } else {
+        OriginAdsRect::Instance->HideAds(AdsName::load_msg);
+    }
+}
+
+void UIManager::AnimateShootText() {
+    if (shootText == nullptr) return;
+    TransformTweens::Scale(shootText->transform(), Vector3::one() * 5.5f, 0.5f).SetLoops(-1, LoopType::Yoyo);
 }
 
 void UIManager::ShowRaceChanllanges() {

@@ -59,6 +59,10 @@ public:
     void UpdateScoreText(int score);
     void SetMotorButton(bool on);
     void SetCrossPromo(bool on);     // the native-ad frame's cross-promotion item
+    // Shows (the "load_msg" square at 0.7 of the width) or hides the native-ad frame's portrait ad.
+    void IsShowOriAds(bool show);
+    // The cannon's shoot prompt pulses: scale 5.5 and back over 0.5 s each way, for ever.
+    void AnimateShootText();
     void ShowRaceChanllanges();      // the main menu's race-challenge control
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();

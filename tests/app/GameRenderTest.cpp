@@ -1,5 +1,7 @@
 #include "app/Bot.h"
 #include "app/Game.h"
+#include "character/StringCharacter.h"
+#include "platform/scene/World.h"
 #include "flow/SaveKeys.h"
 #include "meta/ChestRoomController.h"
 #include "frontend/GlRenderer.h"
@@ -17,6 +19,11 @@
 #include <vector>
 
 namespace {
+// Marks the first-time guides seen, as on any start after the first few.
+void SeeTheGuides() {
+    for (int step = 0; step < 4; ++step) PlayerPrefs::SetInt("crimsonlantern_guid" + std::to_string(step), 1);
+}
+
 namespace fs = std::filesystem;
 
 // The real game drawn offscreen, frame by frame, as a player would see it at 270 × 480.
@@ -75,6 +82,7 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();  // a returning player: no first-time guide masks the view
     game.LoadFirstScene();
     for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
     ASSERT_TRUE(game.ReachedMainMenu());
@@ -171,5 +179,47 @@ TEST_F(GameRenderTest, TheChestRoomShowsNineBoxesWithTheOpenedOnesRewards) {
             EXPECT_LT(Count(x - 0.1f, y - 0.06f, x + 0.1f, y + 0.06f, openChest), 20) << "box " << b << " is closed";
         }
     }
+    game.Shutdown();
+}
+
+// Level 12 teaches the rope swing: halfway across its first gap the runner hangs from the rope it threw,
+// seen by the swing camera. The frame is written to skein-swing.png in the test's temporary folder.
+TEST_F(GameRenderTest, TheRunnerHangsFromItsRopeOverTheGap) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    PlayerPrefs::SetInt(SaveKeys::LEVEL, 11);
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    Bot bot;
+    const StringCharacter* runner = nullptr;
+    int64_t f = 0;
+    for (; f < 60 * 20 && !(runner != nullptr && runner->isSwinging); ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+        runner = World::Get().FindObjectOfType<StringCharacter>();
+    }
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->isSwinging) << "the first swing of the level";
+    for (int i = 0; i < 24; ++i, ++f) {  // about halfway across, the camera settled on the swing
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    ASSERT_TRUE(runner->isSwinging);
+
+    Draw();
+    const fs::path png = fs::path(testing::TempDir()) / "skein-swing.png";
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+    // The swing camera looks from the left and behind: the runner right of the middle, its rope rising
+    // from its hand to the knot at the top.
+    EXPECT_GT(Count(0.5f, 0.55f, 0.8f, 0.75f, Yarn), 300) << "the runner's yarn body";
+    EXPECT_GT(Count(0.55f, 0.15f, 0.8f, 0.55f, Yarn), 150) << "the rope above the runner";
+    EXPECT_GT(Count(0.55f, 0.0f, 0.85f, 0.1f, [](int r, int g, int b) { return r > 120 && g < 80 && b < 100; }), 20)
+        << "the knot the rope is tied to";
     game.Shutdown();
 }

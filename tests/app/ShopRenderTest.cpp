@@ -20,6 +20,11 @@
 #include <vector>
 
 namespace {
+// Marks the first-time guides seen, as on any start after the first few.
+void SeeTheGuides() {
+    for (int step = 0; step < 4; ++step) PlayerPrefs::SetInt("crimsonlantern_guid" + std::to_string(step), 1);
+}
+
 namespace fs = std::filesystem;
 
 fs::path ConfigDir() { return fs::path(SKEIN_SOURCE_DIR) / "assets" / "config"; }
@@ -122,6 +127,7 @@ TEST_F(ShopRenderTest, TheSkinGridAndARunnerWearingABoughtHat) {
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();  // a returning player: no first-time guide masks the view
     game.LoadFirstScene();
     for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
     ASSERT_TRUE(game.ReachedMainMenu());

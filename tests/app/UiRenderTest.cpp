@@ -6,6 +6,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UIShineEffect.h"
+#include "ui/ShineUI.h"
 #include "support/OffscreenHarness.h"
 #include <cstdlib>
 #include <new>
@@ -81,6 +83,40 @@ TEST_F(UiRenderTest, ChineseLabelDrawsWhereItsRectangleIs) {
     label->text.clear();
     Draw();
     EXPECT_EQ(LitIn(box), 0) << "an empty label draws nothing";
+}
+
+// A shine sweeping a button: a bright band where ShineUI has got to, inside the button, and none when
+// the sweep is at its ends.
+TEST_F(UiRenderTest, TheShineBrightensABandWhereItsSweepIs) {
+    Image* button = nullptr;
+    ShineUI* sweep = nullptr;
+    Build([&] {
+        Transform& canvas = GameObject::Create("Win")->AddComponent<Canvas>()->transform();
+        button = Element("collectX2Button", canvas, {0.5f, 0.5f}, {800, 200})->gameObject().AddComponent<Image>();
+        button->color = Color(0.5f, 0.25f, 0.0f);
+        button->cornerRadius = 100;
+        sweep = button->gameObject().AddComponent<ShineUI>();
+        sweep->_shineEffect = button->gameObject().AddComponent<UIShineEffect>();
+        sweep->animationSpeed = 2.0f;
+    });
+    const Rect box = button->GetComponent<RectTransform>()->GetScreenRect({static_cast<float>(width), static_cast<float>(height)});
+    const int cy = static_cast<int>(box.center().y);
+    auto red = [&](float fraction) { return At(static_cast<int>(box.x + fraction * box.width), cy)[0]; };
+
+    Frames(1);  // the sweep starts at 0: the band waits outside the left edge
+    Draw();
+    const int plain = red(0.5f);
+    EXPECT_NEAR(plain, 128, 3);
+    EXPECT_NEAR(red(0.1f), plain, 3);
+
+    Seconds(1.0f);  // halfway: the band's middle on the button's middle
+    EXPECT_NEAR(sweep->_shineEffect->location, 0.5f, 0.02f);
+    Draw();
+    EXPECT_GT(red(0.5f), plain + 40) << "brightest in the middle of the band";
+    EXPECT_GT(red(0.5f), red(0.42f)) << "soft towards its edges";
+    EXPECT_NEAR(red(0.1f), plain, 3) << "the rest of the button as it was";
+    EXPECT_NEAR(red(0.9f), plain, 3);
+    EXPECT_LT(At(static_cast<int>(box.center().x), static_cast<int>(box.yMax()) + 3)[0], 10) << "nothing outside the button";
 }
 
 TEST_F(UiRenderTest, RadialFillAndInlineSpriteShowInTheirPlaces) {

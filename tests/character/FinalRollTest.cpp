@@ -182,7 +182,7 @@ TEST_F(FinalRollTest, PastTheRunFinishAnEmptyBodyDoesNotLose) {
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), 1);
 }
 
-TEST_F(FinalRollTest, FeverEndsAtItsOwnTimeAndRestoresTheBody) {
+TEST_F(FinalRollTest, ASecondFeverRestartsTheTimeAndRestoresTheBody) {
     Play();
     runner->FeverTime(1.0f);
     EXPECT_TRUE(StringCharacter::isFever);
@@ -191,7 +191,9 @@ TEST_F(FinalRollTest, FeverEndsAtItsOwnTimeAndRestoresTheBody) {
     runner->FeverTime(1.0f);  // a second fever while the first runs
     EXPECT_EQ(Part(3).fillMultiplier, 1.0f) << "the body is whole again at once";
     Seconds(0.55f, kStep);
-    EXPECT_FALSE(StringCharacter::isFever) << "the first fever's end still comes at its own time";
+    EXPECT_TRUE(StringCharacter::isFever) << "the first fever's end was called off";
+    Seconds(0.5f, kStep);
+    EXPECT_FALSE(StringCharacter::isFever) << "fever ends one second after the second one started";
     EXPECT_FALSE(Anim().GetBool(StringCharacter::kIsFever));
 
     runner->FeverTime(5.0f);

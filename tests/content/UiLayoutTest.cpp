@@ -1,6 +1,8 @@
 // Screen layouts: the game's files load clean and hold what the scene builder hands to the UI manager;
 // a bad file says where it is wrong; a build makes the canvas hierarchy the file describes.
 #include "content/UiLayout.h"
+#include "platform/ui/UIShineEffect.h"
+#include "ui/ShineUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -60,6 +62,7 @@ TEST_F(UiLayoutTest, TheGameLayoutsLoadCleanAndHoldEveryNamedPart) {
         {"race_challange", "RaceChallange", {"closeRaceChallange"}},
         {"overlay", "Overlay", {"diamondCounter", "diamoundText", "KeyRow", "keySlot1", "keySlot3", "key", "screenGem1",
                                 "feedback1"}},
+        {"loading", "Loading", {"debugStatus"}},
     };
     for (const Screen& s : screens) {
         const auto it = layouts.find(s.file);
@@ -67,7 +70,7 @@ TEST_F(UiLayoutTest, TheGameLayoutsLoadCleanAndHoldEveryNamedPart) {
         const UiLayout& layout = it->second;
         EXPECT_EQ(layout.root().name, s.root) << s.file;
         for (const char* name : s.names) EXPECT_TRUE(layout.Has(name)) << s.file << " lacks " << name;
-        if (std::string(s.file) != "overlay") {
+        if (std::string(s.file) != "overlay" && std::string(s.file) != "loading") {
             // A screen is shown by switching its canvas and the canvas's first child.
             ASSERT_FALSE(layout.root().children.empty()) << s.file;
             EXPECT_EQ(layout.root().children[0].name, "Content") << s.file;
@@ -127,6 +130,8 @@ TEST_F(UiLayoutTest, ProblemsNameTheFileTheElementAndTheKey) {
          "ui/test.json: element 'bar' (Win/bar): 'slider.fill' names 'Fill', which is not an element inside 'bar'"},
         {R"({"name": "Win", "children": [{"name": "price", "text": {"text": "9<sprite=40>"}}]})",
          "ui/test.json: element 'price' (Win/price): 'text.text' shows <sprite=40>, but the UI sprites are 0 to"},
+        {R"({"name": "Win", "children": [{"name": "b", "image": {"shine": 0}}]})",
+         "ui/test.json: element 'b' (Win/b): 'image.shine' must be a number from 0.1"},
         {R"({"name": "Win", "children": [{"name": "t", "text": {"align": "middle"}}]})",
          "ui/test.json: element 't' (Win/t): 'text.align' must be one of 'top-left'"},
         {R"({"name": "Win", "children": [{"anchor": "top"}]})", "ui/test.json: under 'Win': an element has no \"name\""},
@@ -149,7 +154,7 @@ TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
             {"name": "LevelSlider", "anchor": "top", "size": [600, 40], "slider": {"fill": "LevelFill", "value": 0.25},
              "children": [{"name": "LevelFill", "anchor": "stretch", "size": [0, 0], "image": {"color": "#FFD23F"}}]},
             {"name": "shootText", "active": false, "scale": 2, "text": {"text": "TAP TO SHOOT!"}},
-            {"name": "retryButton", "button": {"interactable": false}, "image": {}}
+            {"name": "retryButton", "button": {"interactable": false}, "image": {"shine": 1.5}}
         ]}]})",
                                         "ui/test.json", problems);
     ASSERT_TRUE(layout) << (problems.empty() ? "" : problems[0].ToString());
@@ -179,6 +184,10 @@ TEST_F(UiLayoutTest, BuildMakesTheCanvasHierarchyAndFindsItsParts) {
     EXPECT_FALSE(shoot->activeSelf());
     EXPECT_EQ(shoot->transform().localScale(), Vector3(2, 2, 1));
     EXPECT_FALSE(screen.Get<Button>("retryButton")->interactable);
+    const ShineUI* shine = screen.Get<ShineUI>("retryButton");
+    ASSERT_NE(shine, nullptr) << "a shining image sweeps by itself";
+    EXPECT_EQ(shine->animationSpeed, 1.5f);
+    EXPECT_EQ(shine->_shineEffect, screen.Get<UIShineEffect>("retryButton"));
     EXPECT_TRUE(screen.problems.empty());
 
     EXPECT_EQ(screen.Require<Button>("continueButton"), nullptr);

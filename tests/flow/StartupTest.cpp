@@ -4,6 +4,7 @@
 #include "services/Ads_Manager.h"
 #include "services/GameAnalitycsManager.h"
 #include "support/GameHarness.h"
+#include "platform/ui/TextLabel.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -51,6 +52,9 @@ TEST_F(StartupTest, TheFirstSceneWaitsForTheReadyEventWithoutATimeout) {
     SceneManager::LoadSceneNow(GameScenes::kFirst);
     Seconds(5.0f);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, GameScenes::kFirst);
+    const GameObject* status = World::Get().Find("debugStatus");
+    ASSERT_NE(status, nullptr) << "the loading screen shows meanwhile, not a blank window";
+    EXPECT_EQ(status->GetComponent<TextLabel>()->text, "LOADING");
 }
 
 TEST_F(StartupTest, SecondAdFacadeDestroysItself) {
@@ -112,7 +116,25 @@ TEST_F(StartupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
         if (c.stored != nullptr) store.SetString("AB_TEST", c.stored);
         analytics.remoteConfigNever = c.never;
         analytics.remoteConfigs["control_g"] = c.remote;
-        BootToMainMenu(12.0f);
+        // The loading screen's label, read each frame while the loading scene is up; a new cycle shows
+        // its first dot.
+        Boot();
+        SceneManager::LoadSceneNow(GameScenes::kFirst);
+        int cyclesShown = 0;
+        std::string shown, longest;
+        RunUntil(
+            [&] {
+                const GameAnalitycsManager* m = GameAnalitycsManager::agent;
+                if (m != nullptr && m->debugStatus) {
+                    const std::string& text = m->debugStatus->text;
+                    if (text != shown && text == "LOADING.") ++cyclesShown;
+                    if (text.size() > longest.size()) longest = text;
+                    shown = text;
+                }
+                return MainSceneLoaded();
+            },
+            12.0f);
+        Frames(2);
         EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene) << c.name;
         if (c.storedAfter == nullptr) {
             EXPECT_FALSE(store.HasKey("AB_TEST")) << c.name;
@@ -123,9 +145,11 @@ TEST_F(StartupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
         ASSERT_NE(GameAnalitycsManager::agent, nullptr);
         if (c.cycles >= 0) {
             EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles) << c.name;
+            EXPECT_EQ(cyclesShown, c.cycles) << c.name << ": the label animates once per cycle";
         }
         if (c.never) {
-            EXPECT_EQ(GameAnalitycsManager::agent->debugStatus, "LOADING...") << c.name;
+            EXPECT_EQ(longest, "LOADING...") << c.name;
         }
+        EXPECT_FALSE(GameAnalitycsManager::agent->debugStatus) << c.name << ": the label went with its scene";
     }
 }

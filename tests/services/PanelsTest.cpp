@@ -13,6 +13,7 @@
 #include "services/TouchLong.h"
 #include "services/_Settings.h"
 #include "ui/SoundsManager.h"
+#include "ui/UIManager.h"
 #include <functional>
 
 namespace {
@@ -243,6 +244,23 @@ TEST_F(QuitScreenTest, ThePushItemOpensOnceAndNotForMaterialPackages) {
     frame->PushVisible(true);
     EXPECT_EQ(sdk.natives.size(), 1u);
     EXPECT_TRUE(OriginAdsRect::isPushItemOpen) << "meant to be visible, kept closed by the flag";
+}
+
+TEST_F(QuitScreenTest, ScreenControlsShowAndHideTheLoadMsgSquare) {
+    Input::SetScreenSize({1080, 1920});
+    UIManager* ui = nullptr;
+    Build([&] { ui = GameObject::Create("Canvas")->AddComponent<UIManager>(); });
+    sdk.natives.clear();
+    ui->IsShowOriAds(true);
+    ui->IsShowOriAds(true);
+    ASSERT_EQ(sdk.natives.size(), 1u) << "an open square is not opened again";
+    EXPECT_EQ(sdk.natives[0].first, "load_msg");
+    EXPECT_EQ(sdk.natives[0].second.width, 716.0f) << "0.7 of the width, less the margin";
+    EXPECT_TRUE(OriginAdsRect::isLoadMsgOpened);
+    ui->IsShowOriAds(false);
+    EXPECT_EQ(sdk.closed.back(), "load_msg");
+    EXPECT_FALSE(OriginAdsRect::isLoadMsgOpened);
+    Input::Reset();
 }
 
 namespace {

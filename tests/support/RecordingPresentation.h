@@ -1,6 +1,7 @@
 #pragma once
 #include "flow/NullPresentation.h"
 #include "flow/Presentation.h"
+#include "track/PowerUps.h"
 #include <array>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     std::vector<ObstacleData*> broken;
     std::array<int, 4> impacts{};  // by HapticType
     int vibrations = 0;
+    std::vector<std::pair<float, PowerUps>> icons;  // ShowPowerUpIcon calls, in order
+    int iconsHidden = 0;
+    int keys = 0;
 
     int Impacts(HapticType type) const { return impacts[static_cast<size_t>(type)]; }
     int AllImpacts() const { return impacts[0] + impacts[1] + impacts[2] + impacts[3]; }
@@ -52,6 +56,18 @@ public:
     }
     void CreateScreenText(const Vector3& at, int multiplier) override { _next->CreateScreenText(at, multiplier); }
     void CreateScreenDiamond(const Vector3& at) override { _next->CreateScreenDiamond(at); }
+    void ShowPowerUpIcon(float seconds, PowerUps type) override {
+        icons.emplace_back(seconds, type);
+        _next->ShowPowerUpIcon(seconds, type);
+    }
+    void DisableIcons() override {
+        ++iconsHidden;
+        _next->DisableIcons();
+    }
+    void AddKey(const Vector3& at) override {
+        ++keys;
+        _next->AddKey(at);
+    }
 
     void SetCamera(ActionCameraType camera, bool active) override {
         cameras.emplace_back(camera, active);

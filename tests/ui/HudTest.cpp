@@ -48,6 +48,19 @@ TEST_F(HudTest, FeedbackTextsComeFromThePoolAndGoBack) {
     ASSERT_EQ(ui->feedbackPool.size(), 1u);
 }
 
+TEST_F(HudTest, TheShootPromptPulsesToFiveAndAHalfAndBackForEver) {
+    ui->shootText = GameObject::Create("shootText");
+    ui->AnimateShootText();
+    Seconds(0.5f);
+    EXPECT_NEAR(ui->shootText->transform().localScale().x, 5.5f, 0.05f);
+    Seconds(0.5f);
+    EXPECT_NEAR(ui->shootText->transform().localScale().y, 1.0f, 0.05f);
+    Seconds(0.25f);
+    EXPECT_NEAR(ui->shootText->transform().localScale().z, 3.25f, 0.1f) << "still going, linear";
+    UIManager bare;
+    bare.AnimateShootText();  // a scene without the prompt: nothing to pulse
+}
+
 TEST_F(HudTest, ShineSweepsAndRestartsAndAnimatorsStartLate) {
     auto* shine = GameObject::Create("Shine")->AddComponent<ShineUI>();
     shine->animationSpeed = 2.0f;

@@ -61,3 +61,12 @@ void Input::Reset() {
     _fedKeyPress.fill(false);
     _fedKeyRelease.fill(false);
 }
+
+float Input::GetAxis(std::string_view name) {
+    auto axis = [](KeyCode negative, KeyCode positive) {
+        return (GetKey(positive) ? 1.0f : 0.0f) - (GetKey(negative) ? 1.0f : 0.0f);
+    };
+    if (name == "Horizontal") return axis(KeyCode::LeftArrow, KeyCode::RightArrow);
+    if (name == "Vertical") return axis(KeyCode::DownArrow, KeyCode::UpArrow);
+    return 0.0f;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/math/Vector3.h"
 #include <array>
+#include <string_view>
 #include <vector>
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -28,6 +29,10 @@ public:
     static bool GetKeyDown(KeyCode k) { return _keysDown[static_cast<size_t>(k)]; }
     static bool GetKeyUp(KeyCode k) { return _keysUp[static_cast<size_t>(k)]; }
     static Vector2 screenSize() { return _screen; }
+    // The named input axes, −1 to 1 with no smoothing: "Horizontal" is the left and right arrow keys
+    // (right positive), "Vertical" the down and up arrow keys (up positive); both held cancel out. Any
+    // other name reads 0.
+    static float GetAxis(std::string_view name);
 
     // Feeding (front ends, the bot, replays). Positions in pixels, origin bottom-left.
     static void SetScreenSize(Vector2 size) { _screen = size; }

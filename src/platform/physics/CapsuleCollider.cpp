@@ -1,4 +1,5 @@
 #include "CapsuleCollider.h"
+#include <new>
 #include <btBulletCollisionCommon.h>
 #include <algorithm>
 #include <cmath>
@@ -45,15 +46,28 @@ float CapsuleCollider::Volume(const Vector3& scale) const {
     return 3.14159265f * d.radius * d.radius * (2.0f * d.halfSegment) + 4.18879f * d.radius * d.radius * d.radius;
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(btCollisionShape*, const Vector3& scale, bool) {
-    // A capsule keeps its radius as its collision margin, which Bullet fixes at construction: a new
-    // shape for every change (capsules are rarely resized during play).
+std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(btCollisionShape* current, const Vector3& scale, bool) {
+    // A capsule keeps its radius as its collision margin, which Bullet fixes at construction. A capsule
+    // along the same axis is built again in its own storage, so a growing body (the runner's capsule and
+    // bones scale with it every frame) allocates nothing; a new axis needs a new shape.
     _builtRadius = radius;
     _builtHeight = height;
     _builtDirection = direction;
     const Dimensions d = WorldDimensions(scale);
     const float r = std::max(d.radius, kMinRadius);
     const float segment = 2.0f * d.halfSegment;
+    if (current != nullptr && current->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<btCapsuleShape*>(current)->getUpAxis() == d.axis) {
+        void* storage = current;
+        void* owner = current->getUserPointer();
+        switch (d.axis) {
+            case 0: static_cast<btCapsuleShapeX*>(current)->~btCapsuleShapeX(); new (storage) btCapsuleShapeX(r, segment); break;
+            case 2: static_cast<btCapsuleShapeZ*>(current)->~btCapsuleShapeZ(); new (storage) btCapsuleShapeZ(r, segment); break;
+            default: static_cast<btCapsuleShape*>(current)->~btCapsuleShape(); new (storage) btCapsuleShape(r, segment); break;
+        }
+        current->setUserPointer(owner);
+        return nullptr;
+    }
     switch (d.axis) {
         case 0: return std::make_unique<btCapsuleShapeX>(r, segment);
         case 2: return std::make_unique<btCapsuleShapeZ>(r, segment);

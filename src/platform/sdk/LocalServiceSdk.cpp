@@ -50,6 +50,11 @@ bool LocalServiceSdk::IsAdShowing(const std::string& placement) const {
                        [&](const ShownAd& ad) { return !ad.ended && ad.placement == placement; });
 }
 
+bool LocalServiceSdk::IsRewardedShowing(const std::string& placement) const {
+    return std::any_of(_shown.begin(), _shown.end(),
+                       [&](const ShownAd& ad) { return !ad.ended && ad.placement == placement && ad.callback; });
+}
+
 void LocalServiceSdk::FinishAd(const std::string& placement, bool watched) {
     for (ShownAd& ad : _shown) {
         if (!ad.ended && ad.placement == placement) {

@@ -67,6 +67,9 @@ public:
     void FinishAd(const std::string& placement, bool watched);
     // Whether a full-screen ad of `placement` is on screen (the front end closes its screen when not).
     bool IsAdShowing(const std::string& placement) const;
+    // Whether the game waits on the result of the `placement` ad on screen: a rewarded video; an
+    // interstitial is shown without a callback.
+    bool IsRewardedShowing(const std::string& placement) const;
     float AdSeconds(const std::string& placement) const { return _config.Placement(placement).seconds; }
     const std::map<std::string, NativeAdState>& NativeAds() const { return _nativeAds; }
     const ServiceSdkConfig& Config() const { return _config; }

@@ -15,7 +15,7 @@ Sequence Sequence::Append(Tween tween) const {
 Sequence Sequence::Join(Tween tween) const {
     TweenRecord* s = Record();
     TweenRecord* c = tween.Record();
-    if (s && c && tween._service == _service) _service->Adopt(*s, *c, s->lastStart);
+    if (s && c && tween._service == _service) _service->Adopt(*s, *c, s->extras->lastStart);
     return *this;
 }
 
@@ -35,9 +35,9 @@ Sequence Sequence::PrependInterval(float seconds) const {
     TweenRecord* s = Record();
     if (!s || !_service->Placeable(*s)) return *this;
     const float shift = std::max(0.0f, seconds);
-    for (SequenceEntry& e : s->entries) e.at += shift;
+    for (SequenceEntry& e : s->extras->entries) e.at += shift;
     s->duration += shift;
-    s->lastStart += shift;
+    s->extras->lastStart += shift;
     return *this;
 }
 
@@ -53,9 +53,9 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> callbac
     SequenceEntry entry;
     entry.at = at;
     entry.callback = std::move(callback);
-    const auto place = std::upper_bound(s->entries.begin(), s->entries.end(), at,
+    const auto place = std::upper_bound(s->extras->entries.begin(), s->extras->entries.end(), at,
                                         [](float t, const SequenceEntry& e) { return t < e.at; });
-    s->entries.insert(place, std::move(entry));
+    s->extras->entries.insert(place, std::move(entry));
     s->duration = std::max(s->duration, at);
     return *this;
 }

@@ -65,7 +65,7 @@ Self TweenHandle<Self>::SetLoops(int count, LoopType type) const {
 template <class Self>
 Self TweenHandle<Self>::SetId(int id) const {
     if (TweenRecord* r = Record()) {
-        r->id = id;
+        r->extras->id = id;
         r->hasId = true;
     }
     return static_cast<const Self&>(*this);
@@ -73,14 +73,14 @@ Self TweenHandle<Self>::SetId(int id) const {
 
 template <class Self>
 Self TweenHandle<Self>::SetTarget(const void* target) const {
-    if (TweenRecord* r = Record()) r->target = target;
+    if (TweenRecord* r = Record()) r->extras->target = target;
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::SetLink(ObjectHandle object) const {
     if (TweenRecord* r = Record()) {
-        r->link = object;
+        r->extras->link = object;
         r->linked = true;
     }
     return static_cast<const Self&>(*this);
@@ -100,31 +100,34 @@ Self TweenHandle<Self>::SetUpdateType(UpdateType type) const {
 
 template <class Self>
 Self TweenHandle<Self>::OnStart(std::function<void()> callback) const {
-    if (TweenRecord* r = Record()) r->onStart = std::move(callback);
+    if (TweenRecord* r = Record()) r->extras->onStart = std::move(callback);
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::OnUpdate(std::function<void()> callback) const {
-    if (TweenRecord* r = Record()) r->onUpdate = std::move(callback);
+    if (TweenRecord* r = Record()) {
+        r->hasOnUpdate = static_cast<bool>(callback);
+        r->extras->onUpdate = std::move(callback);
+    }
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::OnStepComplete(std::function<void()> callback) const {
-    if (TweenRecord* r = Record()) r->onStepComplete = std::move(callback);
+    if (TweenRecord* r = Record()) r->extras->onStepComplete = std::move(callback);
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::OnComplete(std::function<void()> callback) const {
-    if (TweenRecord* r = Record()) r->onComplete = std::move(callback);
+    if (TweenRecord* r = Record()) r->extras->onComplete = std::move(callback);
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::OnKill(std::function<void()> callback) const {
-    if (TweenRecord* r = Record()) r->onKill = std::move(callback);
+    if (TweenRecord* r = Record()) r->extras->onKill = std::move(callback);
     return static_cast<const Self&>(*this);
 }
 

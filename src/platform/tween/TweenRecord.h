@@ -32,8 +32,31 @@ struct SequenceEntry {
     bool IsTween() const { return slot != kNoTweenSlot; }
 };
 
+// The cold part of a record: what a tween reads when it starts, loops, ends or is looked up, kept apart
+// from the update's data so that an update streams through compact records.
+struct TweenExtras {
+    TweenGetter getter;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    int id = 0;
+    const void* target = nullptr;
+    ObjectHandle link;
+
+    // Sequences only. Entries stay sorted by position; their storage is kept when the record is reused.
+    std::vector<SequenceEntry> entries;
+    float drivenTo = 0.0f;   // seconds into the loop the entries were last driven to
+    float lastStart = 0.0f;  // position of the tween added last, where Join puts the next one
+
+    // Back to fresh, keeping the entries' storage.
+    void Clear() {
+        std::vector<SequenceEntry> keep = std::move(entries);
+        keep.clear();
+        *this = TweenExtras();
+        entries = std::move(keep);
+    }
+};
+
+// What every update reads, in the order it reads it: timing and flags, then the track (setter and ends).
 struct TweenRecord {
-    // Timing, read every update.
     float position = 0.0f;      // seconds into the current loop
     float duration = 0.0f;      // seconds of one loop
     float delay = 0.0f;         // seconds before the start
@@ -45,43 +68,53 @@ struct TweenRecord {
     UpdateType updateType = UpdateType::Normal;
     TweenPlacement placement = TweenPlacement::Free;
     TweenKind kind = TweenKind::Value;
-    bool ignoreTimeScale = false;
-    bool paused = false;
-    bool killed = false;     // gone for callers; the slot is given back later
-    bool delayDone = false;  // the delay has ended (again after a sequence rewinds the tween)
-    bool captured = false;   // the start value has been read and OnStart fired; happens once
-    bool finished = false;   // a tween in a sequence that reached its end in the current sequence loop
-    bool relative = false;
-    bool linked = false;
-    bool hasId = false;
-    bool advancing = false;        // on the call stack, so Complete() must wait for it to return
-    bool pendingComplete = false;  // Complete() asked for while advancing
+    // Flags, packed so that the update tests several at once.
+    bool ignoreTimeScale : 1 = false;
+    bool paused : 1 = false;
+    bool killed : 1 = false;     // gone for callers; the slot is given back later
+    bool delayDone : 1 = false;  // the delay has ended (again after a sequence rewinds the tween)
+    bool captured : 1 = false;   // the start value has been read and OnStart fired; happens once
+    bool finished : 1 = false;   // a tween in a sequence that reached its end in the current sequence loop
+    bool relative : 1 = false;
+    bool linked : 1 = false;
+    bool hasId : 1 = false;
+    bool hasOnUpdate : 1 = false;      // extras->onUpdate is set: the update calls it
+    bool advancing : 1 = false;        // on the call stack, so Complete() must wait for it to return
+    bool pendingComplete : 1 = false;  // Complete() asked for while advancing
 
     uint32_t slot = 0;
     uint32_t generation = 1;         // handles carry it; moves on when the record dies
     uint32_t parent = kNoTweenSlot;  // the sequence that owns it
     uint64_t order = 0;              // creation order: update lists are sorted by it
-    int id = 0;
-    const void* target = nullptr;
-    ObjectHandle link;
 
     TweenTrack track;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    TweenExtras* extras = nullptr;  // its cold part, beside it in the pool; set when the pool grows
 
-    // Sequences only. Entries stay sorted by position; their storage is kept when the record is reused.
-    std::vector<SequenceEntry> entries;
-    float drivenTo = 0.0f;   // seconds into the loop the entries were last driven to
-    float lastStart = 0.0f;  // position of the tween added last, where Join puts the next one
-
-    // Back to a fresh record, keeping its slot, its generation and the entries' storage.
+    // Back to a fresh record, keeping its slot, its generation and its extras (cleared).
     void Clear() {
-        std::vector<SequenceEntry> keep = std::move(entries);
-        keep.clear();
-        const uint32_t s = slot;
-        const uint32_t g = generation;
-        *this = TweenRecord();
-        slot = s;
-        generation = g;
-        entries = std::move(keep);
+        position = duration = delay = delayElapsed = 0.0f;
+        loops = 1;
+        completedLoops = 0;
+        ease = Ease::Linear;
+        loopType = LoopType::Restart;
+        updateType = UpdateType::Normal;
+        placement = TweenPlacement::Free;
+        kind = TweenKind::Value;
+        ignoreTimeScale = false;
+        paused = false;
+        killed = false;
+        delayDone = false;
+        captured = false;
+        finished = false;
+        relative = false;
+        linked = false;
+        hasId = false;
+        hasOnUpdate = false;
+        advancing = false;
+        pendingComplete = false;
+        parent = kNoTweenSlot;
+        order = 0;
+        track.Reset();
+        extras->Clear();
     }
 };

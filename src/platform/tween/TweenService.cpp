@@ -25,6 +25,9 @@ float SpanOf(const TweenRecord& r) { return r.delay + r.duration * static_cast<f
 
 }  // namespace
 
+// An update streams through the records: keep them to three cache lines (the cold part is beside them).
+static_assert(sizeof(TweenRecord) <= 192, "a tween record grew past three cache lines");
+
 TweenService::TweenService() = default;
 
 template <class H>
@@ -40,8 +43,8 @@ Tween TweenService::CreateValue(std::function<T()> getter, std::function<void(T)
                                 Stored end, float duration) {
     TweenRecord& r = Acquire(TweenKind::Value);
     r.duration = std::max(0.0f, duration);
-    ValueTrack<T>& track = r.track.emplace<ValueTrack<T>>();
-    track.getter = std::move(getter);
+    ValueTrack<T>& track = r.track.Emplace<ValueTrack<T>>();
+    if (getter) r.extras->getter = std::move(getter);
     track.setter = std::move(setter);
     track.start = start;
     track.end = end;
@@ -94,8 +97,8 @@ Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Ve
                           Vector3 strength, int vibrato, bool fadeOut) {
     TweenRecord& r = Acquire(TweenKind::Value);
     r.duration = std::max(0.0f, duration);
-    ShakeTrack& track = r.track.emplace<ShakeTrack>();
-    track.getter = std::move(getter);
+    ShakeTrack& track = r.track.Emplace<ShakeTrack>();
+    r.extras->getter = std::move(getter);
     track.setter = std::move(setter);
     track.strength = strength;
     track.segments = std::max(2, Mathf::RoundToInt(static_cast<float>(vibrato) * r.duration));
@@ -114,7 +117,7 @@ Tween TweenService::DelayedCall(float delay, std::function<void()> callback, boo
     TweenRecord& r = Acquire(TweenKind::Call);
     r.delay = std::max(0.0f, delay);
     r.ignoreTimeScale = ignoreTimeScale;
-    r.track.emplace<CallTrack>().callback = std::move(callback);
+    r.track.Emplace<CallTrack>().callback = std::move(callback);
     return HandleOf<Tween>(r);
 }
 
@@ -140,6 +143,7 @@ TweenRecord& TweenService::Acquire(TweenKind kind) {
 void TweenService::Grow() {
     const uint32_t base = static_cast<uint32_t>(_chunks.size()) * kChunkSize;
     _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    _extras.push_back(std::make_unique<TweenExtras[]>(kChunkSize));
     const size_t capacity = base + kChunkSize;
     _free.reserve(capacity);
     _lists[0].reserve(capacity);
@@ -147,6 +151,7 @@ void TweenService::Grow() {
     _pending.reserve(capacity);
     for (uint32_t i = kChunkSize; i-- > 0;) {
         Rec(base + i).slot = base + i;
+        Rec(base + i).extras = &_extras.back()[i];
         _free.push_back(base + i);
     }
 }
@@ -154,7 +159,7 @@ void TweenService::Grow() {
 // Only from Compact, MergePending and Reset: outside every callback.
 void TweenService::Release(uint32_t slot) {
     TweenRecord& r = Rec(slot);
-    for (const SequenceEntry& e : r.entries) {
+    for (const SequenceEntry& e : r.extras->entries) {
         if (e.IsTween()) Release(e.slot);  // a sequence's tweens belong to it
     }
     if (!r.killed) NextGeneration(r);
@@ -267,7 +272,8 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     for (size_t i = 0; i < count; ++i) {
         TweenRecord& r = Rec(list[i]);
         if (r.killed || r.placement != here) continue;
-        Step(r, r.ignoreTimeScale ? unscaledDt : scaledDt);
+        const float dt = r.ignoreTimeScale ? unscaledDt : scaledDt;
+        if (!StepWithinLoop(r, dt)) Step(r, dt);
     }
     if (_dirty[index]) Compact(index);
     _updating = false;
@@ -294,8 +300,30 @@ void TweenService::Reset() {
 
 // ---- playing
 
+// Most updates of most tweens only move a started value tween on inside its current loop, with no
+// callback due: that case alone, in a few steps. False, with nothing changed, for every other case, which
+// Step then plays in full. The outcome is the same as Step's.
+inline bool TweenService::StepWithinLoop(TweenRecord& r, float dt) {
+    if (r.kind != TweenKind::Value || !r.delayDone || r.finished || r.paused || r.linked || r.hasOnUpdate) return false;
+    const float d = r.duration;
+    const float position = r.position + dt;
+    if (!(position < d) || !(dt >= 0.0f)) return false;  // a loop ends (or an odd step): the full path
+    r.position = position;
+    float t = position / d;
+    if (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0) t = 1.0f - t;
+    const float eased = r.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(r.ease, t);
+    r.advancing = true;  // a Complete() from the setter waits until the setter returns, as in Advance
+    r.track.Apply(eased, r.loopType == LoopType::Incremental ? r.completedLoops : 0);
+    r.advancing = false;
+    if (r.pendingComplete) {
+        r.pendingComplete = false;
+        if (!r.killed && r.loops >= 0) RunAdvance(r, kToEnd);
+    }
+    return true;
+}
+
 void TweenService::Step(TweenRecord& r, float dt) {
-    if (r.linked && !r.link.alive()) {
+    if (r.linked && !r.extras->link.alive()) {
         KillRecord(r, false);
         return;
     }
@@ -329,7 +357,7 @@ void TweenService::Advance(TweenRecord& r, float dt) {
         if (!r.captured) {
             r.captured = true;
             Capture(r);
-            if (!Fire(r, r.onStart)) return;
+            if (!Fire(r, r.extras->onStart)) return;
         }
     }
     const float d = r.duration;
@@ -348,16 +376,16 @@ void TweenService::Advance(TweenRecord& r, float dt) {
         r.position = d > 0.0f ? r.position - d : 0.0f;
         if (r.loops >= 0 && r.completedLoops >= std::max(1, r.loops)) {
             r.position = 0.0f;
-            if (!Fire(r, r.onUpdate) || !Fire(r, r.onStepComplete) || !Fire(r, r.onComplete)) return;
+            if (!FireUpdate(r) || !Fire(r, r.extras->onStepComplete) || !Fire(r, r.extras->onComplete)) return;
             Finish(r);
             return;
         }
-        if (!Fire(r, r.onStepComplete)) return;
+        if (!Fire(r, r.extras->onStepComplete)) return;
         const bool nextBackward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
         if (r.kind == TweenKind::Sequence && !nextBackward && !BeginForwardLoop(r)) return;
         if (d <= 0.0f && r.loops < 0) break;  // empty loops for ever: one per update
     }
-    Fire(r, r.onUpdate);
+    FireUpdate(r);
 }
 
 // Puts the tween where it is at position seconds into its current loop (played backwards on a Yoyo's
@@ -370,20 +398,11 @@ bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire
         if (backward) t = 1.0f - t;
         const float eased = EaseEvaluate(r.ease, t);
         const int loop = r.loopType == LoopType::Incremental ? r.completedLoops : 0;
-        std::visit(
-            [&](const auto& track) {
-                using Track = std::decay_t<decltype(track)>;
-                if constexpr (std::is_same_v<Track, ShakeTrack>) {
-                    track.Apply(eased);
-                } else if constexpr (!std::is_same_v<Track, std::monostate> && !std::is_same_v<Track, CallTrack>) {
-                    track.Apply(eased, loop);
-                }
-            },
-            r.track);
+        r.track.Apply(eased, loop);
         return !Halted(r);
     }
     case TweenKind::Call: {
-        const CallTrack* call = std::get_if<CallTrack>(&r.track);
+        const CallTrack* call = r.track.As<CallTrack>();
         if (fire && position >= d && call && call->callback) {
             call->callback();
             return !Halted(r);
@@ -395,21 +414,16 @@ bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire
     return true;
 }
 
-void TweenService::Capture(TweenRecord& r) {
-    std::visit(
-        [&](auto& track) {
-            using Track = std::decay_t<decltype(track)>;
-            if constexpr (std::is_same_v<Track, ShakeTrack>) {
-                track.Capture();
-            } else if constexpr (!std::is_same_v<Track, std::monostate> && !std::is_same_v<Track, CallTrack>) {
-                track.Capture(r.relative);
-            }
-        },
-        r.track);
-}
+void TweenService::Capture(TweenRecord& r) { r.track.Capture(r.extras->getter, r.relative); }
 
 bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
     if (callback) callback();
+    return !Halted(r);
+}
+
+// The per-update callback, read from the cold part only when there is one.
+bool TweenService::FireUpdate(TweenRecord& r) {
+    if (r.hasOnUpdate) return Fire(r, r.extras->onUpdate);
     return !Halted(r);
 }
 
@@ -430,16 +444,16 @@ TweenRecord* TweenService::ChildOf(const SequenceEntry& e) const {
 }
 
 bool TweenService::Drive(TweenRecord& s, float to, bool fire) {
-    const float from = s.drivenTo;
-    s.drivenTo = to;
+    const float from = s.extras->drivenTo;
+    s.extras->drivenTo = to;
     return to >= from ? DriveForward(s, to, fire) : DriveBackward(s, to);
 }
 
 // Entries in time order up to `to`: callbacks fire (when fire), tweens advance with their own callbacks.
 // Without fire (a sequence inside one playing backwards) tweens are placed without callbacks.
 bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        SequenceEntry& e = s.entries[i];
+    for (size_t i = 0; i < s.extras->entries.size(); ++i) {
+        SequenceEntry& e = s.extras->entries[i];
         if (e.at > to) break;
         if (e.done) continue;
         if (!e.IsTween()) {
@@ -455,7 +469,7 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
             e.done = true;
             continue;
         }
-        if (c->linked && !c->link.alive()) {
+        if (c->linked && !c->extras->link.alive()) {
             KillRecord(*c, false);
             e.done = true;
             continue;
@@ -479,12 +493,12 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
 // Entries in reverse time order back to `to`, without callbacks: tweens not reached any more get their
 // start value back.
 bool TweenService::DriveBackward(TweenRecord& s, float to) {
-    for (size_t i = s.entries.size(); i-- > 0;) {
-        SequenceEntry& e = s.entries[i];
+    for (size_t i = s.extras->entries.size(); i-- > 0;) {
+        SequenceEntry& e = s.extras->entries[i];
         if (!e.IsTween() || !e.touched) continue;
         TweenRecord* c = ChildOf(e);
         if (!c) continue;
-        if (c->linked && !c->link.alive()) {
+        if (c->linked && !c->extras->link.alive()) {
             KillRecord(*c, false);
             continue;
         }
@@ -506,8 +520,8 @@ bool TweenService::DriveBackward(TweenRecord& s, float to) {
 // Back to the start of a forward loop: every tween touched gets its start value back (latest first, so
 // the earliest tween on a value has the last word) and every entry can play again.
 bool TweenService::BeginForwardLoop(TweenRecord& s) {
-    for (size_t i = s.entries.size(); i-- > 0;) {
-        SequenceEntry& e = s.entries[i];
+    for (size_t i = s.extras->entries.size(); i-- > 0;) {
+        SequenceEntry& e = s.extras->entries[i];
         const bool touched = e.touched;
         e.done = false;
         e.touched = false;
@@ -518,7 +532,7 @@ bool TweenService::BeginForwardLoop(TweenRecord& s) {
             if (Halted(s)) return false;
         }
     }
-    s.drivenTo = 0.0f;
+    s.extras->drivenTo = 0.0f;
     return true;
 }
 
@@ -587,11 +601,11 @@ bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
     entry.span = SpanOf(c);
     entry.slot = c.slot;
     entry.generation = c.generation;
-    const auto place = std::upper_bound(s.entries.begin(), s.entries.end(), entry.at,
+    const auto place = std::upper_bound(s.extras->entries.begin(), s.extras->entries.end(), entry.at,
                                         [](float t, const SequenceEntry& e) { return t < e.at; });
-    s.entries.insert(place, std::move(entry));
-    s.lastStart = std::max(0.0f, at);
-    s.duration = std::max(s.duration, s.lastStart + SpanOf(c));
+    s.extras->entries.insert(place, std::move(entry));
+    s.extras->lastStart = std::max(0.0f, at);
+    s.duration = std::max(s.duration, s.extras->lastStart + SpanOf(c));
     return true;
 }
 
@@ -602,7 +616,7 @@ void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
     r.killed = true;
     NextGeneration(r);
     if (IsListed(r.placement)) _dirty[ListIndex(r.placement)] = true;
-    if (fireOnKill && r.onKill) r.onKill();
+    if (fireOnKill && r.extras->onKill) r.extras->onKill();
 }
 
 void TweenService::KillRecord(TweenRecord& r, bool complete, bool fireOnKill) {
@@ -629,7 +643,7 @@ int TweenService::Kill(int id, bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || !r.hasId || r.id != id || r.order >= before || Halted(r)) continue;
+        if (r.placement == TweenPlacement::Free || !r.hasId || r.extras->id != id || r.order >= before || Halted(r)) continue;
         KillRecord(r, complete, true);
         ++n;
     }
@@ -642,7 +656,7 @@ int TweenService::KillTarget(const void* target, bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.target != target || r.order >= before || Halted(r)) continue;
+        if (r.placement == TweenPlacement::Free || r.extras->target != target || r.order >= before || Halted(r)) continue;
         KillRecord(r, complete, true);
         ++n;
     }
@@ -666,7 +680,7 @@ int TweenService::KillAll(bool complete) {
 bool TweenService::IsTweening(int id) const {
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.hasId && r.id == id && !Halted(r)) return true;
+        if (r.placement != TweenPlacement::Free && r.hasId && r.extras->id == id && !Halted(r)) return true;
     }
     return false;
 }
@@ -675,7 +689,7 @@ bool TweenService::IsTweening(const void* target) const {
     if (!target) return false;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.target == target && !Halted(r)) return true;
+        if (r.placement != TweenPlacement::Free && r.extras->target == target && !Halted(r)) return true;
     }
     return false;
 }

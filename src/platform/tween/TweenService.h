@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SequenceEntry;
+struct TweenExtras;
 enum class TweenKind : uint8_t;
 
 // The value types a getter may return, mapped to the type the tween runs on (glm results and doubles
@@ -130,12 +131,14 @@ private:
     void MoveToUpdateType(TweenRecord& r, UpdateType type);
 
     // Playing.
+    bool StepWithinLoop(TweenRecord& r, float dt);
     void Step(TweenRecord& r, float dt);
     void RunAdvance(TweenRecord& r, float dt);
     void Advance(TweenRecord& r, float dt);
     bool Show(TweenRecord& r, float position, bool backward, bool fire);
     void Capture(TweenRecord& r);
     bool Fire(TweenRecord& r, const std::function<void()>& callback);
+    bool FireUpdate(TweenRecord& r);
     void Finish(TweenRecord& r);
 
     // Sequences.
@@ -158,6 +161,7 @@ private:
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
+    std::vector<std::unique_ptr<TweenExtras[]>> _extras;  // chunk for chunk beside _chunks
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
     std::vector<uint32_t> _lists[2];    // Normal, Fixed: slots in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type

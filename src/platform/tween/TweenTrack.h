@@ -4,7 +4,9 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <variant>
 
@@ -15,28 +17,38 @@
 template <class T> struct TweenStorage { using type = T; };
 template <> struct TweenStorage<int> { using type = float; };
 
+// Turn of a rotation tween from its start to its end, for Incremental loops.
+struct TweenSpin {
+    Vector3 axis{};
+    float radians = 0.0f;
+};
+struct NoTweenSpin {};
+
+// What reads a tween's start value when it starts: empty for value tweens, whose start is given. It sits
+// in the record's cold part, since it runs once.
+using TweenGetter = std::variant<std::monostate, std::function<float()>, std::function<int()>, std::function<Vector2()>,
+                                 std::function<Vector3()>, std::function<Color()>, std::function<Quaternion()>>;
+
 template <class T>
 struct ValueTrack {
     using Stored = typename TweenStorage<T>::type;
 
-    std::function<T()> getter;  // empty for value tweens, whose start is given
-    std::function<void(T)> setter;
+    std::function<void(T)> setter;  // first: the setter and the ends are what every update reads
     Stored start{};
     Stored end{};
-    Stored change{};      // end - start, what an Incremental loop adds
-    Vector3 spinAxis{};   // rotations: start-to-end turn as axis and radians, for Incremental loops
-    float spinRadians = 0.0f;
+    Stored change{};  // end - start, what an Incremental loop adds
+    [[no_unique_address]] std::conditional_t<std::is_same_v<T, Quaternion>, TweenSpin, NoTweenSpin> spin{};
 
     // Reads the start value (unless given) when the tween starts; relative ends are offsets from it.
-    void Capture(bool relative) {
-        if (getter) start = static_cast<Stored>(getter());
+    void Capture(const TweenGetter& getter, bool relative) {
+        if (const auto* g = std::get_if<std::function<T()>>(&getter); g != nullptr && *g) start = static_cast<Stored>((*g)());
         if constexpr (std::is_same_v<T, Quaternion>) {
             if (relative) end = start * end;
             glm::quat turn = glm::inverse(static_cast<const glm::quat&>(start)) * static_cast<const glm::quat&>(end);
             if (turn.w < 0.0f) turn = -turn;  // the short way round, as slerp goes
             const float s = std::sqrt(std::max(0.0f, 1.0f - turn.w * turn.w));
-            spinRadians = 2.0f * std::acos(Mathf::Clamp(turn.w, -1.0f, 1.0f));
-            spinAxis = s > 1e-6f ? Vector3(turn.x / s, turn.y / s, turn.z / s) : Vector3::up();
+            spin.radians = 2.0f * std::acos(Mathf::Clamp(turn.w, -1.0f, 1.0f));
+            spin.axis = s > 1e-6f ? Vector3(turn.x / s, turn.y / s, turn.z / s) : Vector3::up();
         } else {
             if (relative) end = Stored(start + end);
             change = Stored(end - start);
@@ -52,8 +64,8 @@ struct ValueTrack {
                 if (eased == 1.0f) return end;
                 return glm::slerp(static_cast<const glm::quat&>(start), static_cast<const glm::quat&>(end), eased);
             }
-            return start * Quaternion(glm::angleAxis(spinRadians * (static_cast<float>(loop) + eased),
-                                                     static_cast<const glm::vec3&>(spinAxis)));
+            return start * Quaternion(glm::angleAxis(spin.radians * (static_cast<float>(loop) + eased),
+                                                     static_cast<const glm::vec3&>(spin.axis)));
         } else {
             Stored v = eased == 0.0f ? start : (eased == 1.0f ? end : Stored(start + (end - start) * eased));
             if (loop != 0) v = Stored(v + change * static_cast<float>(loop));
@@ -74,7 +86,6 @@ struct ValueTrack {
 // ±strength, and ends exactly on the start value. The offsets are a function of the tween's seed and
 // progress, so a shake allocates nothing and replays identically.
 struct ShakeTrack {
-    std::function<Vector3()> getter;
     std::function<void(Vector3)> setter;
     Vector3 start{};
     Vector3 strength{};  // largest offset per axis, in the value's units
@@ -82,10 +93,10 @@ struct ShakeTrack {
     uint32_t seed = 1;
     bool fadeOut = true;  // offsets shrink linearly to nothing by the end
 
-    void Capture() {
-        if (getter) start = getter();
+    void Capture(const TweenGetter& getter, bool) {
+        if (const auto* g = std::get_if<std::function<Vector3()>>(&getter); g != nullptr && *g) start = (*g)();
     }
-    void Apply(float eased) const { setter(Vector3(start + Offset(eased))); }
+    void Apply(float eased, int) const { setter(Vector3(start + Offset(eased))); }
 
     Vector3 Offset(float t) const {
         t = Mathf::Clamp01(t);
@@ -122,8 +133,63 @@ private:
 // A delayed call's function, fired when its (empty) loop ends.
 struct CallTrack {
     std::function<void()> callback;
+
+    void Capture(const TweenGetter&, bool) {}
+    void Apply(float, int) const {}
 };
 
-using TweenTrack = std::variant<std::monostate, ValueTrack<float>, ValueTrack<int>, ValueTrack<Vector2>,
-                                ValueTrack<Vector3>, ValueTrack<Color>, ValueTrack<Quaternion>, ShakeTrack,
-                                CallTrack>;
+// One of the tracks above, held in place inside the record (no allocation, records never move) with the
+// two operations an update needs reached through one pointer, so the update touches only the record's
+// first cache lines.
+class TweenTrack {
+public:
+    static constexpr size_t kSize = 96;  // the largest track: a rotation's
+
+    TweenTrack() = default;
+    ~TweenTrack() { Reset(); }
+    TweenTrack(const TweenTrack&) = delete;
+    TweenTrack& operator=(const TweenTrack&) = delete;
+
+    template <class Track>
+    Track& Emplace() {
+        static_assert(sizeof(Track) <= kSize && alignof(Track) <= kAlign);
+        Reset();
+        Track* t = new (_storage) Track();
+        _ops = &kOps<Track>;
+        return *t;
+    }
+    template <class Track>
+    Track* As() {
+        return _ops == &kOps<Track> ? std::launder(reinterpret_cast<Track*>(_storage)) : nullptr;
+    }
+    bool empty() const { return _ops == nullptr; }
+
+    void Apply(float eased, int loop) const {
+        if (_ops != nullptr) _ops->apply(_storage, eased, loop);
+    }
+    void Capture(const TweenGetter& getter, bool relative) {
+        if (_ops != nullptr) _ops->capture(_storage, getter, relative);
+    }
+    void Reset() {
+        if (_ops == nullptr) return;
+        _ops->destroy(_storage);
+        _ops = nullptr;
+    }
+
+private:
+    static constexpr size_t kAlign = 16;
+    struct Ops {
+        void (*apply)(const void*, float, int);
+        void (*capture)(void*, const TweenGetter&, bool);
+        void (*destroy)(void*);
+    };
+    template <class Track>
+    static constexpr Ops kOps{
+        [](const void* t, float eased, int loop) { static_cast<const Track*>(t)->Apply(eased, loop); },
+        [](void* t, const TweenGetter& getter, bool relative) { static_cast<Track*>(t)->Capture(getter, relative); },
+        [](void* t) { static_cast<Track*>(t)->~Track(); },
+    };
+
+    const Ops* _ops = nullptr;
+    alignas(kAlign) unsigned char _storage[kSize];
+};

@@ -85,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(Placements, AdOutcomeTest,
                                            OutcomeCase{"late", IServiceSdk::AdNotAvailable, 0.0}),
                          [](const auto& info) { return std::string(info.param.placement); });
 
+TEST_F(ServiceSdkTest, HeadlessAdsEndAtOnceWhenConfiguredSoKeepingTheirOutcome) {
+    config.headlessAdSeconds = 0.0f;  // as the shipped services.json has it
+    Sdk().ShowAd("unlisted", Record());
+    Sdk().ShowAd("closes_early", Record());
+    Advance(kFrame);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].result, IServiceSdk::AdWatched);
+    EXPECT_EQ(delivered[1].result, IServiceSdk::AdClosedEarly) << "the configured ending still holds";
+}
+
 TEST_F(ServiceSdkTest, FrontEndDecidesTheOutcomeOfItsAdScreen) {
     std::vector<std::string> opened;
     Sdk().onAdOpened = [&](const std::string& placement) { opened.push_back(placement); };
