@@ -20,7 +20,7 @@
 #include "platform/time/MainLoop.h"
 #include "flow/ScreenType.h"
 #include "ui/UIManager.h"
-#include <cstdio>
+#include "platform/scene/Debug.h"
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -33,10 +33,7 @@ Game::~Game() {
     Services::Reset();
 }
 
-void Game::PrintLine(const std::string& line) const {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
+void Game::PrintLine(const std::string& line) const { Debug::Print(line); }
 
 bool Game::Boot() {
     Random::InitState(_options.seed);
@@ -45,16 +42,16 @@ bool Game::Boot() {
 
     auto store = std::make_unique<SqliteStore>();
     if (store->Open(fs::path(_options.dataDir) / "progress.db")) {
-        if (auto notice = store->TakeNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
+        if (auto notice = store->TakeNotice()) Debug::Problem(*notice);
         _store = std::move(store);
     } else {
-        std::fprintf(stderr, "skein: %s; progress will not be kept this time\n", store->lastError().c_str());
+        Debug::Problem(store->lastError() + "; progress will not be kept this time");
         _store = std::make_unique<MemoryStore>();
     }
     PlayerPrefs::Use(_store.get());
     PlayerPrefs::SetIntRules(SaveKeys::INT_RULES);
     const std::vector<std::string> mended = PlayerPrefs::MendStoredValues();
-    for (const std::string& line : mended) std::fprintf(stderr, "skein: %s\n", line.c_str());
+    for (const std::string& line : mended) Debug::Problem(line);
     if (!mended.empty()) PlayerPrefs::Save();  // said once: the next launch finds the mended values
 
     // Every content file is read and checked before anything starts: a file that cannot be used stops
@@ -110,7 +107,7 @@ void Game::Frame(float realDt) {
     if (const int signal = StopSignals::Received()) throw StopRequested{signal};
     MainLoop::Get().Frame(realDt);
     AutoSave::EndOfFrame(Time::unscaledTimeAsDouble());
-    if (auto notice = PlayerPrefs::Store().TakeNotice()) std::fprintf(stderr, "skein: %s\n", notice->c_str());
+    if (auto notice = PlayerPrefs::Store().TakeNotice()) Debug::Problem(*notice);
 }
 
 bool Game::ReachedMainMenu() const {
@@ -126,6 +123,6 @@ bool Game::Shutdown() {
     // its components write on the way out is saved with the rest.
     MainLoop::Get().Shutdown();
     _saved = AutoSave::CommitNow();
-    if (!_saved) std::fprintf(stderr, "skein: saved progress could not be written\n");
+    if (!_saved) Debug::Problem("saved progress could not be written");
     return _saved;
 }

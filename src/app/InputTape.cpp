@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <string_view>
 
@@ -77,8 +78,12 @@ bool InputTape::Load(const std::string& path, uint64_t& seed, std::string& error
         error = "cannot read the input tape '" + path + "'";
         return false;
     }
+    return Read(in, path, seed, error);
+}
+
+bool InputTape::Read(std::istream& in, const std::string& name, uint64_t& seed, std::string& error) {
     const auto fail = [&](int lineNo, const std::string& what) {
-        error = path + ": line " + std::to_string(lineNo) + ": " + what;
+        error = name + ": line " + std::to_string(lineNo) + ": " + what;
         return false;
     };
     std::string header;
@@ -116,7 +121,7 @@ bool InputTape::Load(const std::string& path, uint64_t& seed, std::string& error
         frames.push_back(f);
     }
     if (in.bad()) {
-        error = "reading the input tape '" + path + "' failed";
+        error = "reading the input tape '" + name + "' failed";
         return false;
     }
     // Nothing changes until the whole tape has been read.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/math/Vector3.h"
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     // Text format: a header line "skein-input 1 seed=<n>", then "<frame> <down 0|1> <x> <y> <back 0|1>".
     bool Save(const std::string& path, uint64_t seed, std::string& error) const;
     bool Load(const std::string& path, uint64_t& seed, std::string& error);
+    // The same from any stream; `name` stands for the file in messages ("<name>: line 3: ...").
+    bool Read(std::istream& in, const std::string& name, uint64_t& seed, std::string& error);
 
     const std::vector<Frame>& frames() const { return _frames; }
 

@@ -74,7 +74,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         game.Frame(kFrame);
     }
     LevelManager* levels = LevelManager::agent;
-    GameObject* level = levels != nullptr ? levels->spawnedLevel : nullptr;
+    GameObject* level = levels != nullptr ? levels->spawnedLevel.get() : nullptr;
     auto* path = level != nullptr ? level->GetComponent<SplineComputer>() : nullptr;
     r.pathLength = path != nullptr ? path->CalculateLength() : 0.0f;
     const PickupCount before = CountPickups(level);
@@ -90,7 +90,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         if (!runner) break;
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
         if (runner->isPlaying && runner->isOnBike) r.bikeSeconds += Time::deltaTime();
-        const SplineFollower* follower = levels != nullptr ? levels->_pathFollower : nullptr;
+        const SplineFollower* follower = levels != nullptr ? levels->_pathFollower.get() : nullptr;
         if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
         if (GameManager::agent != nullptr && GameManager::agent->isGameOver) {
             r.lost = true;

@@ -19,7 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include "platform/scene/Debug.h"
 #include <fmt/format.h>
 #include <filesystem>
 
@@ -69,7 +69,7 @@ int RunHeadless(Game& game) {
         if (!o.frames && !o.seconds) {
             if (menuFrames >= 10) break;
             if (frame >= kGiveUpFrames) {
-                std::fprintf(stderr, "skein: the main menu was not reached in %lld frames\n", static_cast<long long>(frame));
+                Debug::Problem("the main menu was not reached in " + std::to_string(frame) + " frames");
                 game.Shutdown();
                 return 1;
             }
@@ -87,7 +87,7 @@ bool ReachMainMenu(Game& game) {
         game.Frame(kFrame);
         if (game.ReachedMainMenu()) return true;
     }
-    std::fprintf(stderr, "skein: the main menu was not reached in a minute of game time\n");
+    Debug::Problem("the main menu was not reached in a minute of game time");
     return false;
 }
 
@@ -222,14 +222,14 @@ int main(int argc, char* argv[]) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "skein: %s\nRun 'skein --help' for the options.\n", e.what());
+        Debug::Problem(std::string(e.what()) + "\nRun 'skein --help' for the options.");
         return 2;
     }
     LevelLoopOptions loop;
     if (*levelsOpt) {
         std::string error;
         if (!ParseLevelRange(levelRange, loop.first, loop.last, error)) {
-            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            Debug::Problem(error);
             return 2;
         }
     }
@@ -246,17 +246,18 @@ int main(int argc, char* argv[]) {
         try {
             config = GameContent::LoadConfig(folders);
         } catch (const ConfigError& e) {
-            std::fprintf(stderr, "skein: %s\n", e.what());
+            Debug::Problem(e.what());
             return 2;
         }
         int count = 0;
         const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
-        for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+        for (const std::string& p : problems) Debug::Print(p);
         if (!problems.empty()) {
-            std::printf("%zu problem%s in %d level%s\n", problems.size(), problems.size() == 1 ? "" : "s", count, count == 1 ? "" : "s");
+            Debug::Print(fmt::format("{} problem{} in {} level{}", problems.size(), problems.size() == 1 ? "" : "s", count,
+                                     count == 1 ? "" : "s"));
             return 1;
         }
-        std::printf("%d levels ok\n", count);
+        Debug::Print(fmt::format("{} levels ok", count));
         return 0;
     }
 
@@ -264,14 +265,14 @@ int main(int argc, char* argv[]) {
     if (!replayPath.empty()) {
         std::string error;
         if (!replay.Load(replayPath, options.seed, error)) {
-            std::fprintf(stderr, "skein: %s\n", error.c_str());
+            Debug::Problem(error);
             return 2;
         }
     }
 
     Game game(options);
     if (!game.Boot()) {
-        std::fprintf(stderr, "skein: %s\n", game.error().c_str());
+        Debug::Problem(game.error());
         return 2;
     }
     // A stop signal ends whatever loop is driving frames (Game::Frame throws); the game then shuts down
@@ -302,19 +303,19 @@ int main(int argc, char* argv[]) {
                 if (!recordPath.empty()) {
                     std::string error;
                     if (!record.Save(recordPath, options.seed, error)) {
-                        std::fprintf(stderr, "skein: %s\n", error.c_str());
+                        Debug::Problem(error);
                         return 1;
                     }
                 }
                 return 0;
             }
-            if (!options.headless) std::fprintf(stderr, "skein: no window can be opened (%s); running the headless demo\n", why.c_str());
+            if (!options.headless) Debug::Problem("no window can be opened (" + why + "); running the headless demo");
             return RunHeadless(game);
         }();
     } catch (const StopRequested& stop) {
         const bool saved = game.Shutdown();
-        std::fprintf(stderr, "skein: %s received; %s\n", StopSignals::Name(stop.signal),
-                     saved ? "progress saved, stopping" : "stopping");
+        Debug::Problem(std::string(StopSignals::Name(stop.signal)) + " received; " +
+                       (saved ? "progress saved, stopping" : "stopping"));
         return 0;
     }
 }

@@ -100,4 +100,14 @@ json ContentFile::Parse(const std::string& text, const std::string& label) {
     throw ConfigError({label, "", where.path, "not valid JSON" + at + ": " + where.fault});
 }
 
+bool ContentFile::Parse(const std::string& text, const std::string& label, json& out, ContentProblems& problems) {
+    try {
+        out = Parse(text, label);
+        return true;
+    } catch (const ConfigError& e) {
+        problems.push_back(e.problem());
+        return false;
+    }
+}
+
 json ContentFile::Load(const std::filesystem::path& path) { return Parse(ReadText(path), Label(path)); }

@@ -18,6 +18,8 @@ public:
     // (1e400): JSON allows it, the game cannot use it. The problem names the element and field where the
     // parser stopped ("themes[0]", "'fog'").
     static nlohmann::json Parse(const std::string& text, const std::string& label);
+    // The same for readers that collect problems: false, with the problem appended, instead of throwing.
+    static bool Parse(const std::string& text, const std::string& label, nlohmann::json& out, ContentProblems& problems);
     static nlohmann::json Load(const std::filesystem::path& path);
     // Keys starting with '_' are notes beside the values; every reader skips them.
     static bool IsNote(std::string_view key) { return !key.empty() && key[0] == '_'; }

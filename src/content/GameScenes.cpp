@@ -54,7 +54,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIEventSystem.h"
-#include <cstdio>
+#include "platform/scene/Debug.h"
 #include <functional>
 
 namespace {
@@ -138,7 +138,7 @@ void GameScenes::BuildLoading(const GameContent& content) {
     if (const UiLayout* layout = LayoutNamed(content, "loading")) {
         UiScreen screen = layout->Build(nullptr);
         analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
-        for (const ContentProblem& p : screen.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+        for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
     }
 }
 
@@ -346,9 +346,10 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
         }
     }
 
-    // Every layout file is checked when the game boots; a part missing here is a file edited since.
+    // Every layout file is checked when the game boots; a part missing here is a file edited since. Said
+    // once: the scene is built again on every restart.
     for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
-        for (const ContentProblem& p : s->problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+        for (const ContentProblem& p : s->problems) Debug::ProblemOnce(p.ToString());
     }
     ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });
 }

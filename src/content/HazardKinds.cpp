@@ -66,7 +66,7 @@ GameObject* FinishHazard(GameObject* root, bool hasTween) {
     for (GameObject* piece : tagged) {
         auto* data = piece->AddComponent<ObstacleData>();
         data->myRoot = root;
-        data->myFilters = filters;
+        data->myFilters.assign(filters.begin(), filters.end());
         data->hasTween = hasTween;
     }
     return root;

@@ -312,12 +312,7 @@ std::optional<LevelData> LevelValidator::Check(const std::string& text, const st
     Report report(file, problems);
     const size_t before = problems.size();
     json j;
-    try {
-        j = ContentFile::Parse(text, file);
-    } catch (const ConfigError& e) {
-        problems.push_back(e.problem());
-        return std::nullopt;
-    }
+    if (!ContentFile::Parse(text, file, j, problems)) return std::nullopt;
     if (!j.is_object()) {
         report.File("", "the top level must be an object with 'path' and 'objects'");
         return std::nullopt;

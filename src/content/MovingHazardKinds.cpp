@@ -70,12 +70,12 @@ void MarkHazard(GameObject& piece, GameObject& root, bool hasTween) {
     auto* data = piece.AddComponent<ObstacleData>();
     data->myRoot = &root;
     data->hasTween = hasTween;
-    std::vector<MeshFilter*> filters;
+    std::vector<Ref<MeshFilter>> filters;
     std::vector<Transform*> stack{&piece.transform()};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        if (auto* f = t->gameObject().GetComponent<MeshFilter>()) filters.push_back(f);
+        if (auto* f = t->gameObject().GetComponent<MeshFilter>()) filters.emplace_back(f);
         for (Transform* child : t->children()) stack.push_back(child);
     }
     data->myFilters = std::move(filters);

@@ -1,4 +1,5 @@
 #include "ServiceScreens.h"
+#include "platform/scene/Debug.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -48,7 +49,7 @@ UiScreen BuildLayout(const ServiceScreens::Layouts& layouts, const char* name, T
 }
 
 void Report(const UiScreen& s) {
-    for (const ContentProblem& p : s.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+    for (const ContentProblem& p : s.problems) Debug::ProblemOnce(p.ToString());
 }
 }  // namespace
 
@@ -194,6 +195,6 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     }
     for (const UiScreen* s : {&settings, &tips}) Report(*s);
     for (size_t i = 0; i < screens.size(); ++i) {
-        for (size_t p = reported[i]; p < screens[i].problems.size(); ++p) std::fprintf(stderr, "skein: %s\n", screens[i].problems[p].ToString().c_str());
+        for (size_t p = reported[i]; p < screens[i].problems.size(); ++p) Debug::ProblemOnce(screens[i].problems[p].ToString());
     }
 }

@@ -1,4 +1,5 @@
 #include "ShopTemplate.h"
+#include "platform/scene/Debug.h"
 #include "CatalogueConfig.h"
 #include "ProductIcons.h"
 #include "UiLayout.h"
@@ -137,6 +138,6 @@ ShopBehaivour* BuildShop(const UiLayout* layout, const CatalogueConfig& catalogu
     OnClick(screen.Require<Button>("closeShop"), [b] {
         if (b) b->CloseShop();
     });
-    for (const ContentProblem& p : screen.problems) std::fprintf(stderr, "skein: %s\n", p.ToString().c_str());
+    for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
     return behaviour;
 }

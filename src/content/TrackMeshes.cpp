@@ -1,27 +1,18 @@
 #include "TrackMeshes.h"
 
 namespace {
-// Adds a vertex and returns its index.
-uint32_t Vertex(Mesh& m, const Vector3& p, const Vector3& n, const Vector2& uv) {
-    m.vertices.push_back(p);
-    m.normals.push_back(n);
-    m.uv.push_back(uv);
-    m.colors.push_back(Color::white());
-    return static_cast<uint32_t>(m.vertices.size() - 1);
-}
-
 // A triangle whose front faces `outward` (Cross(b − a, c − a) along it), whatever order it is given in.
 void Triangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, const Vector3& outward) {
     const Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
     if (Vector3::Dot(n, outward) < 0.0f) std::swap(b, c);
-    m.triangles.insert(m.triangles.end(), {a, b, c});
+    m.AddTriangle(a, b, c);
 }
 
 void Quad(Mesh& m, const Vector3 (&p)[4], const Vector3& normal) {
-    const uint32_t a = Vertex(m, p[0], normal, {0, 0});
-    const uint32_t b = Vertex(m, p[1], normal, {1, 0});
-    const uint32_t c = Vertex(m, p[2], normal, {1, 1});
-    const uint32_t d = Vertex(m, p[3], normal, {0, 1});
+    const uint32_t a = m.AddVertex(p[0], normal, {0, 0});
+    const uint32_t b = m.AddVertex(p[1], normal, {1, 0});
+    const uint32_t c = m.AddVertex(p[2], normal, {1, 1});
+    const uint32_t d = m.AddVertex(p[3], normal, {0, 1});
     Triangle(m, a, b, c, normal);
     Triangle(m, a, c, d, normal);
 }
@@ -31,8 +22,8 @@ void Strip(Mesh& m, const std::vector<Vector3>& first, const std::vector<Vector3
            const std::vector<Vector3>& normals, const std::vector<float>& along) {
     const uint32_t base = static_cast<uint32_t>(m.vertices.size());
     for (size_t i = 0; i < first.size(); ++i) {
-        Vertex(m, first[i], normals[i], {0.0f, along[i]});
-        Vertex(m, second[i], normals[i], {1.0f, along[i]});
+        m.AddVertex(first[i], normals[i], {0.0f, along[i]});
+        m.AddVertex(second[i], normals[i], {1.0f, along[i]});
     }
     for (uint32_t i = 0; i + 1 < first.size(); ++i) {
         const uint32_t a0 = base + 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
@@ -88,7 +79,7 @@ std::shared_ptr<Mesh> TrackMeshes::Wedge(float width, float length, float height
     for (const float side : {-1.0f, 1.0f}) {
         const Vector3 a{side * w, 0, 0}, b{side * w, 0, length}, c{side * w, height, length};
         const Vector3 normal{side, 0, 0};
-        Triangle(m, Vertex(m, a, normal, {0, 0}), Vertex(m, b, normal, {1, 0}), Vertex(m, c, normal, {1, 1}), normal);
+        Triangle(m, m.AddVertex(a, normal, {0, 0}), m.AddVertex(b, normal, {1, 0}), m.AddVertex(c, normal, {1, 1}), normal);
     }
     Finish(m);
     return mesh;

@@ -489,12 +489,7 @@ void UiScreen::Note(std::string_view name, std::string_view what) {
 std::optional<UiLayout> UiLayout::Parse(const std::string& text, const std::string& file, ContentProblems& problems) {
     Reader reader(file, problems);
     json j;
-    try {
-        j = ContentFile::Parse(text, file);
-    } catch (const ConfigError& e) {
-        problems.push_back(e.problem());
-        return std::nullopt;
-    }
+    if (!ContentFile::Parse(text, file, j, problems)) return std::nullopt;
     if (!j.is_object()) {
         reader.FileProblem("the file must hold one object: the screen's root element");
         return std::nullopt;

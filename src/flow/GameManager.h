@@ -18,8 +18,8 @@ public:
     static inline std::string tj_skipLevel = "0";
 
     // Scene settings.
-    LevelManager* levelManager = nullptr;
-    CustomizationManager* customizationManager = nullptr;
+    Ref<LevelManager> levelManager;
+    Ref<CustomizationManager> customizationManager;
 
     bool isGameOver = false;  // set by Lost; never cleared in this scene
     bool finishedRaceFirst = false;

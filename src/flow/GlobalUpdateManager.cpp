@@ -14,15 +14,17 @@ void GlobalUpdateManager::OnDestroy() {
     if (agent == this) agent = nullptr;
 }
 
+// A callee destroyed before the manager (an object of the scene taken out early) is skipped; the
+// others keep their order.
 void GlobalUpdateManager::Update() {
-    _stringCharacter->_Update();
-    _stringCharacterAI->_Update();
-    _magnetPowerup->_Update();
-    if (_stringMotocycle != nullptr) _stringMotocycle->_Update();  // group A has no motorcycle
+    if (_stringCharacter) _stringCharacter->_Update();
+    if (_stringCharacterAI) _stringCharacterAI->_Update();
+    if (_magnetPowerup) _magnetPowerup->_Update();
+    if (_stringMotocycle) _stringMotocycle->_Update();
 }
 
 void GlobalUpdateManager::FixedUpdate() {
-    _stringCharacter->_FixedUpdate();
-    _cameraMovement->_FixedUpdate();
-    _stringCharacterAI->_FixedUpdate();
+    if (_stringCharacter) _stringCharacter->_FixedUpdate();
+    if (_cameraMovement) _cameraMovement->_FixedUpdate();
+    if (_stringCharacterAI) _stringCharacterAI->_FixedUpdate();
 }

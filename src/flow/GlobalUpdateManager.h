@@ -13,12 +13,13 @@ class GlobalUpdateManager final : public Behaviour {
 public:
     static inline GlobalUpdateManager* agent = nullptr;
 
-    // Scene settings, all required but the motorcycle.
-    StringCharacter* _stringCharacter = nullptr;
-    StringCharacterAI* _stringCharacterAI = nullptr;
-    MagnetPowerup* _magnetPowerup = nullptr;
-    StringMotocycle* _stringMotocycle = nullptr;  // null in A/B group A, which has no motorcycle
-    CameraMovement* _cameraMovement = nullptr;
+    // Scene settings, all required but the motorcycle (A/B group A has none); one destroyed before the
+    // manager is skipped.
+    Ref<StringCharacter> _stringCharacter;
+    Ref<StringCharacterAI> _stringCharacterAI;
+    Ref<MagnetPowerup> _magnetPowerup;
+    Ref<StringMotocycle> _stringMotocycle;
+    Ref<CameraMovement> _cameraMovement;
 
 protected:
     void Awake() override;

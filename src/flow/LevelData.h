@@ -13,9 +13,9 @@ enum class ObstacleType { None = 0, ColorWall = 1, Spikes = 2, MovingYarns = 3, 
 // On every obstacle that can be smashed or thrown during fever or invincibility.
 class ObstacleData final : public Behaviour {
 public:
-    GameObject* myRoot = nullptr;          // hidden when the obstacle breaks
-    Animator* myAnimator = nullptr;        // disabled when it breaks, if any
-    std::vector<MeshFilter*> myFilters;    // the visible pieces, broken into particles or thrown off
+    Ref<GameObject> myRoot;                // hidden when the obstacle breaks
+    Ref<Animator> myAnimator;              // disabled when it breaks, if any
+    std::vector<Ref<MeshFilter>> myFilters;    // the visible pieces, broken into particles or thrown off
     bool hasTween = false;                 // moved by tweens: stopped when thrown without an animator
 };
 

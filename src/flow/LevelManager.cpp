@@ -80,12 +80,12 @@ void LevelManager::ApplyTheme() {
 Routine LevelManager::ActivatePlayer(SplineComputer* path) {
     const Ref<SplineComputer> pathRef(path);
     const int n = level + 1;
-    StopBody(_character);
-    PutOnPath(_pathFollower, path);
+    StopBody(_character.get());
+    PutOnPath(_pathFollower.get(), path);
     if (shouldInitiateRace && _opponentFollower != nullptr) {
         _opponentFollower->gameObject().SetActive(true);
-        StopBody(_opponent);
-        PutOnPath(_opponentFollower, path);
+        StopBody(_opponent.get());
+        PutOnPath(_opponentFollower.get(), path);
     }
     if ((shouldInitiateRace || (n % 5 == 0 && level != 0)) && finish != nullptr && finish->transform().childCount() > 1) {
         finish->transform().GetChild(0)->gameObject().SetActive(false);
@@ -99,10 +99,10 @@ Routine LevelManager::ActivatePlayer(SplineComputer* path) {
     const Vector3 spawn = spawnPoint != nullptr ? spawnPoint->position()
                                                 : (_pathFollower != nullptr ? _pathFollower->transform().position() : Vector3());
     if (shouldInitiateRace) {
-        Place(_opponent, spawn, {1, 0, 0});
-        Place(_character, spawn, {-1, 0, 0});
+        Place(_opponent.get(), spawn, {1, 0, 0});
+        Place(_character.get(), spawn, {-1, 0, 0});
     } else {
-        Place(_character, spawn, {0, 0, 0});
+        Place(_character.get(), spawn, {0, 0, 0});
         if (n % 5 == 0) {
             if (_character != nullptr) _character->StartWithMoto();
             if (GameManager::agent != nullptr) GameManager::agent->isBonusLevel = true;

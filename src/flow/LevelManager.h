@@ -24,18 +24,18 @@ public:
     std::vector<Template> levels;      // ordinary levels; entry i is level i
     std::vector<Template> levelsB;     // an alternative sequence, not played
     std::vector<Template> raceLevels;  // the race-challenge stages, in order
-    Transform* start = nullptr;        // start prop, moved to the path's percent 1
-    FinishLineRun* finish = nullptr;   // finish props: child 0 the run finish, child 1 the race/bonus finish
-    SplineFollower* _pathFollower = nullptr;      // its first child marks the runner's spawn point
-    SplineFollower* _opponentFollower = nullptr;  // its object starts inactive
-    StringCharacter* _character = nullptr;
-    StringCharacterAI* _opponent = nullptr;
+    Ref<Transform> start;              // start prop, moved to the path's percent 1
+    Ref<FinishLineRun> finish;         // finish props: child 0 the run finish, child 1 the race/bonus finish
+    Ref<SplineFollower> _pathFollower;            // its first child marks the runner's spawn point
+    Ref<SplineFollower> _opponentFollower;        // its object starts inactive
+    Ref<StringCharacter> _character;
+    Ref<StringCharacterAI> _opponent;
     bool shouldSpawnLevel = true;
 
     int level = 0;
     bool shouldInitiateRace = false;
     LevelChoice choice;
-    GameObject* spawnedLevel = nullptr;
+    Ref<GameObject> spawnedLevel;
 
     // Turns race-challenge mode on for good and reloads the scene in it.
     void StartRaceLevels();

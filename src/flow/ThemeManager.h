@@ -15,7 +15,7 @@ public:
         std::string themeName;
         std::shared_ptr<Material> skyboxMaterial;  // a sky material: "_TopColor", "_HorizonColor", "_BottomColor"
         Color fogColor = Color::white();
-        GameObject* enviroment = nullptr;  // may be empty
+        Ref<GameObject> enviroment;        // may be empty
     };
 
     std::vector<Theme> _themes;

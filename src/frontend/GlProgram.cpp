@@ -1,5 +1,18 @@
 #include "GlProgram.h"
+#include <string>
 #include <vector>
+
+namespace {
+// A shader's or a program's info log, read with the matching pair of GL calls.
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    getLog(object, length, nullptr, log.data());
+    return log.data();
+}
+}  // namespace
 
 GlProgram::~GlProgram() { Release(); }
 
@@ -15,11 +28,8 @@ GLuint GlProgram::Compile(GLenum stage, const char* source) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    _error = _name + (stage == GL_VERTEX_SHADER ? " vertex shader: " : " fragment shader: ") + log.data();
+    _error = _name + (stage == GL_VERTEX_SHADER ? " vertex shader: " : " fragment shader: ") +
+             InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
     return 0;
 }
@@ -48,11 +58,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     GLint ok = GL_FALSE;
     glGetProgramiv(_id, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) return true;
-    GLint length = 0;
-    glGetProgramiv(_id, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-    glGetProgramInfoLog(_id, length, nullptr, log.data());
-    _error = _name + " program: " + log.data();
+    _error = _name + " program: " + InfoLog(_id, glGetProgramiv, glGetProgramInfoLog);
     Release();
     return false;
 }

@@ -57,7 +57,20 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+// Fog of the lit and particle shaders, between a fragment shader's declarations and its main().
+const char* kFog = R"(
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;  // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+float FogFactor(float d) {
+    int mode = int(uFogParams.w + 0.5);
+    if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    if (mode == 2) return exp(-uFogParams.z * d);
+    if (mode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
+    return 1.0;
+}
+)";
+
+const char* kLitFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
@@ -69,15 +82,15 @@ uniform int uKind;
 uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColor;      // colour x intensity
 uniform vec3 uAmbient;
-uniform vec4 uFogColor;
-uniform vec4 uFogParams;       // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
 uniform int uPattern;
 uniform float uShinePos;
 uniform int uIsFever;
 uniform vec4 uOffset;
 uniform int uCue;              // colour cue: 0 none, 1 stripes, 2 dots, 3 checks (in the object's own space)
 out vec4 fragColor;
+)";
 
+const char* kLitFragmentMain = R"(
 // 1 on the cue's marks, 0 between them; marks are about a quarter of a unit apart.
 float CueMark(int cue, vec3 p) {
     vec3 q = p * 4.0;
@@ -85,14 +98,6 @@ float CueMark(int cue, vec3 p) {
     if (cue == 2) return 1.0 - step(0.3, length(fract(q) - 0.5));
     if (cue == 3) return mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);
     return 0.0;
-}
-
-float FogFactor(float d) {
-    int mode = int(uFogParams.w + 0.5);
-    if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (mode == 2) return exp(-uFogParams.z * d);
-    if (mode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
-    return 1.0;
 }
 
 void main() {
@@ -171,22 +176,15 @@ void main() {
 }
 )";
 
-const char* kParticleFragment = R"(#version 300 es
+const char* kParticleFragmentHead = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
-uniform vec4 uFogColor;
-uniform vec4 uFogParams;
 out vec4 fragColor;
-float FogFactor(float d) {
-    int mode = int(uFogParams.w + 0.5);
-    if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (mode == 2) return exp(-uFogParams.z * d);
-    if (mode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
-    return 1.0;
-}
+)";
 
+const char* kParticleFragmentMain = R"(
 void main() {
     float r = length(vUv * 2.0 - 1.0);
     if (r > 1.0) discard;
@@ -267,8 +265,10 @@ void GlRenderer::Shutdown() {
 }
 
 bool GlRenderer::BuildPrograms() {
-    if (!_lit.Build("lit", kLitVertex, kLitFragment) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
-        !_particles.Build("particles", kParticleVertex, kParticleFragment)) {
+    const std::string litFragment = std::string(kLitFragmentHead) + kFog + kLitFragmentMain;
+    const std::string particleFragment = std::string(kParticleFragmentHead) + kFog + kParticleFragmentMain;
+    if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
+        !_particles.Build("particles", kParticleVertex, particleFragment.c_str())) {
         _error = !_lit.error().empty() ? _lit.error() : !_sky.error().empty() ? _sky.error() : _particles.error();
         return false;
     }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
+#include "platform/scene/Debug.h"
 #include <memory>
 
 namespace {
@@ -393,12 +393,12 @@ void DrawUi(int width, int height, int x, int y) {
     if (!g_drawer) {
         g_drawer = std::make_unique<UiDrawer>();
         if (!g_drawer->Init()) {
-            std::fprintf(stderr, "skein: the UI cannot be drawn: %s\n", g_drawer->error().c_str());
+            Debug::Problem("the UI cannot be drawn: " + g_drawer->error());
             g_drawer.reset();
             g_failed = true;
             return;
         }
-        if (!g_drawer->error().empty()) std::fprintf(stderr, "skein: %s; the UI's texts are not drawn\n", g_drawer->error().c_str());
+        if (!g_drawer->error().empty()) Debug::Problem(g_drawer->error() + "; the UI's texts are not drawn");
     }
     g_drawer->Draw(width, height, x, y);
 }

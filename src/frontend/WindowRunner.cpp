@@ -7,7 +7,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <algorithm>
-#include <cstdio>
+#include "platform/scene/Debug.h"
+#include <fmt/format.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -42,10 +43,10 @@ void PrintBench(std::vector<double>& frameMs, std::vector<double>& drawMs, int w
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const double frameMedian = Percentile(frameMs, 0.5), frameP95 = Percentile(frameMs, 0.95);
     const double drawMedian = Percentile(drawMs, 0.5), drawP95 = Percentile(drawMs, 0.95);
-    std::printf("bench: %zu frames at %dx%d on %s: frame median %.2f ms, p95 %.2f ms; draw+swap median %.2f ms, p95 %.2f ms\n",
-                frameMs.size(), width, height, renderer != nullptr ? renderer : "?", frameMedian, frameP95, drawMedian,
-                drawP95);
-    std::fflush(stdout);
+    Debug::Print(fmt::format("bench: {} frames at {}x{} on {}: frame median {:.2f} ms, p95 {:.2f} ms; draw+swap median "
+                             "{:.2f} ms, p95 {:.2f} ms",
+                             frameMs.size(), width, height, renderer != nullptr ? renderer : "?", frameMedian, frameP95,
+                             drawMedian, drawP95));
 }
 }  // namespace
 
@@ -60,12 +61,12 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     settings.vsync = options.vsync && !bench;
     Window window;
     if (!window.Open(settings)) {
-        std::fprintf(stderr, "skein: %s\n", window.error().c_str());
+        Debug::Problem(window.error());
         return 1;
     }
     GlRenderer renderer;
     if (!renderer.Init()) {
-        std::fprintf(stderr, "skein: the renderer could not start: %s\n", renderer.error().c_str());
+        Debug::Problem("the renderer could not start: " + renderer.error());
         return 1;
     }
 
@@ -129,7 +130,7 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
         if (wantsShot && handedOut >= options.screenshotAtSeconds - 1e-6) {
             std::string error;
             if (!Screenshot::Capture(options.screenshotPath, window.drawableWidth(), window.drawableHeight(), &error)) {
-                std::fprintf(stderr, "skein: %s\n", error.c_str());
+                Debug::Problem(error);
                 result = 1;
             }
             break;

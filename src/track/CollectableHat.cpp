@@ -7,7 +7,7 @@
 
 namespace {
 CustomizationManager* Manager() {
-    return GameManager::agent != nullptr ? GameManager::agent->customizationManager : nullptr;
+    return GameManager::agent != nullptr ? GameManager::agent->customizationManager.get() : nullptr;
 }
 
 void SetHatModelActive(std::vector<Ref<GameObject>>& models, int index, bool on) {

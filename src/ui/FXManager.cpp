@@ -30,8 +30,8 @@ void FXManager::ThrowObject(ObstacleData& d) {
     if (!d.enabled()) return;  // already thrown
     const Transform* frame = transform().parent() != nullptr ? transform().parent() : &transform();
     const Vector3 push = frame->up() * 15.0f + frame->forward() * 30.0f;
-    for (MeshFilter* filter : d.myFilters) {
-        if (filter == nullptr) continue;
+    for (const Ref<MeshFilter>& filter : d.myFilters) {
+        if (!filter) continue;
         GameObject& piece = filter->gameObject();
         // A piece already thrown is on the thrown layer. (The pieces' own tags can't tell: the meshes hang
         // below the tagged collider and carry no tag of their own.)
@@ -61,8 +61,8 @@ void FXManager::ThrowObject(ObstacleData& d) {
 }
 
 void FXManager::CreateBrokenObstacle(ObstacleData& d) {
-    for (MeshFilter* filter : d.myFilters) {
-        if (filter == nullptr) continue;
+    for (const Ref<MeshFilter>& filter : d.myFilters) {
+        if (!filter) continue;
         GameObject& piece = filter->gameObject();
         GameObject* burst = nullptr;
         if (brokenObstacle) {

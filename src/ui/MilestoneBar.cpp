@@ -33,7 +33,7 @@ void MilestoneBar::Start() {
         }
         if (r > 4 && giftIcon != nullptr) giftIcon->SetActive(false);
     } else {
-        if (Image* last = milestones.back()) Pulse(last->transform());
+        if (Image* last = milestones.back().get()) Pulse(last->transform());
         if (tap2race != nullptr) {
             tap2race->SetActive(true);
             Pulse(tap2race->transform());
@@ -42,7 +42,7 @@ void MilestoneBar::Start() {
     }
     if (Ads_Manager::agent != nullptr && !VariantFour() && giftIcon != nullptr) giftIcon->SetActive(false);
     for (int i = 0; i < count - 1; ++i) {
-        Image* m = milestones[static_cast<size_t>(i)];
+        Image* m = milestones[static_cast<size_t>(i)].get();
         if (m == nullptr) continue;
         if (i < r - 1 || r == 0) {
             m->sprite = completed;

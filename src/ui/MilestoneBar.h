@@ -9,12 +9,12 @@ class Image;
 // level at the end of the block. Variant 4 swaps it for the bonus-level banner on every fifth level.
 class MilestoneBar final : public Behaviour {
 public:
-    std::vector<Image*> milestones;      // one per level of the block; the last is the race level
+    std::vector<Ref<Image>> milestones;      // one per level of the block; the last is the race level
     std::string completed = "check";     // sprite of a level done
     std::string current = "badge";       // sprite of the level to play
-    GameObject* tap2race = nullptr;
-    GameObject* bonusLevel = nullptr;
-    GameObject* giftIcon = nullptr;
+    Ref<GameObject> tap2race;
+    Ref<GameObject> bonusLevel;
+    Ref<GameObject> giftIcon;
 
 protected:
     void Start() override;

@@ -7,7 +7,7 @@ class StringCharacter;
 // menu's "tap to play" area does; a touch that lands on one of the menu's buttons is the button's.
 class StartControl final : public Behaviour {
 public:
-    StringCharacter* character = nullptr;  // scene setting
+    Ref<StringCharacter> character;        // scene setting
 
 protected:
     void Update() override;

@@ -21,14 +21,14 @@
 #include <algorithm>
 
 namespace {
-void SetCanvas(GameObject* canvas, bool on) {
-    if (canvas == nullptr) return;
+void SetCanvas(const Ref<GameObject>& canvas, bool on) {
+    if (!canvas) return;
     canvas->SetActive(on);
     if (Transform* content = canvas->transform().GetChild(0)) content->gameObject().SetActive(on);
 }
 
-void Show(TextLabel* label, std::string text) {
-    if (label != nullptr) label->text = std::move(text);
+void Show(const Ref<TextLabel>& label, std::string text) {
+    if (label) label->text = std::move(text);
 }
 }  // namespace
 
@@ -208,7 +208,7 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     lastScreenTextPosition = worldPosition;
     ++screenTextCount;
     if (feedbackPool.empty()) return;
-    TextLabel* label = feedbackPool.front();
+    TextLabel* label = feedbackPool.front().get();
     feedbackPool.erase(feedbackPool.begin());
     if (label == nullptr) return;
     GameObject& go = label->gameObject();
@@ -234,7 +234,7 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
 }
 
 void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
-    Image* icon = powerUpIcons[static_cast<size_t>(type)];
+    Image* icon = powerUpIcons[static_cast<size_t>(type)].get();
     if (icon == nullptr) return;
     Transform* frame = icon->transform().parent();
     if (frame == nullptr) return;
@@ -257,8 +257,8 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
 }
 
 void UIManager::DisableIcons() {
-    for (Image* icon : powerUpIcons) {
-        if (icon != nullptr && icon->transform().parent() != nullptr) icon->transform().parent()->gameObject().SetActive(false);
+    for (const Ref<Image>& icon : powerUpIcons) {
+        if (icon && icon->transform().parent() != nullptr) icon->transform().parent()->gameObject().SetActive(false);
     }
 }
 

@@ -20,23 +20,23 @@ public:
     static inline UIManager* agent = nullptr;
 
     // Scene settings.
-    std::array<Slider*, kSliderCount> _sliders{};  // indexed by SliderType
-    std::vector<GameObject*> canvasScreens;  // one per ScreenType; the first child holds the screen's content
-    GameObject* chestBG = nullptr;
-    GameObject* hatOfferENV = nullptr;
-    TextLabel* levelText = nullptr;      // main menu caption
-    GameObject* motorButton = nullptr;
-    GameObject* shootText = nullptr;
-    TextLabel* diamoundText = nullptr;   // the gem counter
-    TextLabel* from = nullptr;           // level bar: this level
-    TextLabel* to = nullptr;             // level bar: the next one
-    TextLabel* scoreText = nullptr;
-    TextLabel* endScore = nullptr;
-    TextLabel* multiplier = nullptr;
-    TextLabel* totalGems = nullptr;
-    TextLabel* highScore = nullptr;      // the new-high-score badge
-    TextLabel* collectx2text = nullptr;
-    TextLabel* menuHighScore = nullptr;
+    std::array<Ref<Slider>, kSliderCount> _sliders{};  // indexed by SliderType
+    std::vector<Ref<GameObject>> canvasScreens;  // one per ScreenType; the first child holds the screen's content
+    Ref<GameObject> chestBG;
+    Ref<GameObject> hatOfferENV;
+    Ref<TextLabel> levelText;            // main menu caption
+    Ref<GameObject> motorButton;
+    Ref<GameObject> shootText;
+    Ref<TextLabel> diamoundText;         // the gem counter
+    Ref<TextLabel> from;                 // level bar: this level
+    Ref<TextLabel> to;                   // level bar: the next one
+    Ref<TextLabel> scoreText;
+    Ref<TextLabel> endScore;
+    Ref<TextLabel> multiplier;
+    Ref<TextLabel> totalGems;
+    Ref<TextLabel> highScore;            // the new-high-score badge
+    Ref<TextLabel> collectx2text;
+    Ref<TextLabel> menuHighScore;
 
     ScreenType currentScreen = ScreenType::MainMenu;
     bool highScoreShown = false;
@@ -66,7 +66,7 @@ public:
     void ShowRaceChanllanges();      // the main menu's race-challenge control
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
-    GameObject* comingSoonText = nullptr;
+    Ref<GameObject> comingSoonText;
     ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
@@ -105,12 +105,12 @@ public:
     // The growth counter of the HUD: the game shows none, so this does nothing.
     void SetFeverCounter(float /*value*/) {}
     // Power-up icons of the HUD, indexed by PowerUps; each icon's parent is its frame.
-    std::array<Image*, kPowerUpCount> powerUpIcons{};
+    std::array<Ref<Image>, kPowerUpCount> powerUpIcons{};
     // Shows the icon of `type` and drains its fill over `seconds`; the frame hides when it runs out.
     void ShowPowerUpIcon(float seconds, PowerUps type);
     void DisableIcons();
     // Floating feedback texts waiting to be shown; an empty pool shows nothing.
-    std::vector<TextLabel*> feedbackPool;
+    std::vector<Ref<TextLabel>> feedbackPool;
 
     // A floating "+m" at a world position (the score of a collected yarn). Until the feedback-text pool
     // exists, the last text and a running count are kept for the window and tests.

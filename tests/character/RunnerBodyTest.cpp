@@ -48,32 +48,31 @@ TEST_F(RunnerTest, TemplateBuildsAWholeWoundBody) {
 
 // A yarn heals the first damaged slot in priority order: head, torso, upper arms, forearms, pelvis,
 // thighs, legs. A pair heals together; one yarn heals nothing past the first damaged slot.
-TEST_F(RunnerTest, HealingTakesTheFirstDamagedSlotInPriorityOrder) {
-    struct Case {
-        std::vector<int> damaged;
-        std::vector<int> healed;
-    };
-    const Case cases[] = {
-        {{10, 8}, {10}},      {{8, 5}, {5}},          {{9, 6, 7}, {9}},   {{8, 9, 4}, {8, 9}},
-        {{6, 2, 0}, {6}},     {{4, 3}, {4}},          {{0, 1, 3}, {3}},   {{1}, {1}},
-        {{0, 1}, {0, 1}},     {{}, {}},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        BuildScene();
-        for (int i : c.damaged) Mark(i, 0.5f);
-        runner->HealParts();
-        Seconds(0.6f, kStep);
-        for (int i = 0; i < 11; ++i) {
-            const bool damaged = std::find(c.damaged.begin(), c.damaged.end(), i) != c.damaged.end();
-            const bool healed = std::find(c.healed.begin(), c.healed.end(), i) != c.healed.end();
-            const float expected = healed ? 1.0f : (damaged ? 0.5f : 1.0f);
-            EXPECT_FLOAT_EQ(Part(i).fillMultiplier, expected) << "part " << i << " of case with " << c.damaged.size() << " damaged";
-            EXPECT_EQ(Part(i).killed, damaged && !healed) << "part " << i;
-        }
+struct HealCase {
+    std::vector<int> damaged;
+    std::vector<int> healed;
+};
+class RunnerHealTest : public RunnerTest, public ::testing::WithParamInterface<HealCase> {};
+
+TEST_P(RunnerHealTest, HealingTakesTheFirstDamagedSlotInPriorityOrder) {
+    const HealCase& c = GetParam();
+    BuildScene();
+    for (int i : c.damaged) Mark(i, 0.5f);
+    runner->HealParts();
+    Seconds(0.6f, kStep);
+    for (int i = 0; i < 11; ++i) {
+        const bool damaged = std::find(c.damaged.begin(), c.damaged.end(), i) != c.damaged.end();
+        const bool healed = std::find(c.healed.begin(), c.healed.end(), i) != c.healed.end();
+        const float expected = healed ? 1.0f : (damaged ? 0.5f : 1.0f);
+        EXPECT_FLOAT_EQ(Part(i).fillMultiplier, expected) << "part " << i << " of case with " << c.damaged.size() << " damaged";
+        EXPECT_EQ(Part(i).killed, damaged && !healed) << "part " << i;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Damage, RunnerHealTest,
+                         ::testing::Values(HealCase{{10, 8}, {10}}, HealCase{{8, 5}, {5}}, HealCase{{9, 6, 7}, {9}},
+                                           HealCase{{8, 9, 4}, {8, 9}}, HealCase{{6, 2, 0}, {6}}, HealCase{{4, 3}, {4}},
+                                           HealCase{{0, 1, 3}, {3}}, HealCase{{1}, {1}}, HealCase{{0, 1}, {0, 1}},
+                                           HealCase{{}, {}}));
 
 // A heal stops the listener's decay of the pair it heals, including the one waiting to start.
 TEST_F(RunnerTest, HealingALegCancelsItsPairsDecay) {
@@ -94,28 +93,28 @@ TEST_F(RunnerTest, HealingALegCancelsItsPairsDecay) {
 }
 
 // Overall health: every part's fill, dismounted parts counting 0, over all eleven parts.
-TEST_F(RunnerTest, MultiPartsHealthCountsDismountedPartsAsEmpty) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<int, float>> fills;
-        std::vector<int> dismounted;
-        float expected;
-    };
-    const Case cases[] = {
-        {"whole", {}, {}, 1.0f},
-        {"two halves", {{3, 0.5f}, {7, 0.5f}}, {}, 10.0f / 11.0f},
-        {"one dismounted (its fill left at 0.8)", {{4, 0.8f}}, {4}, 10.0f / 11.0f},
-        {"a half and a dismounted", {{0, 0.5f}, {1, 1.0f}}, {1}, 9.5f / 11.0f},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        BuildScene();
-        for (auto [i, f] : c.fills) Part(i).fillMultiplier = f;
-        for (int i : c.dismounted) Part(i).isDismounted = true;
-        EXPECT_NEAR(runner->MultiPartsHealth(), c.expected, 1e-6f) << c.what;
-    }
+struct HealthCase {
+    const char* what;
+    std::vector<std::pair<int, float>> fills;
+    std::vector<int> dismounted;
+    float expected;
+};
+class RunnerHealthTest : public RunnerTest, public ::testing::WithParamInterface<HealthCase> {};
+
+TEST_P(RunnerHealthTest, MultiPartsHealthCountsDismountedPartsAsEmpty) {
+    const HealthCase& c = GetParam();
+    BuildScene();
+    for (auto [i, f] : c.fills) Part(i).fillMultiplier = f;
+    for (int i : c.dismounted) Part(i).isDismounted = true;
+    EXPECT_NEAR(runner->MultiPartsHealth(), c.expected, 1e-6f) << c.what;
 }
+INSTANTIATE_TEST_SUITE_P(Fills, RunnerHealthTest,
+                         ::testing::Values(HealthCase{"Whole", {}, {}, 1.0f},
+                                           HealthCase{"TwoHalves", {{3, 0.5f}, {7, 0.5f}}, {}, 10.0f / 11.0f},
+                                           // its fill left at 0.8
+                                           HealthCase{"OneDismounted", {{4, 0.8f}}, {4}, 10.0f / 11.0f},
+                                           HealthCase{"AHalfAndADismounted", {{0, 0.5f}, {1, 1.0f}}, {1}, 9.5f / 11.0f}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // When the whole string is gone (every part empty or dismounted) the runner collapses in that frame:
 // it stops, drops every bone and loses the level once.
@@ -133,12 +132,12 @@ TEST_F(RunnerTest, NoStringLeftCollapsesAndLosesOnce) {
     EXPECT_EQ(follower->followSpeed, 0.0f);
     for (int i = 0; i < 11; ++i) EXPECT_TRUE(Part(i).boneReleased) << i;
     EXPECT_EQ(LevelFailedEvents(), 1);
-    // A runner with no health left as well meets both loss checks in one frame: still lost once.
     Seconds(1.0f, kStep);
     EXPECT_EQ(LevelFailedEvents(), 1);
+}
 
-    TearDown();
-    SetUp();
+// A runner with no health left and no string meets both loss checks in one frame: still lost once.
+TEST_F(RunnerTest, NoStringAndNoHealthInOneFrameLosesOnce) {
     RunnerTuning tuning;
     Play(tuning);
     runner->health = 0.0f;

@@ -79,29 +79,30 @@ TEST_F(RunnerTest, GemIsCollectedOnce) {
 
 // A brick wall costs 0.25 of growth (never below 0) the first time any of the runner's volumes touches
 // it, and nothing after.
-TEST_F(RunnerTest, BrickWallCostsGrowthOnce) {
-    struct Case {
-        float before, after;
-    };
-    for (Case c : {Case{0.5f, 0.25f}, Case{0.2f, 0.0f}, Case{0.25f, 0.0f}}) {
-        TearDown();
-        SetUp();
-        Play();
-        runner->scaleTarget = runner->scale = c.before;
-        GameObject* wall = PickupAtRunner("Bricks", "BrickWall");
-        Frames(2, kStep);
-        EXPECT_NEAR(runner->scaleTarget, c.after, 1e-6f) << c.before;
-        EXPECT_EQ(wall->tag, "Untagged");
-        EXPECT_EQ(Pulses(HapticType::Heavy), 1);
-        // Out of reach and back into it.
-        wall->transform().SetPosition(runner->transform().position() + Vector3(0, 20, 0));
-        Frames(2, kStep);
-        wall->transform().SetPosition(runner->transform().position() + Vector3(0, 1, 0.3f));
-        Frames(2, kStep);
-        EXPECT_NEAR(runner->scaleTarget, std::max(0.0f, c.after), 1e-6f) << "counted once";
-        EXPECT_EQ(Pulses(HapticType::Heavy), 1);
-    }
+struct BrickCase {
+    float before, after;
+};
+class RunnerBrickWallTest : public RunnerTest, public ::testing::WithParamInterface<BrickCase> {};
+
+TEST_P(RunnerBrickWallTest, BrickWallCostsGrowthOnce) {
+    const BrickCase& c = GetParam();
+    Play();
+    runner->scaleTarget = runner->scale = c.before;
+    GameObject* wall = PickupAtRunner("Bricks", "BrickWall");
+    Frames(2, kStep);
+    EXPECT_NEAR(runner->scaleTarget, c.after, 1e-6f) << c.before;
+    EXPECT_EQ(wall->tag, "Untagged");
+    EXPECT_EQ(Pulses(HapticType::Heavy), 1);
+    // Out of reach and back into it.
+    wall->transform().SetPosition(runner->transform().position() + Vector3(0, 20, 0));
+    Frames(2, kStep);
+    wall->transform().SetPosition(runner->transform().position() + Vector3(0, 1, 0.3f));
+    Frames(2, kStep);
+    EXPECT_NEAR(runner->scaleTarget, std::max(0.0f, c.after), 1e-6f) << "counted once";
+    EXPECT_EQ(Pulses(HapticType::Heavy), 1);
 }
+INSTANTIATE_TEST_SUITE_P(Growth, RunnerBrickWallTest,
+                         ::testing::Values(BrickCase{0.5f, 0.25f}, BrickCase{0.2f, 0.0f}, BrickCase{0.25f, 0.0f}));
 
 // Inside a wall zone the wall camera is on; it goes off when the last of the runner's volumes has left.
 // A paused runner does not switch it on.
@@ -152,55 +153,54 @@ TEST_F(RunnerTest, PickupsWaitForTheRun) {
 
 // The race finish stops the runner, turns it round, opens the box and wins, unless the opponent was
 // first: then the runner cries and nothing is won.
-TEST_F(RunnerTest, RaceFinishWinsOrCries) {
-    struct Case {
-        const char* what;
-        bool bonusLevel, opponentFirst;
-        const char* state;
-        float laneX;
-        int levelAfter;
-    };
-    const Case cases[] = {
-        {"race won", false, false, "Dance", -1.0f, 1},
-        {"bonus level", true, false, "Dance", 0.0f, 1},
-        {"opponent first", false, true, "Cry", -1.0f, 0},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        Play();
-        game->isBonusLevel = c.bonusLevel;
-        game->finishedRaceFirst = c.opponentFirst;
-        Seconds(0.3f, kStep);
-        BonusBox* box = nullptr;
-        Build([&] {
-            GameObject* finish = GameObject::Create("RaceFinish");
-            finish->tag = "Race Finish";
-            finish->transform().SetPosition(runner->transform().position() + Vector3(0, 1, 0.3f));
-            auto* trigger = finish->AddComponent<BoxCollider>();
-            trigger->isTrigger = true;
-            trigger->size = {8, 3, 1};
-            box = GameObject::Create("Box", &finish->transform())->AddComponent<BonusBox>();
-        });
-        const Vector3 followerAt = follower->transform().position();
-        Frames(2, kStep);
-        EXPECT_FALSE(runner->isPlaying) << c.what;
-        EXPECT_TRUE(runner->gameOver) << c.what;
-        EXPECT_EQ(runner->transform().parent(), nullptr) << c.what;
-        EXPECT_NEAR(runner->transform().position().x, followerAt.x + c.laneX, 0.05f) << c.what;
-        EXPECT_FALSE(follower->enabled()) << c.what;
-        EXPECT_TRUE(runner->myRigidbody->isKinematic) << c.what;
-        EXPECT_EQ(Anim().currentState(), c.state) << c.what;
-        EXPECT_TRUE(game->finishedRaceFirst) << c.what;
-        EXPECT_EQ(store.GetInt(SaveKeys::LEVEL), c.levelAfter) << c.what;
-        EXPECT_FALSE(game->lost) << "the runner's own finish never loses: " << c.what;
-        Seconds(0.6f, kStep);
-        EXPECT_NEAR(runner->transform().eulerAngles().y, 180.0f, 0.5f) << c.what;
-        if (!c.opponentFirst) {
-            EXPECT_EQ(ui->multiplier->text, c.bonusLevel ? "+200" : "+300") << c.what;
-        }
+struct RaceFinishCase {
+    const char* what;
+    bool bonusLevel, opponentFirst;
+    const char* state;
+    float laneX;
+    int levelAfter;
+};
+class RunnerRaceFinishTest : public RunnerTest, public ::testing::WithParamInterface<RaceFinishCase> {};
+
+TEST_P(RunnerRaceFinishTest, RaceFinishWinsOrCries) {
+    const RaceFinishCase& c = GetParam();
+    Play();
+    game->isBonusLevel = c.bonusLevel;
+    game->finishedRaceFirst = c.opponentFirst;
+    Seconds(0.3f, kStep);
+    BonusBox* box = nullptr;
+    Build([&] {
+        GameObject* finish = GameObject::Create("RaceFinish");
+        finish->tag = "Race Finish";
+        finish->transform().SetPosition(runner->transform().position() + Vector3(0, 1, 0.3f));
+        auto* trigger = finish->AddComponent<BoxCollider>();
+        trigger->isTrigger = true;
+        trigger->size = {8, 3, 1};
+        box = GameObject::Create("Box", &finish->transform())->AddComponent<BonusBox>();
+    });
+    const Vector3 followerAt = follower->transform().position();
+    Frames(2, kStep);
+    EXPECT_FALSE(runner->isPlaying) << c.what;
+    EXPECT_TRUE(runner->gameOver) << c.what;
+    EXPECT_EQ(runner->transform().parent(), nullptr) << c.what;
+    EXPECT_NEAR(runner->transform().position().x, followerAt.x + c.laneX, 0.05f) << c.what;
+    EXPECT_FALSE(follower->enabled()) << c.what;
+    EXPECT_TRUE(runner->myRigidbody->isKinematic) << c.what;
+    EXPECT_EQ(Anim().currentState(), c.state) << c.what;
+    EXPECT_TRUE(game->finishedRaceFirst) << c.what;
+    EXPECT_EQ(store.GetInt(SaveKeys::LEVEL), c.levelAfter) << c.what;
+    EXPECT_FALSE(game->lost) << "the runner's own finish never loses: " << c.what;
+    Seconds(0.6f, kStep);
+    EXPECT_NEAR(runner->transform().eulerAngles().y, 180.0f, 0.5f) << c.what;
+    if (!c.opponentFirst) {
+        EXPECT_EQ(ui->multiplier->text, c.bonusLevel ? "+200" : "+300") << c.what;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Finishes, RunnerRaceFinishTest,
+                         ::testing::Values(RaceFinishCase{"RaceWon", false, false, "Dance", -1.0f, 1},
+                                           RaceFinishCase{"BonusLevel", true, false, "Dance", 0.0f, 1},
+                                           RaceFinishCase{"OpponentFirst", false, true, "Cry", -1.0f, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A hazard on a leg tears it through that leg's own listener: growth drops through the body's hook, the
 // shin unravels and drops its bone, and the runner limps on, slower.

@@ -3,59 +3,59 @@
 namespace {
 
 // The base speed comes from the saved speed upgrade: level 1 adds 1/40, level 40 and beyond add 1.
-TEST_F(RunnerTest, BaseSpeedGrowsWithTheSpeedUpgradeUpToLevel40) {
-    struct Case {
-        int speedLevel;  // 0: never saved
-        float expected;
-    };
-    const Case cases[] = {{0, 10.39f + 1.0f / 40.0f}, {1, 10.39f + 1.0f / 40.0f}, {20, 10.39f + 0.5f},
-                          {40, 11.39f}, {55, 11.39f}};
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        if (c.speedLevel > 0) store.SetInt(SaveKeys::SPEED_LVL, c.speedLevel);
-        store.SetInt(SaveKeys::SCORE_LVL, 4);
-        Play();
-        EXPECT_NEAR(runner->_initialSpeed, c.expected, 1e-5f) << "SPEED_LVL " << c.speedLevel;
-        EXPECT_EQ(runner->_scoreMultiplier, 4);
-        EXPECT_NEAR(Physics::gravity().y, -26.9f, 1e-5f);
-        EXPECT_FALSE(runner->myRigidbody->isKinematic);
-    }
+struct SpeedCase {
+    int speedLevel;  // 0: never saved
+    float expected;
+};
+class RunnerBaseSpeedTest : public RunnerTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(RunnerBaseSpeedTest, BaseSpeedGrowsWithTheSpeedUpgradeUpToLevel40) {
+    const SpeedCase& c = GetParam();
+    if (c.speedLevel > 0) store.SetInt(SaveKeys::SPEED_LVL, c.speedLevel);
+    store.SetInt(SaveKeys::SCORE_LVL, 4);
+    Play();
+    EXPECT_NEAR(runner->_initialSpeed, c.expected, 1e-5f) << "SPEED_LVL " << c.speedLevel;
+    EXPECT_EQ(runner->_scoreMultiplier, 4);
+    EXPECT_NEAR(Physics::gravity().y, -26.9f, 1e-5f);
+    EXPECT_FALSE(runner->myRigidbody->isKinematic);
 }
+INSTANTIATE_TEST_SUITE_P(SpeedLevels, RunnerBaseSpeedTest,
+                         ::testing::Values(SpeedCase{0, 10.39f + 1.0f / 40.0f}, SpeedCase{1, 10.39f + 1.0f / 40.0f},
+                                           SpeedCase{20, 10.39f + 0.5f}, SpeedCase{40, 11.39f}, SpeedCase{55, 11.39f}),
+                         [](const auto& info) { return "SpeedLevel" + std::to_string(info.param.speedLevel); });
 
 // The follow speed settles on the base speed, plus up to 3 for growth while both legs are whole, minus
 // 1 for one lost leg (and no growth bonus) and 1.5 for both.
-TEST_F(RunnerTest, RunningSpeedTargetFollowsGrowthAndLostLegs) {
-    struct Case {
-        const char* what;
-        float growth;  // share of maxScaleReachingTime
-        bool leftLeg, rightLeg;
-        float bonus;
-    };
-    const Case cases[] = {
-        {"ungrown, whole", 0.0f, false, false, 0.0f},
-        {"a third grown, whole", 1.0f / 3.0f, false, false, 1.5f},
-        {"two thirds grown, whole", 2.0f / 3.0f, false, false, 3.0f},
-        {"fully grown, whole", 1.0f, false, false, 3.0f},
-        {"fully grown, left leg lost", 1.0f, true, false, -1.0f},
-        {"fully grown, right leg lost", 1.0f, false, true, -1.0f},
-        {"fully grown, both legs lost", 1.0f, true, true, -1.5f},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        Play();
-        runner->scale = runner->scaleTarget = c.growth * runner->maxScaleReachingTime;
-        if (c.leftLeg) Mark(0);
-        if (c.rightLeg) Mark(1);
-        Seconds(4.0f, kStep);
-        EXPECT_NEAR(follower->followSpeed, runner->_initialSpeed + c.bonus, 0.02f) << c.what;
-        EXPECT_TRUE(runner->isPlaying) << c.what;
-        EXPECT_EQ(Anim().GetBool(StringCharacter::kOneLegInjuried), c.leftLeg != c.rightLeg) << c.what;
-        EXPECT_EQ(Anim().GetBool(StringCharacter::kNoLegs), c.leftLeg && c.rightLeg) << c.what;
-        EXPECT_EQ(Anim().GetBool(StringCharacter::kFullBody), !c.leftLeg && !c.rightLeg) << c.what;
-    }
+struct GrowthCase {
+    const char* what;
+    float growth;  // share of maxScaleReachingTime
+    bool leftLeg, rightLeg;
+    float bonus;
+};
+class RunnerSpeedTargetTest : public RunnerTest, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(RunnerSpeedTargetTest, RunningSpeedTargetFollowsGrowthAndLostLegs) {
+    const GrowthCase& c = GetParam();
+    Play();
+    runner->scale = runner->scaleTarget = c.growth * runner->maxScaleReachingTime;
+    if (c.leftLeg) Mark(0);
+    if (c.rightLeg) Mark(1);
+    Seconds(4.0f, kStep);
+    EXPECT_NEAR(follower->followSpeed, runner->_initialSpeed + c.bonus, 0.02f) << c.what;
+    EXPECT_TRUE(runner->isPlaying) << c.what;
+    EXPECT_EQ(Anim().GetBool(StringCharacter::kOneLegInjuried), c.leftLeg != c.rightLeg) << c.what;
+    EXPECT_EQ(Anim().GetBool(StringCharacter::kNoLegs), c.leftLeg && c.rightLeg) << c.what;
+    EXPECT_EQ(Anim().GetBool(StringCharacter::kFullBody), !c.leftLeg && !c.rightLeg) << c.what;
 }
+INSTANTIATE_TEST_SUITE_P(Growth, RunnerSpeedTargetTest,
+                         ::testing::Values(GrowthCase{"UngrownWhole", 0.0f, false, false, 0.0f},
+                                           GrowthCase{"AThirdGrownWhole", 1.0f / 3.0f, false, false, 1.5f},
+                                           GrowthCase{"TwoThirdsGrownWhole", 2.0f / 3.0f, false, false, 3.0f},
+                                           GrowthCase{"FullyGrownWhole", 1.0f, false, false, 3.0f},
+                                           GrowthCase{"FullyGrownLeftLegLost", 1.0f, true, false, -1.0f},
+                                           GrowthCase{"FullyGrownRightLegLost", 1.0f, false, true, -1.0f},
+                                           GrowthCase{"FullyGrownBothLegsLost", 1.0f, true, true, -1.5f}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Down a slope whose forward direction dips below −0.2 the runner slides at 18 whatever its upgrades,
 // and gets back up at the bottom.
@@ -84,33 +84,35 @@ TEST_F(RunnerTest, SteepSlopeSlidesAt18WhateverTheUpgrade) {
 
 // The lane stops 0.5 short of a wall beside the runner within 20 units, and is ±2.7 without one; the
 // runner is held inside it.
-TEST_F(RunnerTest, WallRaysSetTheLaneLimits) {
-    struct Case {
-        const char* what;
-        float rightWall, leftWall;  // inner face's local x; 0 = none
-        float maxX, minX;
-    };
-    const Case cases[] = {
-        {"no walls", 0, 0, 2.7f, -2.7f},
-        {"wall at 1.5 on the right", 1.5f, 0, 1.0f, -2.7f},
-        {"wall at -2 on the left", 0, -2.0f, 2.7f, -1.5f},
-        {"both", 1.5f, -2.0f, 1.0f, -1.5f},
-        {"walls beyond 20 units", 25.0f, -25.0f, 2.7f, -2.7f},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        Build([&] {
-            if (c.rightWall != 0) Slab("Right Wall", "Split Wall", {c.rightWall + 0.25f, 1, 100}, {0.5f, 2, 240});
-            if (c.leftWall != 0) Slab("Left Wall", "Split Wall", {c.leftWall - 0.25f, 1, 100}, {0.5f, 2, 240});
-        });
-        BuildScene();
-        runner->CheckForWalls();
-        EXPECT_NEAR(runner->maxX, c.maxX, 1e-3f) << c.what;
-        EXPECT_NEAR(runner->minX, c.minX, 1e-3f) << c.what;
-    }
+struct WallCase {
+    const char* what;
+    float rightWall, leftWall;  // inner face's local x; 0 = none
+    float maxX, minX;
+};
+class RunnerWallTest : public RunnerTest, public ::testing::WithParamInterface<WallCase> {};
 
-    // Steering hard into the right wall stops the runner at the lane's edge.
+TEST_P(RunnerWallTest, WallRaysSetTheLaneLimits) {
+    const WallCase& c = GetParam();
+    Build([&] {
+        if (c.rightWall != 0) Slab("Right Wall", "Split Wall", {c.rightWall + 0.25f, 1, 100}, {0.5f, 2, 240});
+        if (c.leftWall != 0) Slab("Left Wall", "Split Wall", {c.leftWall - 0.25f, 1, 100}, {0.5f, 2, 240});
+    });
+    BuildScene();
+    runner->CheckForWalls();
+    EXPECT_NEAR(runner->maxX, c.maxX, 1e-3f) << c.what;
+    EXPECT_NEAR(runner->minX, c.minX, 1e-3f) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Walls, RunnerWallTest,
+                         ::testing::Values(WallCase{"NoWalls", 0, 0, 2.7f, -2.7f},
+                                           WallCase{"RightWallAt1_5", 1.5f, 0, 1.0f, -2.7f},
+                                           WallCase{"LeftWallAtMinus2", 0, -2.0f, 2.7f, -1.5f},
+                                           WallCase{"Both", 1.5f, -2.0f, 1.0f, -1.5f},
+                                           WallCase{"WallsBeyond20Units", 25.0f, -25.0f, 2.7f, -2.7f}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Steering hard into the right wall stops the runner at the lane's edge.
+TEST_F(RunnerTest, SteeringIntoAWallStopsAtTheLaneEdge) {
+    BuildScene();
     Build([&] { Slab("Right Wall", "Split Wall", {1.75f, 1, 100}, {0.5f, 2, 240}); });
     runner->StartPlaying();
     for (int i = 0; i < 60; ++i) {
@@ -232,7 +234,7 @@ TEST_F(RunnerTest, RunnerTravelsThePathAndTheLevelBarFills) {
     }
     EXPECT_GT(ahead, 0.5f);
     EXPECT_LT(behind, -0.5f);
-    const Slider* levelBar = ui->_sliders[static_cast<size_t>(SliderType::LevelSlider)];
+    const Slider* levelBar = ui->_sliders[static_cast<size_t>(SliderType::LevelSlider)].get();
     EXPECT_NEAR(levelBar->value(), static_cast<float>(1.0 - follower->percent()), 1e-5f);
     EXPECT_TRUE(levelBar->gameObject().activeSelf());
 }

@@ -65,59 +65,72 @@ TEST_F(GameManagerTest, WinAdvancesTheLevelBeforeTheEndScreen) {
     EXPECT_EQ(completed[0].attributes.at(0).second, "4");
 }
 
-TEST_F(GameManagerTest, WinContinuationChoosesTheNextScreen) {
-    struct Case {
-        int level;
-        bool hatOffer;
-        int keys;
-        int variant;
-        ScreenType expected;
-    };
-    const Case cases[] = {
-        {1, false, 3, 1, ScreenType::Win},         // second level: the vehicle step (variant 3 off) passes on to Win
-        {1, false, 3, 3, ScreenType::NewVeh},      // variant 3: the unlocked-vehicle screen, even with three keys
-        {1, true, 0, 1, ScreenType::HatOffer},     // vehicle step passes on to the due hat offer
-        {5, true, 3, 1, ScreenType::HatOffer},     // a due hat offer comes before the chest room
-        {5, false, 3, 1, ScreenType::ChestRoom},   // three keys open the chest room
-        {5, false, 2, 1, ScreenType::Win},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        Ads_Manager::agent->config = c.variant;
-        store.SetInt(SaveKeys::LEVEL, c.level);
-        store.SetInt(SaveKeys::KEYS_COUNT, c.keys);
-        ui().shouldShowHatOffer = c.hatOffer;
-        gm().Win(0.0f);
-        Seconds(0.6f);
-        EXPECT_EQ(ui().currentScreen, c.expected) << "level " << c.level << " hat " << c.hatOffer << " keys " << c.keys;
-        if (c.expected == ScreenType::ChestRoom) {
-            EXPECT_EQ(store.GetInt(SaveKeys::KEYS_COUNT), 0);
-        }
+namespace {
+struct ContinuationCase {
+    int level;
+    bool hatOffer;
+    int keys;
+    int variant;
+    ScreenType expected;
+};
+const ContinuationCase kContinuationCases[] = {
+    {1, false, 3, 1, ScreenType::Win},         // second level: the vehicle step (variant 3 off) passes on to Win
+    {1, false, 3, 3, ScreenType::NewVeh},      // variant 3: the unlocked-vehicle screen, even with three keys
+    {1, true, 0, 1, ScreenType::HatOffer},     // vehicle step passes on to the due hat offer
+    {5, true, 3, 1, ScreenType::HatOffer},     // a due hat offer comes before the chest room
+    {5, false, 3, 1, ScreenType::ChestRoom},   // three keys open the chest room
+    {5, false, 2, 1, ScreenType::Win},
+};
+class WinContinuationTest : public GameManagerTest, public ::testing::WithParamInterface<ContinuationCase> {};
+}  // namespace
+
+TEST_P(WinContinuationTest, WinContinuationChoosesTheNextScreen) {
+    const ContinuationCase& c = GetParam();
+    Ads_Manager::agent->config = c.variant;
+    store.SetInt(SaveKeys::LEVEL, c.level);
+    store.SetInt(SaveKeys::KEYS_COUNT, c.keys);
+    ui().shouldShowHatOffer = c.hatOffer;
+    gm().Win(0.0f);
+    Seconds(0.6f);
+    EXPECT_EQ(ui().currentScreen, c.expected) << "level " << c.level << " hat " << c.hatOffer << " keys " << c.keys;
+    if (c.expected == ScreenType::ChestRoom) {
+        EXPECT_EQ(store.GetInt(SaveKeys::KEYS_COUNT), 0);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Screens, WinContinuationTest, ::testing::ValuesIn(kContinuationCases));
 
-TEST_F(GameManagerTest, GemRewardsOfEachWayToWin) {
-    struct Case {
-        const char* name;
-        bool raceChallenge;
-        int expectedGems;
-    };
-    for (const Case& c : {Case{"race won outside the challenge", false, 300}, Case{"race challenge", true, -1}}) {
-        TearDown();
-        SetUp();
-        LevelManager::isRaceChallange = c.raceChallenge;
-        gm().RaceFinish();
-        if (c.expectedGems < 0) {
-            EXPECT_EQ(ui().currentScreen, ScreenType::RaceChallange) << c.name;
-            EXPECT_EQ(store.GetInt(SaveKeys::LEVEL), 0) << c.name;
-        } else {
-            EXPECT_EQ(ui().totalGemsAmount, c.expectedGems) << c.name;
-        }
+namespace {
+struct RaceRewardCase {
+    const char* name;
+    bool raceChallenge;
+    int expectedGems;  // −1: no reward, the challenge screen instead
+};
+class RaceRewardTest : public GameManagerTest, public ::testing::WithParamInterface<RaceRewardCase> {
+protected:
+    void TearDown() override {
         LevelManager::isRaceChallange = false;
+        GameManagerTest::TearDown();
     }
-    TearDown();
-    SetUp();
+};
+}  // namespace
+
+TEST_P(RaceRewardTest, GemRewardsOfEachWayToWin) {
+    const RaceRewardCase& c = GetParam();
+    LevelManager::isRaceChallange = c.raceChallenge;
+    gm().RaceFinish();
+    if (c.expectedGems < 0) {
+        EXPECT_EQ(ui().currentScreen, ScreenType::RaceChallange);
+        EXPECT_EQ(store.GetInt(SaveKeys::LEVEL), 0);
+    } else {
+        EXPECT_EQ(ui().totalGemsAmount, c.expectedGems);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Races, RaceRewardTest,
+                         ::testing::Values(RaceRewardCase{"WonOutsideTheChallenge", false, 300},
+                                           RaceRewardCase{"Challenge", true, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, AWinWithAScoreRewardsThatScore) {
     gm().Win(0.0f, 200);
     EXPECT_EQ(ui().totalGemsAmount, 200);
 }

@@ -49,31 +49,34 @@ protected:
 };
 }  // namespace
 
-TEST_F(LevelManagerTest, SavedLevelSpawnsItsTemplateKindAndFinish) {
-    struct Case {
-        int saved;
-        const char* spawned;
-        bool bonus, race;
-    };
-    const Case cases[] = {
-        {0, "level 0", false, false}, {4, "level 4", true, false}, {9, "level 9", false, true},
-        {14, "level 14", true, false}, {19, "level 19", false, true}, {30, "level 20", false, false},
-        {41, "level 21", false, false},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        PlayLevel(c.saved);
-        ASSERT_NE(LevelManager::agent, nullptr);
-        ASSERT_NE(lm().spawnedLevel, nullptr);
-        EXPECT_EQ(lm().spawnedLevel->name, c.spawned) << "LEVEL " << c.saved;
-        EXPECT_EQ(GameManager::agent->isBonusLevel, c.bonus) << "LEVEL " << c.saved;
-        EXPECT_EQ(lm().shouldInitiateRace, c.race) << "LEVEL " << c.saved;
-        const bool secondFinish = c.bonus || c.race;
-        EXPECT_EQ(lm().finish->transform().GetChild(1)->gameObject().activeSelf(), secondFinish) << "LEVEL " << c.saved;
-        EXPECT_EQ(UIManager::agent->from->text, std::to_string(c.saved + 1));
-    }
+namespace {
+struct SpawnCase {
+    int saved;
+    const char* spawned;
+    bool bonus, race;
+};
+const SpawnCase kSpawnCases[] = {
+    {0, "level 0", false, false}, {4, "level 4", true, false}, {9, "level 9", false, true},
+    {14, "level 14", true, false}, {19, "level 19", false, true}, {30, "level 20", false, false},
+    {41, "level 21", false, false},
+};
+class LevelSpawnTest : public LevelManagerTest, public ::testing::WithParamInterface<SpawnCase> {};
+}  // namespace
+
+TEST_P(LevelSpawnTest, SavedLevelSpawnsItsTemplateKindAndFinish) {
+    const SpawnCase& c = GetParam();
+    PlayLevel(c.saved);
+    ASSERT_NE(LevelManager::agent, nullptr);
+    ASSERT_NE(lm().spawnedLevel, nullptr);
+    EXPECT_EQ(lm().spawnedLevel->name, c.spawned) << "LEVEL " << c.saved;
+    EXPECT_EQ(GameManager::agent->isBonusLevel, c.bonus) << "LEVEL " << c.saved;
+    EXPECT_EQ(lm().shouldInitiateRace, c.race) << "LEVEL " << c.saved;
+    const bool secondFinish = c.bonus || c.race;
+    EXPECT_EQ(lm().finish->transform().GetChild(1)->gameObject().activeSelf(), secondFinish) << "LEVEL " << c.saved;
+    EXPECT_EQ(UIManager::agent->from->text, std::to_string(c.saved + 1));
 }
+INSTANTIATE_TEST_SUITE_P(SavedLevels, LevelSpawnTest, ::testing::ValuesIn(kSpawnCases),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.saved); });
 
 TEST_F(LevelManagerTest, RaceRunnersStartSideBySideAndFinishSitsAtThePathStart) {
     PlayLevel(9);
@@ -95,22 +98,27 @@ TEST_F(LevelManagerTest, RaceChallengeTakesItsStagesWhateverTheLevel) {
     EXPECT_TRUE(lm().shouldInitiateRace);
 }
 
-TEST_F(LevelManagerTest, ThemeFollowsTheLevelKind) {
-    struct Case {
-        int saved;
-        Color fog;
-    };
-    const Color ordinary0{0.1f, 0, 0}, ordinary1{0.2f, 0, 0}, bonus{0, 1, 0}, race{0, 0, 1};
-    for (Case c : {Case{0, ordinary0}, Case{5, ordinary1}, Case{4, bonus}, Case{9, race}}) {
-        TearDown();
-        SetUp();
-        ThemeManager::Theme b, r;
-        b.fogColor = bonus;
-        r.fogColor = race;
-        content.themes.themes = {{"zero", nullptr, ordinary0, nullptr}, {"one", nullptr, ordinary1, nullptr}};
-        content.themes.bonus = b;
-        content.themes.race = r;
-        PlayLevel(c.saved);
-        EXPECT_EQ(RenderSettings::fogColor, c.fog) << "LEVEL " << c.saved;
-    }
+namespace {
+const Color kOrdinary0{0.1f, 0, 0}, kOrdinary1{0.2f, 0, 0}, kBonus{0, 1, 0}, kRace{0, 0, 1};
+struct ThemeCase {
+    int saved;
+    Color fog;
+};
+class LevelThemeTest : public LevelManagerTest, public ::testing::WithParamInterface<ThemeCase> {};
+}  // namespace
+
+TEST_P(LevelThemeTest, ThemeFollowsTheLevelKind) {
+    const ThemeCase& c = GetParam();
+    ThemeManager::Theme b, r;
+    b.fogColor = kBonus;
+    r.fogColor = kRace;
+    content.themes.themes = {{"zero", nullptr, kOrdinary0, nullptr}, {"one", nullptr, kOrdinary1, nullptr}};
+    content.themes.bonus = b;
+    content.themes.race = r;
+    PlayLevel(c.saved);
+    EXPECT_EQ(RenderSettings::fogColor, c.fog) << "LEVEL " << c.saved;
 }
+INSTANTIATE_TEST_SUITE_P(SavedLevels, LevelThemeTest,
+                         ::testing::Values(ThemeCase{0, kOrdinary0}, ThemeCase{5, kOrdinary1}, ThemeCase{4, kBonus},
+                                           ThemeCase{9, kRace}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.saved); });

@@ -1,3 +1,4 @@
+#include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "flow/GlobalUpdateManager.h"
 #include "flow/Timer.h"
@@ -5,6 +6,7 @@
 #include "services/GameAnalitycsManager.h"
 #include "support/GameHarness.h"
 #include "platform/ui/TextLabel.h"
+#include "track/MagnetPowerup.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -79,6 +81,27 @@ TEST_F(StartupTest, DispatcherStepsTheInactiveOpponentWhichDoesNothing) {
     EXPECT_EQ(opponent->frameSteps, 10) << "called once a frame, in the dispatcher's order";
 }
 
+// The runner and the magnet taken out of the scene while the dispatcher lives: it skips them and keeps
+// stepping the others.
+TEST_F(StartupTest, DispatcherSkipsCalleesDestroyedBeforeIt) {
+    LoadMainSceneOnly();
+    GlobalUpdateManager* dispatcher = GlobalUpdateManager::agent;
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_TRUE(dispatcher->_stringCharacter);
+    ASSERT_TRUE(dispatcher->_magnetPowerup);
+    StringCharacterAI* opponent = dispatcher->_stringCharacterAI.get();
+    ASSERT_NE(opponent, nullptr);
+    Object::Destroy(&dispatcher->_stringCharacter->gameObject());
+    Object::Destroy(&dispatcher->_magnetPowerup->gameObject());
+    Frames(1);
+    EXPECT_FALSE(dispatcher->_stringCharacter);
+    EXPECT_FALSE(dispatcher->_magnetPowerup);
+    opponent->isPlaying = true;
+    opponent->transform().parent()->gameObject().SetActive(true);
+    Frames(10);
+    EXPECT_EQ(opponent->frameSteps, 10);
+}
+
 TEST_F(StartupTest, TimerCountsRealSecondsWhateverTheTimeScale) {
     for (float scale : {0.0f, 0.5f, 1.0f}) {
         ResetEngine();
@@ -93,63 +116,66 @@ TEST_F(StartupTest, TimerCountsRealSecondsWhateverTheTimeScale) {
     }
 }
 
-TEST_F(StartupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
-    struct Case {
-        const char* name;
-        const char* stored;  // nullptr: nothing stored yet
-        bool never;
-        const char* remote;
-        int scene;
-        const char* storedAfter;  // nullptr: still absent
-        const char* dimension;
-        int cycles;  // "LOADING" cycles waited
-    };
-    const Case cases[] = {
-        {"never ready", nullptr, true, "a", 2, nullptr, "", 16},
-        {"remote a", nullptr, false, "a", 1, "a", "Control Group A", -1},
-        {"remote c", nullptr, false, "c", 1, "c", "Control Group B", -1},
-        {"stored b", "b", false, "a", 2, "b", "", 0},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        if (c.stored != nullptr) store.SetString("AB_TEST", c.stored);
-        analytics.remoteConfigNever = c.never;
-        analytics.remoteConfigs["control_g"] = c.remote;
-        // The loading screen's label, read each frame while the loading scene is up; a new cycle shows
-        // its first dot.
-        Boot();
-        SceneManager::LoadSceneNow(GameScenes::kFirst);
-        int cyclesShown = 0;
-        std::string shown, longest;
-        RunUntil(
-            [&] {
-                const GameAnalitycsManager* m = GameAnalitycsManager::agent;
-                if (m != nullptr && m->debugStatus) {
-                    const std::string& text = m->debugStatus->text;
-                    if (text != shown && text == "LOADING.") ++cyclesShown;
-                    if (text.size() > longest.size()) longest = text;
-                    shown = text;
-                }
-                return MainSceneLoaded();
-            },
-            12.0f);
-        Frames(2);
-        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene) << c.name;
-        if (c.storedAfter == nullptr) {
-            EXPECT_FALSE(store.HasKey("AB_TEST")) << c.name;
-        } else {
-            EXPECT_EQ(store.GetString("AB_TEST", "zzz"), c.storedAfter) << c.name;
-        }
-        EXPECT_EQ(analyticsSdk->CustomDimension01(), c.dimension) << c.name;
-        ASSERT_NE(GameAnalitycsManager::agent, nullptr);
-        if (c.cycles >= 0) {
-            EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles) << c.name;
-            EXPECT_EQ(cyclesShown, c.cycles) << c.name << ": the label animates once per cycle";
-        }
-        if (c.never) {
-            EXPECT_EQ(longest, "LOADING...") << c.name;
-        }
-        EXPECT_FALSE(GameAnalitycsManager::agent->debugStatus) << c.name << ": the label went with its scene";
+namespace {
+struct RemoteGroupCase {
+    const char* name;
+    const char* stored;  // nullptr: nothing stored yet
+    bool never;
+    const char* remote;
+    int scene;
+    const char* storedAfter;  // nullptr: still absent
+    const char* dimension;
+    int cycles;  // "LOADING" cycles waited
+};
+const RemoteGroupCase kRemoteGroupCases[] = {
+    {"NeverReady", nullptr, true, "a", 2, nullptr, "", 16},
+    {"RemoteA", nullptr, false, "a", 1, "a", "Control Group A", -1},
+    {"RemoteC", nullptr, false, "c", 1, "c", "Control Group B", -1},
+    {"StoredB", "b", false, "a", 2, "b", "", 0},
+};
+class StartupRemoteGroupTest : public StartupTest, public ::testing::WithParamInterface<RemoteGroupCase> {};
+}  // namespace
+
+TEST_P(StartupRemoteGroupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfiguration) {
+    const RemoteGroupCase& c = GetParam();
+    if (c.stored != nullptr) store.SetString("AB_TEST", c.stored);
+    analytics.remoteConfigNever = c.never;
+    analytics.remoteConfigs["control_g"] = c.remote;
+    // The loading screen's label, read each frame while the loading scene is up; a new cycle shows
+    // its first dot.
+    Boot();
+    SceneManager::LoadSceneNow(GameScenes::kFirst);
+    int cyclesShown = 0;
+    std::string shown, longest;
+    RunUntil(
+        [&] {
+            const GameAnalitycsManager* m = GameAnalitycsManager::agent;
+            if (m != nullptr && m->debugStatus) {
+                const std::string& text = m->debugStatus->text;
+                if (text != shown && text == "LOADING.") ++cyclesShown;
+                if (text.size() > longest.size()) longest = text;
+                shown = text;
+            }
+            return MainSceneLoaded();
+        },
+        12.0f);
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, c.scene);
+    if (c.storedAfter == nullptr) {
+        EXPECT_FALSE(store.HasKey("AB_TEST"));
+    } else {
+        EXPECT_EQ(store.GetString("AB_TEST", "zzz"), c.storedAfter);
+    }
+    EXPECT_EQ(analyticsSdk->CustomDimension01(), c.dimension);
+    ASSERT_NE(GameAnalitycsManager::agent, nullptr);
+    if (c.cycles >= 0) {
+        EXPECT_EQ(GameAnalitycsManager::agent->timeout, c.cycles);
+        EXPECT_EQ(cyclesShown, c.cycles) << "the label animates once per cycle";
+    }
+    EXPECT_FALSE(GameAnalitycsManager::agent->debugStatus) << "the label went with its scene";
+    if (c.never) {
+        EXPECT_EQ(longest, "LOADING...");
     }
 }
+INSTANTIATE_TEST_SUITE_P(Groups, StartupRemoteGroupTest, ::testing::ValuesIn(kRemoteGroupCases),
+                         [](const auto& info) { return std::string(info.param.name); });

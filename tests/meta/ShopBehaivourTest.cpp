@@ -85,7 +85,7 @@ TEST_F(CharacterOfferTest, EachSkinIsOfferedOnceInOrderThenTheUnownedFromTheCoun
 TEST_F(ShopBehaivourTest, OpeningTheShopFreezesTheRunnerOnTheStageAndClosingPutsItBack) {
     LoadMainSceneOnly();
     ShopBehaivour& shop = Shop();
-    GameObject* menu = UIManager::agent->canvasScreens[static_cast<size_t>(ScreenType::MainMenu)];
+    GameObject* menu = UIManager::agent->canvasScreens[static_cast<size_t>(ScreenType::MainMenu)].get();
     const Vector3 home = Runner().transform().position();
     menu->transform().Find("Content/shopButton")->gameObject().GetComponent<Button>()->Click();
 

@@ -4,7 +4,28 @@
 #include "frontend/Window.h"
 #include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
 #include <vector>
+
+// The GL driver is loaded when a window opens and unloaded when it closes. It keeps a few allocations
+// to the end of the process (its caches, names it copied), which the leak checker reports; once the
+// driver is unloaded the checker cannot even say whose they are. Keeping every library loaded now to
+// the end of the run lets tests/lsan.supp name the driver's modules, and only those.
+inline void KeepLoadedLibrariesUntilExit() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 // A fresh engine and a hidden GL ES 3 window, for tests that draw or read window events. The window is
 // offscreen (no display needed; a video driver the caller chose wins). A fixture calls OpenWindow() in
@@ -25,6 +46,7 @@ protected:
         settings.vsync = false;
         settings.feedsInput = feedsInput;
         if (!window.Open(settings)) GTEST_SKIP() << "no GL ES 3 context: " << window.error();
+        KeepLoadedLibrariesUntilExit();
         width = window.drawableWidth();
         height = window.drawableHeight();
     }

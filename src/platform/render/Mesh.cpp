@@ -1,5 +1,13 @@
 #include "Mesh.h"
 
+uint32_t Mesh::AddVertex(const Vector3& position, const Vector3& normal, const Vector2& texcoord) {
+    vertices.push_back(position);
+    normals.push_back(normal);
+    uv.push_back(texcoord);
+    colors.push_back(Color::white());
+    return static_cast<uint32_t>(vertices.size() - 1);
+}
+
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();

@@ -18,6 +18,9 @@ public:
 
     // Clears every array without giving back capacity.
     void Clear();
+    // Mesh builders: a white vertex (its index returned) and a triangle of three indices.
+    uint32_t AddVertex(const Vector3& position, const Vector3& normal, const Vector2& uv);
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c) { triangles.insert(triangles.end(), {a, b, c}); }
     void RecalculateBounds();
     void RecalculateNormals();
     const Bounds& bounds() const { return _bounds; }

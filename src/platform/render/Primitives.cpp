@@ -7,20 +7,6 @@
 #include <cmath>
 
 namespace {
-uint32_t AddVertex(Mesh& m, const Vector3& p, const Vector3& n, const Vector2& uv) {
-    m.vertices.push_back(p);
-    m.normals.push_back(n);
-    m.uv.push_back(uv);
-    m.colors.push_back(Color::white());
-    return static_cast<uint32_t>(m.vertices.size() - 1);
-}
-
-void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-    m.triangles.push_back(a);
-    m.triangles.push_back(b);
-    m.triangles.push_back(c);
-}
-
 // A grid of (columns + 1) × (rows + 1) vertices from a surface function of (u, v) in [0, 1]². Its quads
 // face outward when Cross(∂p/∂v, ∂p/∂u) points outward.
 template <class F>
@@ -32,7 +18,7 @@ void AddGrid(Mesh& m, int columns, int rows, F&& surface) {
             const float u = static_cast<float>(c) / static_cast<float>(columns);
             const float v = static_cast<float>(r) / static_cast<float>(rows);
             surface(u, v, p, n);
-            AddVertex(m, p, n, {u, v});
+            m.AddVertex(p, n, {u, v});
         }
     }
     const uint32_t stride = static_cast<uint32_t>(columns + 1);
@@ -40,26 +26,26 @@ void AddGrid(Mesh& m, int columns, int rows, F&& surface) {
         for (int c = 0; c < columns; ++c) {
             const uint32_t a = base + static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(c);
             const uint32_t b = a + 1, d = a + stride, e = d + 1;
-            AddTriangle(m, a, d, e);
-            AddTriangle(m, a, e, b);
+            m.AddTriangle(a, d, e);
+            m.AddTriangle(a, e, b);
         }
     }
 }
 
 // A flat disc facing `normal` at height y, fanned from its centre.
 void AddDisc(Mesh& m, float y, float radius, int segments, const Vector3& normal) {
-    const uint32_t centre = AddVertex(m, {0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
+    const uint32_t centre = m.AddVertex({0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
     const uint32_t first = static_cast<uint32_t>(m.vertices.size());
     for (int i = 0; i <= segments; ++i) {
         const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
-        AddVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, normal,
+        m.AddVertex({radius * std::cos(a), y, radius * std::sin(a)}, normal,
                   {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     for (int i = 0; i < segments; ++i) {
         const uint32_t a = first + static_cast<uint32_t>(i), b = a + 1;
         // The rim runs counter-clockwise seen from above (x toward z); flip the order for a disc facing down.
-        if (normal.y > 0.0f) AddTriangle(m, centre, b, a);
-        else AddTriangle(m, centre, a, b);
+        if (normal.y > 0.0f) m.AddTriangle(centre, b, a);
+        else m.AddTriangle(centre, a, b);
     }
 }
 
@@ -88,12 +74,12 @@ std::shared_ptr<Mesh> Primitives::Box(const Vector3& size) {
     for (const Face& f : faces) {
         const Vector3 c = Vector3::Scale(f.n, h);
         const Vector3 du = Vector3::Scale(f.u, h), dv = Vector3::Scale(f.v, h);
-        const uint32_t a = AddVertex(*m, c - du - dv, f.n, {0, 0});
-        const uint32_t b = AddVertex(*m, c + du - dv, f.n, {1, 0});
-        const uint32_t d = AddVertex(*m, c - du + dv, f.n, {0, 1});
-        const uint32_t e = AddVertex(*m, c + du + dv, f.n, {1, 1});
-        AddTriangle(*m, a, d, e);
-        AddTriangle(*m, a, e, b);
+        const uint32_t a = m->AddVertex(c - du - dv, f.n, {0, 0});
+        const uint32_t b = m->AddVertex(c + du - dv, f.n, {1, 0});
+        const uint32_t d = m->AddVertex(c - du + dv, f.n, {0, 1});
+        const uint32_t e = m->AddVertex(c + du + dv, f.n, {1, 1});
+        m->AddTriangle(a, d, e);
+        m->AddTriangle(a, e, b);
     }
     return Finish(std::move(m));
 }
@@ -154,12 +140,12 @@ std::shared_ptr<Mesh> Primitives::Quad(const Vector2& size) {
     auto m = std::make_shared<Mesh>();
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     const Vector3 n = Vector3::back();
-    const uint32_t a = AddVertex(*m, {-hx, -hy, 0}, n, {0, 0});
-    const uint32_t b = AddVertex(*m, {hx, -hy, 0}, n, {1, 0});
-    const uint32_t d = AddVertex(*m, {-hx, hy, 0}, n, {0, 1});
-    const uint32_t e = AddVertex(*m, {hx, hy, 0}, n, {1, 1});
-    AddTriangle(*m, a, d, e);
-    AddTriangle(*m, a, e, b);
+    const uint32_t a = m->AddVertex({-hx, -hy, 0}, n, {0, 0});
+    const uint32_t b = m->AddVertex({hx, -hy, 0}, n, {1, 0});
+    const uint32_t d = m->AddVertex({-hx, hy, 0}, n, {0, 1});
+    const uint32_t e = m->AddVertex({hx, hy, 0}, n, {1, 1});
+    m->AddTriangle(a, d, e);
+    m->AddTriangle(a, e, b);
     return Finish(std::move(m));
 }
 

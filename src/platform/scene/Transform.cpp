@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+ObjectHandle Transform::handle() const { return _gameObject->handle(); }
+
 void Transform::MarkDirty() {
     ++_version;
     if (_dirty) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "Handle.h"
 #include <glm/mat4x4.hpp>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *_gameObject; }
+    // A transform lives and dies with its game object, so it shares the object's handle (Ref<Transform>).
+    ObjectHandle handle() const;
 
     Vector3 localPosition() const { return _localPosition; }
     Quaternion localRotation() const { return _localRotation; }

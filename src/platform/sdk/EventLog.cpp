@@ -1,10 +1,11 @@
 #include "EventLog.h"
+#include "platform/scene/Debug.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <iostream>
+
 #include <nlohmann/json.hpp>
 
 #include <fmt/chrono.h>
@@ -96,5 +97,5 @@ void EventLog::Rotate() {
 void EventLog::WarnOnce(const std::string& why) {
     if (_warned) return;
     _warned = true;
-    std::cerr << "EventLog: " << why << "; keeping events in memory only\n";
+    Debug::Problem(why + "; keeping events in memory only");
 }
