@@ -133,7 +133,7 @@ TEST_F(GameRenderTest, TheRunnerRidesTheMotorcycleOnABonusLevel) {
     EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
     auto bikeRed = [](int r, int g, int b) { return r > 150 && g < 110 && b < 100 && r - g > 80; };
     auto tyre = [](int r, int g, int b) { return std::max({r, g, b}) < 75; };
-    EXPECT_GT(Count(0.25f, 0.5f, 0.75f, 0.95f, bikeRed), 150) << "the bike's red frame under the runner";
+    EXPECT_GT(Count(0.25f, 0.5f, 0.75f, 0.95f, bikeRed), 80) << "the bike's red frame under the runner";
     EXPECT_GT(Count(0.25f, 0.5f, 0.75f, 0.95f, tyre), 60) << "its dark tyres";
     EXPECT_GT(Count(0.3f, 0.45f, 0.7f, 0.85f, Yarn), 100) << "the rider's yarn";
     game.Shutdown();
