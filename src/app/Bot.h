@@ -18,6 +18,8 @@ public:
     float laneHalfWidth = 2.7f;   // candidate positions span the default lane
     float hazardMargin = 0.9f;    // keep this far (beyond the hazard's half width) from a cutting object
     float offWindow = 0.5f;       // s: a hazard switched off (a flame out) reached sooner counts as open
+    int startDelayFrames = 0;     // frames on the main menu before the start tap (a player is never on the beat)
+    bool steers = true;           // false: it only starts the run and then keeps its finger off the screen
 
     // Another way of playing for a retry: a wider berth round hazards and a shorter look ahead.
     void SetStyle(int attempt) {
@@ -52,5 +54,6 @@ private:
     bool _fedDown = false;
     bool _started = false;
     int64_t _startFrame = -1;
+    int _menuFrames = 0;
     float _target = 0.0f;
 };

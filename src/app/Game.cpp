@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "content/ContentFile.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "content/ProductIcons.h"
@@ -19,6 +20,7 @@
 #include "StopSignals.h"
 #include "platform/time/MainLoop.h"
 #include "flow/ScreenType.h"
+#include "ui/Haptics.h"
 #include "ui/UIManager.h"
 #include "platform/scene/Debug.h"
 #include <filesystem>
@@ -37,6 +39,7 @@ void Game::PrintLine(const std::string& line) const { Debug::Print(line); }
 
 bool Game::Boot() {
     Random::InitState(_options.seed);
+    Haptics::Reset();  // a game's clock starts at 0
     std::error_code ec;
     fs::create_directories(_options.dataDir, ec);
 
@@ -64,6 +67,10 @@ bool Game::Boot() {
     }
 
     if (!_options.group.empty()) content->startup.group = _options.group;
+    // Which yarn the runner is wound with: the cooker's when its file is there, the computed helix otherwise.
+    const CookedRunner& yarn = content->runnerYarn;
+    PrintLine(yarn.empty() ? "runner yarn: computed helix (no " + ContentFile::Label(content->folders.runnerYarn()) + ")"
+                           : "runner yarn: cooked, " + yarn.source + " (" + std::to_string(yarn.pointCount()) + " points)");
 
     StorageConfig storage;
     try {

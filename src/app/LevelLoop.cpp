@@ -133,6 +133,7 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
             std::string line = fmt::format("level {} try {}: {} score {} gems {} distance {:.0f}/{:.0f} time {:.1f}s", level, tries,
                                            levelWon ? "won" : (last.lost ? "lost" : "not won"), last.score, gemsPaid,
                                            last.distance, last.pathLength, last.seconds);
+            if (last.race) line += last.RaceOutcome();
             if (last.bikeSeconds > 0.0) line += fmt::format(" on the motorcycle {:.1f}s", last.bikeSeconds);
             game.PrintLine(line);
             PressRestart(game);

@@ -2,15 +2,21 @@
 #include "Bot.h"
 #include "InputTape.h"
 #include "LevelLoop.h"
+#include "RaceChallengeRun.h"
 #include "LevelRun.h"
 #include "StopSignals.h"
 #include "flow/SaveKeys.h"
 #include "platform/store/PlayerPrefs.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
+#include "content/RunnerCook.h"
 #include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
+#include "frontend/Window.h"
 #include "frontend/WindowRunner.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/sdk/LocalHaptics.h"
 #include "platform/sdk/LocalServiceSdk.h"
 #include "platform/sdk/Services.h"
 #include "platform/time/Time.h"
@@ -102,6 +108,15 @@ int RunWindow(Game& game, bool bot) {
     w.benchFrames = o.benchFrames;
     w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
+    // Sound and rumble belong to the window: a headless run plays silent and only counts its impulses.
+    MixerAudioDevice audio;
+    if (audio.Open()) {
+        Audio::SetDevice(&audio);
+    } else {
+        std::fprintf(stderr, "skein: %s; the game plays without sound\n", audio.error().c_str());
+    }
+    auto* haptics = dynamic_cast<LocalHaptics*>(&Services::Haptics());
+    if (haptics != nullptr) haptics->onPulse = [](int milliseconds) { Window::Rumble(milliseconds); };
     // Full-screen ads show as the desktop's ad screen, which pauses the game until it closes.
     auto* localAds = dynamic_cast<LocalServiceSdk*>(&Services::ServiceSdk());
     if (localAds != nullptr) AdScreen::Attach(*localAds);
@@ -122,6 +137,9 @@ int RunWindow(Game& game, bool bot) {
         });
     if (localAds != nullptr) AdScreen::Detach(*localAds);
     game.Shutdown();
+    if (haptics != nullptr) haptics->onPulse = nullptr;
+    Audio::SetDevice(nullptr);
+    audio.Close();
     return rc;
 }
 
@@ -203,11 +221,17 @@ int main(int argc, char* argv[]) {
         app.add_option("--levels", levelRange, "Play levels A-B in a row with the bot (retry a loss, next after a win)");
     bool bot = false;
     app.add_flag("--bot", bot, "Let the autopilot play the level through touch input");
+    bool raceChallenge = false;
+    app.add_flag("--race-challenge", raceChallenge,
+                 "Headless, with --bot: play the race challenge's five stages through the board's controls");
     std::string recordPath, replayPath;
     app.add_option("--record", recordPath, "Record the run's input to FILE")->check(kNotEmpty);
     app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(kNotEmpty)->check(CLI::ExistingFile);
     bool checkLevels = false;
     app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
+    std::string cookRunnerPath;
+    app.add_option("--cook-runner", cookRunnerPath, "Wind the runner's yarn round its body meshes, write it to FILE and exit")
+        ->check(kNotEmpty);
     app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit")->check(kNotEmpty);
     double at = 0;
     auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(Seconds(0, true, kMaxRunSeconds));
@@ -225,6 +249,10 @@ int main(int argc, char* argv[]) {
         Debug::Problem(std::string(e.what()) + "\nRun 'skein --help' for the options.");
         return 2;
     }
+    if (raceChallenge && (!bot || *levelsOpt || *levelOpt)) {
+        Debug::Problem("--race-challenge is played by the bot: give it with --bot and without --level or --levels");
+        return 2;
+    }
     LevelLoopOptions loop;
     if (*levelsOpt) {
         std::string error;
@@ -240,6 +268,17 @@ int main(int argc, char* argv[]) {
     if (!*dataDirOpt) options.dataDir = DefaultDataDir();
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
 
+    if (!cookRunnerPath.empty()) {
+        std::string message;
+        const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
+        const bool cooked = RunnerCook::CookToFile(folders.config, cookRunnerPath, message);
+        if (cooked) {
+            Debug::Print(message);
+        } else {
+            Debug::Problem(message);
+        }
+        return cooked ? 0 : 1;
+    }
     if (checkLevels) {
         const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
         GameContent config;
@@ -250,7 +289,10 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         int count = 0;
-        const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        int raceCount = 0;
+        for (std::string& p : LevelCatalog::CheckAll(folders.raceLevels(), config.levelConfig, &raceCount)) problems.push_back(std::move(p));
+        count += raceCount;
         for (const std::string& p : problems) Debug::Print(p);
         if (!problems.empty()) {
             Debug::Print(fmt::format("{} problem{} in {} level{}", problems.size(), problems.size() == 1 ? "" : "s", count,
@@ -279,6 +321,12 @@ int main(int argc, char* argv[]) {
     // as on any other exit and the program ends with status 0.
     try {
         return [&]() -> int {
+            if (raceChallenge) {
+                RaceChallengeOptions race;
+                const bool done = RunRaceChallenge(game, race);
+                game.Shutdown();
+                return done ? 0 : 1;
+            }
             if (*levelsOpt) {
                 game.LoadFirstScene();
                 const int won = RunLevelLoop(game, loop);

@@ -21,6 +21,10 @@ void HealthListner::OnTriggerEnter(Collider* other) {
         return;
     }
     if (!isAI && myCharacter && myCharacter->isInvincible) return;
+    if (!isAI) {
+        const ObstacleData* data = other->gameObject().GetComponent<ObstacleData>();
+        Presentation::Get().PlaySound(data != nullptr && data->hitSound != nullptr ? data->hitSound : "game_electro");
+    }
     if (obstacle) {
         DismountMyPart();
     } else {

@@ -101,6 +101,7 @@ void StringCharacter::CollectSuperRope(GameObject& rope) {
     scaleTarget += kSuperRopeGrowth;
     rope.SetActive(false);
     Presentation::Get().Impact(HapticType::Medium);
+    Presentation::Get().PlaySound("game_fat");
 }
 
 void StringCharacter::CollectGem(GameObject& gem) {

@@ -106,6 +106,7 @@ void StringCharacter::Die() {
     gameOver = true;
     isPlaying = false;
     if (follower) follower->followSpeed = 0.0f;
+    Presentation::Get().PlaySound("game_hole");
     if (GameManager::agent != nullptr) GameManager::agent->Lost();
     SetStringEmission(false);
 }

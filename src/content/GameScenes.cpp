@@ -1,6 +1,7 @@
 #include "GameScenes.h"
 #include "GameContent.h"
 #include "CameraTemplate.h"
+#include "EffectsContent.h"
 #include "MetaScreens.h"
 #include "NodePoolTemplate.h"
 #include "PowerUpTemplate.h"
@@ -42,10 +43,14 @@
 #include "services/OriginAdsRect.h"
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
+#include "ui/SoundsManager.h"
 #include "flow/ScreenType.h"
 #include "ui/FXManager.h"
 #include "ui/GamePresentation.h"
 #include "ui/MilestoneBar.h"
+#include "ui/RaceChallangeUI.h"
+#include "body/Colorizer.h"
+#include "meta/CostumizsationsShop.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
 #include "platform/ui/Button.h"
@@ -92,6 +97,45 @@ const UiLayout* LayoutNamed(const GameContent& content, const std::string& name)
 
 void OnClick(Button* button, std::function<void()> action) {
     if (button != nullptr) button->AddListener(std::move(action));
+}
+
+void Restart() {
+    if (GameManager::agent != nullptr) GameManager::agent->Restart();
+}
+
+// The race-challenge board: five rows with their ticks, the medals of races 3 to 5, the stage column
+// and its marker, the prize, and the controls. Start turns the challenge on (the scene reloads into the
+// first stage), the next-race control reloads into the next stage, and the victory panel's continue
+// reloads into the ordinary levels. Back leaves for the main menu, or, once this scene's race is over,
+// reloads, since a finished run cannot start again.
+void BuildRaceChallenge(UiScreen& screen, UIManager& ui) {
+    GameObject* content = screen.root != nullptr && screen.root->transform().childCount() > 0
+                              ? &screen.root->transform().GetChild(0)->gameObject()
+                              : nullptr;
+    if (content == nullptr) return;
+    auto* board = content->AddComponent<RaceChallangeUI>();
+    ui._raceChallangeUI = board;
+    for (int i = 0; i < RaceChallangeUI::kStages; ++i) board->checkmarks.push_back(screen.RequireObject("checkmark" + std::to_string(i)));
+    for (int k = 0; k < 3; ++k) board->medals.push_back(screen.RequireObject("medal" + std::to_string(k)));
+    for (int s = 0; s <= RaceChallangeUI::kStages; ++s) board->raceStages.push_back(screen.RequireObject("raceStage" + std::to_string(s)));
+    board->placeholder = screen.RequireObject("placeholder");
+    board->bestRewardIcon = screen.Require<Image>("bestRewardIcon");
+    board->startButton = screen.RequireObject("startRaceChallange");
+    board->nextButton = screen.RequireObject("nextRaceChallange");
+    board->mainWindow = screen.RequireObject("mainWindow");
+    board->vicotryWindow = screen.RequireObject("victoryWindow");
+    board->victoryScreenReward = screen.Require<Image>("victoryScreenReward");
+    OnClick(screen.Require<Button>("startRaceChallange"), [] {
+        if (LevelManager::agent != nullptr) LevelManager::agent->StartRaceLevels();
+    });
+    OnClick(screen.Require<Button>("nextRaceChallange"), Restart);
+    OnClick(screen.Require<Button>("victoryContinue"), Restart);
+    UIManager* manager = &ui;
+    OnClick(screen.Require<Button>("closeRaceChallange"), [manager, board] {
+        manager->SetCrossPromo(true);
+        manager->SetScreen(ScreenType::MainMenu);
+        if (board->progressed) Restart();
+    });
 }
 }
 
@@ -158,6 +202,9 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     ui->chestBG->SetActive(false);
     ui->hatOfferENV = GameObject::Create("HatOfferENV");
     ui->hatOfferENV->SetActive(false);
+    EffectsContent::BuildHatOffer(*ui, content.catalogue);
+    EffectsContent::BuildGemSpinner();
+    EffectsContent::BuildWorldLabels();
 
     GameObject::Create("ColorManager")->AddComponent<ColorManager>()->colors = content.themes.yarnColors;
     // The far road fades into the theme's fog: from 60 units out, gone by 260 (past the camera's sight of
@@ -179,20 +226,28 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
     // Group B's runner carries the motorcycle made of string; group A has none.
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, groupB ? &content.motorcycle : nullptr)
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn,
+                               groupB ? &content.motorcycle : nullptr)
                        ->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
     SteeringSetting::Load(content.runner.steeringSensitivity);
     ColorCueSetting::Load();
-    // Effects ride the runner's follower: a knocked hazard flies up and along the way the runner travels.
-    GameObject::Create("FXManager", &playerFollower->transform())->AddComponent<FXManager>();
+    if (auto* sounds = videos != nullptr ? videos->GetComponent<SoundsManager>() : nullptr) {
+        EffectsContent::BuildSounds(*sounds, content.folders.assets / "audio", content.effects);
+    }
+    EffectsContent::BuildEffects(playerFollower->transform(), content.effects);
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
-    GameObject* opponent = GameObject::Create("Opponent", &opponentFollower->transform());
-    auto* ai = opponent->AddComponent<StringCharacterAI>();
+    auto* ai = BuildOpponent(&opponentFollower->transform(), content.runner, content.runnerYarn, content.opponent)->GetComponent<StringCharacterAI>();
+    canvas->GetComponent<StartControl>()->opponent = ai;
+    ai->mySlider = ui->opponentSlider;
+    if (auto* colorizer = ai->GetComponent<Colorizer>()) {
+        colorizer->myIcon = ui->opponentIcon;
+        colorizer->playerIcon = ui->playerIcon;
+    }
 
     GameObject* levelObject = GameObject::Create("LevelManager");
     auto* themes = levelObject->AddComponent<ThemeManager>();
@@ -253,9 +308,12 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_cameraMovement = camera;
 
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
+    if (ui->_raceChallangeUI != nullptr && ui->_shopBehaivour != nullptr) {
+        ui->_raceChallangeUI->_costumizsationsShop = ui->_shopBehaivour->GetComponent<CostumizsationsShop>();
+    }
     // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
     videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
-    videos->shop = ui->_shopBehaivour;
+    videos->shop = ui->_shopBehaivour.get();
     videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
@@ -315,14 +373,10 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     auto restart = [] {
         if (GameManager::agent != nullptr) GameManager::agent->Restart();
     };
-    // Collecting pays the level's gems and moves the end screen on to the progression meter and Next.
-    GameObject* gemReward = win.RequireObject("gemRewardScreen");
-    GameObject* progression = win.RequireObject("characterProgressionScreen");
-    auto collect = [manager, gemReward, progression] {
-        manager->CollectGems();
-        if (gemReward != nullptr) gemReward->SetActive(false);
-        if (progression != nullptr) progression->SetActive(true);
-    };
+    // Collecting pays the level's gems; the end screen moves on to the progression meter and Next once
+    // the shower has flown.
+    EffectsContent::WireRewards(ui, overlay, win, screens[static_cast<int>(ScreenType::HatOffer)], content.effects);
+    auto collect = [manager] { manager->CollectGems(); };
     OnClick(win.Require<Button>("collectButton"), collect);
     OnClick(win.Require<Button>("nothxcollect"), collect);
     OnClick(win.Require<Button>("nextButton"), restart);
@@ -333,9 +387,11 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     UiScreen& chestRoom = screens[static_cast<int>(ScreenType::ChestRoom)];
     MetaScreens::BuildChestRoom(chestRoom, content.chest);
     OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
-    OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
-            [manager] { manager->SetScreen(ScreenType::MainMenu); });
+    BuildRaceChallenge(screens[static_cast<int>(ScreenType::RaceChallange)], ui);
 
+    ui.opponentSlider = hud.Require<Slider>("OpponentSlider");
+    ui.opponentIcon = hud.RequireObject("OpponentIcon");
+    ui.playerIcon = hud.RequireObject("PlayerIcon");
     ui.diamoundText = overlay.Require<TextLabel>("diamoundText");
     const char* const iconNames[kPowerUpCount] = {"FeverIcon", "MagnetIcon", "ShieldIcon", "SlowmoIcon", "KeyIcon"};
     for (int i = 0; i < kPowerUpCount; ++i) ui.powerUpIcons[static_cast<size_t>(i)] = hud.Require<Image>(iconNames[i]);
@@ -348,7 +404,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since. Said
     // once: the scene is built again on every restart.
-    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom, &screens[static_cast<int>(ScreenType::RaceChallange)]}) {
         for (const ContentProblem& p : s->problems) Debug::ProblemOnce(p.ToString());
     }
     ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });

@@ -59,7 +59,7 @@ void CollectTagged(Transform& t, std::vector<GameObject*>& tagged, std::vector<M
 
 // Gives every cutting piece under `root` the ObstacleData fever's knock-away reads: the hazard's root,
 // all its drawn pieces and whether tweens drive it. Run last, once every piece is built.
-GameObject* FinishHazard(GameObject* root, bool hasTween) {
+GameObject* FinishHazard(GameObject* root, bool hasTween, const char* hitSound = "game_electro") {
     std::vector<GameObject*> tagged;
     std::vector<MeshFilter*> filters;
     CollectTagged(root->transform(), tagged, filters);
@@ -68,6 +68,7 @@ GameObject* FinishHazard(GameObject* root, bool hasTween) {
         data->myRoot = root;
         data->myFilters.assign(filters.begin(), filters.end());
         data->hasTween = hasTween;
+        data->hitSound = hitSound;
     }
     return root;
 }
@@ -195,7 +196,7 @@ GameObject* BuildFireWall(const PlacedObject& o, LevelBuildContext& c) {
         }
         wall->configs.push_back(std::move(config));
     }
-    return FinishHazard(go, false);
+    return FinishHazard(go, false, "game_fire");
 }
 
 GameObject* BuildFallingBlades(const PlacedObject& o, LevelBuildContext& c) {
@@ -220,7 +221,7 @@ GameObject* BuildHammer(const PlacedObject& o, LevelBuildContext& c) {
     c.CreateShape(PrimitiveType::Cube, "Handle", arm->transform(), c.materials.Tinted(kDark), {0.5f * length, 0.0f, 0.0f},
                   {length, 0.25f, 0.25f});
     CuttingBox(c, arm->transform(), "Head", kDeadly, {length, 0.0f, 0.0f}, {1.0f, 1.4f, 1.4f});
-    return FinishHazard(go, true);
+    return FinishHazard(go, true, "game_stone");
 }
 
 GameObject* BuildSaw(const PlacedObject& o, LevelBuildContext& c) {
@@ -297,7 +298,7 @@ GameObject* BuildWreckingBall(const PlacedObject& o, LevelBuildContext& c) {
     trigger->radius = 1.0f;
     c.CreateShape(PrimitiveType::Sphere, "Mesh", weight->transform(), c.materials.Tinted(kDark), Vector3::zero(),
                   {2.0f, 2.0f, 2.0f});
-    return FinishHazard(go, true);
+    return FinishHazard(go, true, "game_stone");
 }
 
 // Every configuration of a fire wall may light only throwers the wall has.

@@ -1,6 +1,7 @@
 #include "PickupKinds.h"
 #include "LevelBuildContext.h"
 #include "LevelKinds.h"
+#include "BonusBoxLabel.h"
 #include "SpinningGem.h"
 #include "TrackMeshes.h"
 #include "platform/physics/BoxCollider.h"
@@ -262,6 +263,7 @@ GameObject* PickupKinds::MakeBonusBox(LevelBuildContext& c, GameObject& go, int 
     auto* bonus = go.AddComponent<BonusBox>();
     bonus->myReward = reward;
     bonus->isFinalChest = isFinalChest;
+    go.AddComponent<BonusBoxLabel>()->height = 1.2f * size + 0.4f;
     c.CreateShape(PrimitiveType::Cube, "Box", go.transform(), c.materials.bonusBox, Vector3(0.0f, 0.45f * size, 0.0f),
                   Vector3(size, 0.9f * size, size));
     c.CreateShape(PrimitiveType::Cube, "Lid", go.transform(), c.materials.gateFrame, Vector3(0.0f, 0.95f * size, 0.0f),

@@ -116,19 +116,8 @@ void ServiceScreens::BuildMainPanels(UIManager& ui, Transform& canvas, std::span
     }
     // Leaving the race challenge's board (a result screen at a challenge's end) takes its ad square along.
     OnClick(screen(ScreenType::RaceChallange).Require<Button>("closeRaceChallange"), [manager] { manager->IsShowOriAds(false); });
-    // The doubled gems move the end screen on as a plain collect does. The manager wakes after the
-    // build, so the click hands it the hook just before the video is asked for.
-    GameObject* gemReward = win.Find("gemRewardScreen");
-    GameObject* progression = win.Find("characterProgressionScreen");
-    if (Button* x2 = win.Get<Button>("collectX2Button")) {
-        x2->onClick.insert(x2->onClick.begin(), [gemReward, progression] {
-            if (RewardedVideoManager::agent == nullptr) return;
-            RewardedVideoManager::agent->onGemsCollected = [gemReward = Ref<GameObject>(gemReward), progression = Ref<GameObject>(progression)] {
-                if (gemReward) gemReward->SetActive(false);
-                if (progression) progression->SetActive(true);
-            };
-        });
-    }
+    // The doubled gems move the end screen on as a plain collect does: the payout itself does that once
+    // its shower has flown.
 
     UiScreen settings = BuildLayout(layouts, "settings", &canvas);
     if (settings.root != nullptr) {

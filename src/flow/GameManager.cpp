@@ -12,6 +12,7 @@
 #include "services/AdsName.h"
 #include "services/Ads_Manager.h"
 #include "services/OriginAdsRect.h"
+#include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -69,6 +70,7 @@ void GameManager::Lost() {
     tj_gameTime = Time::realtimeSinceStartup() - tj_gameTime;
     isGameOver = true;
     lost = true;
+    SoundsManager::PlayIfAny("level_fail");
     Tweens::DelayedCall(kEndScreenDelay, [] {
         if (UIManager::agent != nullptr) UIManager::agent->SetScreen(ScreenType::Lose);
         ShowLoadMsgAd();
@@ -80,6 +82,7 @@ void GameManager::Lost() {
 void GameManager::Win(float /*score*/, int gemReward) {
     const int levelWon = SavedLevel();
     tj_resultFinish = "1";
+    SoundsManager::PlayIfAny("level_win");
     tj_gameTime = Time::realtimeSinceStartup() - tj_gameTime;
     Ref<GameManager> self(this);
     Tweens::DelayedCall(kEndScreenDelay, [self, levelWon] {

@@ -17,6 +17,7 @@ public:
     Ref<Animator> myAnimator;              // disabled when it breaks, if any
     std::vector<Ref<MeshFilter>> myFilters;    // the visible pieces, broken into particles or thrown off
     bool hasTween = false;                 // moved by tweens: stopped when thrown without an animator
+    const char* hitSound = "game_electro"; // the sound of a part torn by it (a sound manager name)
 };
 
 // On a level template's root: authoring data, not read by the game.

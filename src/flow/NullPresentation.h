@@ -27,4 +27,5 @@ public:
     void CreateBrokenObstacle(ObstacleData&) override {}
     void Impact(HapticType) override {}
     void Vibrate() override {}
+    void PlaySound(const char*) override {}
 };

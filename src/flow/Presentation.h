@@ -67,6 +67,10 @@ public:
     virtual void Impact(HapticType type) = 0;
     virtual void Vibrate() = 0;  // the phone's plain vibration
 
+    // Sound: one of the sound manager's sounds by name ("game_fire", "game_switch"), when the player's
+    // sound switch is on. Receivers that play no sound may leave it out.
+    virtual void PlaySound(const char* /*name*/) {}
+
 private:
     static inline Presentation* _installed = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "Window.h"
+#include <algorithm>
 #include "platform/input/Input.h"
 #include "platform/store/AutoSave.h"
 #include <cstring>
@@ -270,5 +271,19 @@ void Window::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION: HandlePad(e); break;
     default: break;
+    }
+}
+
+void Window::Rumble(int milliseconds) {
+    if (milliseconds <= 0 || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+    // 25 ms (a selection) is a light tick on the high motor; 50 ms (a heavy hit) is near full on both.
+    const float strength = std::clamp(static_cast<float>(milliseconds - 15) / 40.0f, 0.2f, 0.9f);
+    const auto high = static_cast<Uint16>(strength * 0xFFFF);
+    const auto low = static_cast<Uint16>(milliseconds >= 40 ? strength * 0xFFFF : 0);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) != SDL_TRUE) continue;
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) {
+            SDL_GameControllerRumble(pad, low, high, static_cast<Uint32>(milliseconds));
+        }
     }
 }

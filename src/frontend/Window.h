@@ -59,6 +59,10 @@ public:
     const std::string& error() const { return _error; }
     SDL_Window* sdlWindow() const { return _window; }
 
+    // Rumbles every connected gamepad for one haptic impulse of `milliseconds` (25 to 50: the longer,
+    // the stronger; heavy impulses drive the low, strong motor). Nothing without a pad.
+    static void Rumble(int milliseconds);
+
 private:
     void RefreshDrawableSize();
     void ToggleFullscreen();

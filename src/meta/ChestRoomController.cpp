@@ -1,4 +1,5 @@
 #include "ChestRoomController.h"
+#include "ui/Haptics.h"
 #include "Lootbox.h"
 #include "flow/SaveKeys.h"
 #include "platform/anim/Animator.h"
@@ -138,7 +139,7 @@ void ChestRoomController::LootboxSelected(int index) {
     selectedRewardIds.push_back(rewardIndex);
     --keyCount;
     ShowKeys();
-    Services::Haptics().Pulse(kLightHaptic);
+    Haptics::Impact(HapticType::Light);
 
     if (reward.rewardType == RewardEnum::Money) {
         if (UIManager::agent != nullptr) UIManager::agent->AddGems(reward.rewardAmount);

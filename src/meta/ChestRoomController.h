@@ -63,7 +63,6 @@ public:
     static constexpr float kCloseDelay = 2.0f;      // seconds of game time after the last box opens
     static constexpr float kKeyUsedSeconds = 1.0f;  // the key picture's "used" look
     static constexpr float kClaimPause = 0.5f;
-    static constexpr int kLightHaptic = 0;
 
     // Opens box `index` with one key: pays or grants its reward and shows it. Does nothing without keys,
     // for an opened box, or for an index that is no box.

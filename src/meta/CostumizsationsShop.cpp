@@ -1,4 +1,6 @@
 #include "CostumizsationsShop.h"
+#include "ui/Haptics.h"
+#include "ui/SoundsManager.h"
 #include "CustomizationManager.h"
 #include "flow/GameManager.h"
 #include "flow/SaveKeys.h"
@@ -14,7 +16,6 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr int kHeavyHaptic = 2;  // the body's heavy pulse
 constexpr float kLevelTabTime = 0.1f;
 constexpr float kLevelTabScale = 1.1f;
 // An unbought product that only an offer or a reward can give shows a lock where a price would be.
@@ -268,7 +269,7 @@ void CostumizsationsShop::SelectItem(int id) {
                     .SetTarget(rect)
                     .SetLink(rect->gameObject().handle());
             }
-            Services::Haptics().Pulse(kHeavyHaptic);
+            Haptics::Impact(HapticType::Heavy);
             ShowTip(kNotEnoughGems);
             return;
         }
@@ -277,6 +278,7 @@ void CostumizsationsShop::SelectItem(int id) {
         return;
     }
     PlayerPrefs::SetInt(SelectedKey(category), id);
+    SoundsManager::PlayIfAny("skin_select");
     const int previous = currentSelectedItem;
     currentSelectedItem = id;
     if (category == static_cast<int>(LocalProductType::Skin)) {
@@ -315,6 +317,7 @@ void CostumizsationsShop::BuyItem() {
     if (bought || !_popupOpen) return;
     if (GameManager::agent == nullptr || !GameManager::agent->SpendGems(currentProductPrice)) return;
     bought = true;
+    SoundsManager::PlayIfAny("skin_buy");
     PlayerPrefs::SetInt(currentProductPrefId, 1);
     if (GameObject* button = FindButton(currentProductId).button) SetButtonStatus(*button, currentProductId);
     SelectItem(currentProductId);

@@ -1,4 +1,5 @@
 #include "OldShopBehaivour.h"
+#include "ui/Haptics.h"
 #include "CustomizationManager.h"
 #include "ShopBehaivour.h"
 #include "body/StringPart.h"
@@ -19,7 +20,6 @@
 #include <charconv>
 
 namespace {
-constexpr int kHeavyHaptic = 2;
 constexpr float kDanceRestartDelay = 2.0f;
 
 void SetActive(GameObject* go, bool on) {
@@ -173,7 +173,7 @@ void OldShopBehaivour::SelectSkin(int id) {
                 .SetTarget(rect)
                 .SetLink(item->handle());
         }
-        Services::Haptics().Pulse(kHeavyHaptic);
+        Haptics::Impact(HapticType::Heavy);
         return;
     }
     isPurchaseing = true;

@@ -1,4 +1,6 @@
 #include "UpgradeManager.h"
+#include "ui/FXManager.h"
+#include "ui/SoundsManager.h"
 #include "character/StringCharacter.h"
 #include "flow/GameManager.h"
 #include "flow/SaveKeys.h"
@@ -82,6 +84,7 @@ void UpgradeManager::UpgradeSpeed() {
         return;
     }
     ApplySpeedLevel(level + 1);
+    SoundsManager::PlayIfAny("upgrade_btn");
     Celebrate();
     SetRVorGems();
 }
@@ -94,6 +97,7 @@ void UpgradeManager::UpgradeScore() {
         return;
     }
     ApplyScoreLevel(level + 1);
+    SoundsManager::PlayIfAny("upgrade_btn");
     Celebrate();
     SetRVorGems();
 }
@@ -125,8 +129,10 @@ void UpgradeManager::ApplyScoreLevel(int level) {
 }
 
 void UpgradeManager::Celebrate() {
-    // The blue changed-colour burst at the runner belongs here too, once the effects manager has it;
-    // the runner's shine already flashes its colour change.
+    // A blue changed-colour burst at the runner, and the runner's shine flashing its colour change.
+    if (_stringCharacter != nullptr && FXManager::agent != nullptr) {
+        FXManager::agent->CreateChangedColorFX(_stringCharacter->transform().position(), Colors::Blue);
+    }
     if (_stringCharacter != nullptr) _stringCharacter->Shine(false);
 }
 

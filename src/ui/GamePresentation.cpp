@@ -2,6 +2,8 @@
 #include "CameraMan.h"
 #include "CameraMovement.h"
 #include "FXManager.h"
+#include "Haptics.h"
+#include "SoundsManager.h"
 #include "UIManager.h"
 #include "platform/sdk/Services.h"
 
@@ -66,20 +68,34 @@ void GamePresentation::ThrowObject(ObstacleData& hazard) {
     if (FXManager::agent != nullptr) FXManager::agent->ThrowObject(hazard);
 }
 
+void GamePresentation::SetSpeedLines(float amount) {
+    if (FXManager::agent != nullptr) FXManager::agent->SetSpeedLines(amount);
+}
+
+void GamePresentation::CreateCollectedColorGemFX(const Vector3& position) {
+    if (FXManager::agent != nullptr) FXManager::agent->CreateCollectedColorGemFX(position);
+}
+
+void GamePresentation::CreateGemBlast(const Vector3& position) {
+    if (FXManager::agent != nullptr) FXManager::agent->CreateGemBlast(position);
+}
+
+void GamePresentation::CreateCollectedWrongFX(const Vector3& position, Colors color, int maxParticles, float scale) {
+    if (FXManager::agent != nullptr) FXManager::agent->CreateCollectedWrongFX(position, color, maxParticles, scale);
+}
+
+void GamePresentation::CreateChangedColorFX(const Vector3& position, Colors color, Transform* parent, bool isFever) {
+    if (FXManager::agent != nullptr) FXManager::agent->CreateChangedColorFX(position, color, parent, isFever);
+}
+
 void GamePresentation::CreateBrokenObstacle(ObstacleData& hazard) {
     if (FXManager::agent != nullptr) FXManager::agent->CreateBrokenObstacle(hazard);
 }
 
-int GamePresentation::PulseMilliseconds(HapticType type) {
-    switch (type) {
-        case HapticType::Light: return 30;
-        case HapticType::Medium: return 40;
-        case HapticType::Heavy: return 50;
-        case HapticType::Selection: return 25;
-    }
-    return 0;
-}
+int GamePresentation::PulseMilliseconds(HapticType type) { return Haptics::Milliseconds(type); }
 
-void GamePresentation::Impact(HapticType type) { Services::Haptics().Pulse(PulseMilliseconds(type)); }
+void GamePresentation::Impact(HapticType type) { Haptics::Impact(type); }
 
 void GamePresentation::Vibrate() { Impact(HapticType::Heavy); }
+
+void GamePresentation::PlaySound(const char* name) { SoundsManager::PlayIfAny(name); }

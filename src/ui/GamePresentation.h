@@ -4,8 +4,8 @@
 // The game's presentation: each call goes to the live receiver of the main game scene — the UI
 // manager, the camera man and the camera rig, the effects manager, the haptics device — and does
 // nothing while that receiver does not exist (before the scene is built, or in a scene without it).
-// Calls whose receiver is still to be built say so beside them and do nothing. The main game scene
-// installs the one Shared() instance; it holds no state, so it serves every load of the scene.
+// The main game scene installs the one Shared() instance; it holds no state, so it serves every load
+// of the scene.
 class GamePresentation final : public Presentation {
 public:
     static GamePresentation& Shared();
@@ -25,19 +25,19 @@ public:
     void SetFinalLight() override;
     void StopCameraFollow() override;
 
-    // No receiver yet: the effects manager has no speed lines, gem sparkles, gem blasts or colour
-    // bursts so far; these five wait for its emitters and effect pools and do nothing until then.
-    void SetSpeedLines(float /*amount*/) override {}
-    void CreateCollectedColorGemFX(const Vector3& /*position*/) override {}
-    void CreateGemBlast(const Vector3& /*position*/) override {}
-    void CreateCollectedWrongFX(const Vector3& /*position*/, Colors /*color*/, int /*maxParticles*/, float /*scale*/) override {}
-    void CreateChangedColorFX(const Vector3& /*position*/, Colors /*color*/, Transform* /*parent*/, bool /*isFever*/) override {}
+    void SetSpeedLines(float amount) override;
+    void CreateCollectedColorGemFX(const Vector3& position) override;
+    void CreateGemBlast(const Vector3& position) override;
+    void CreateCollectedWrongFX(const Vector3& position, Colors color, int maxParticles, float scale) override;
+    void CreateChangedColorFX(const Vector3& position, Colors color, Transform* parent, bool isFever) override;
     void ThrowObject(ObstacleData& hazard) override;
     void CreateBrokenObstacle(ObstacleData& hazard) override;
 
     // One pulse of the haptics device, as long as the impulse lasts in milliseconds.
     void Impact(HapticType type) override;
     void Vibrate() override;  // a heavy impulse
+
+    void PlaySound(const char* name) override;  // through the scene's sound manager
 
     static int PulseMilliseconds(HapticType type);
 };

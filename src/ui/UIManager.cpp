@@ -1,4 +1,5 @@
 #include "UIManager.h"
+#include "RaceChallangeUI.h"
 #include "platform/sdk/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/TransformTweens.h"
@@ -18,6 +19,11 @@
 #include "services/OriginAdsRect.h"
 #include "flow/GameManager.h"
 #include "meta/CustomizationManager.h"
+#include "meta/ShopBehaivour.h"
+#include "SoundsManager.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+#include "platform/input/Input.h"
 #include <algorithm>
 
 namespace {
@@ -38,6 +44,12 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() {
+    // Gems still in the air when the scene goes (a restart during a shower) were earned: store them.
+    if (_gemsInFlight > 0) {
+        PlayerPrefs::SetInt(SaveKeys::GEMS, Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), _gemsInFlight));
+        _gemsInFlight = 0;
+        AutoSave::CommitSoon();
+    }
     if (agent == this) agent = nullptr;
 }
 
@@ -49,6 +61,13 @@ void UIManager::Start() {
     Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
     Show(levelText, Format::Sub("LEVEL {0}", PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1));
     SetCrossPromo(true);
+    const int held = std::min(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0), static_cast<int>(keys.size()));
+    for (int i = 0; i < held; ++i) {
+        if (keys[static_cast<size_t>(i)] != nullptr) keys[static_cast<size_t>(i)]->color = Color::white();
+    }
+    // The gem pool as the scene built it: each gem keeps its index, so a flight needs no lookup.
+    _allGems = screenGems;
+    _flights.assign(_allGems.size(), Flight{});
 }
 
 void UIManager::SetScreen(ScreenType screen) {
@@ -77,35 +96,86 @@ void UIManager::AddGems(int amount) { UpdateGemText(Mathf::SaturatingAdd(PlayerP
 void UIManager::DisplayScoreSequence(int score, int gemReward) {
     const int finalScore = score + gemReward + 10;
     Show(endScore, Format::Int(score));
-    Show(multiplier, Format::Sub("+{0}", gemReward));
     totalGemsAmount = std::max(collectedGems + gemReward, 10);
     Show(totalGems, Format::Sub("+{0}<size=34><sprite=0>", totalGemsAmount));
     Show(collectx2text, Format::Sub("+{0}", totalGemsAmount * 2));
-    // The multiplier settles for 0.5 s, then the score counts up over 1 s; the high score is judged at the end.
-    Tweens::DelayedCall(0.5f, [this, score, gemReward, finalScore, self = Ref<UIManager>(this)] {
+    Ref<UIManager> self(this);
+    // The count-up of the score, then the high-score badge when it was beaten.
+    auto countUp = [self, score, gemReward, finalScore] {
         if (!self) return;
         Tweens::Value(static_cast<float>(score), static_cast<float>(score + gemReward), 1.0f,
-                      [this, self](float v) {
-                          if (self) Show(endScore, Format::Number(v, "0"));
+                      [self](float v) {
+                          if (self) Show(self->endScore, Format::Number(v, "0"));
                       })
-            .SetLink(handle())
-            .OnComplete([this, self, finalScore] {
-                if (!self) return;
-                if (PlayerPrefs::GetInt(SaveKeys::HS, 0) < finalScore) {
-                    highScoreShown = true;
-                    if (highScore != nullptr) highScore->gameObject().SetActive(true);
-                    PlayerPrefs::SetInt(SaveKeys::HS, finalScore);
-                }
+            .SetLink(self->handle())
+            .OnComplete([self, finalScore] {
+                if (!self || PlayerPrefs::GetInt(SaveKeys::HS, 0) >= finalScore) return;
+                self->highScoreShown = true;
+                PlayerPrefs::SetInt(SaveKeys::HS, finalScore);
+                TextLabel* badge = self->highScore.get();
+                if (badge == nullptr) return;
+                badge->gameObject().SetActive(true);
+                Transform& t = badge->transform();
+                const Vector3 normal = t.localScale();
+                badge->color.a = 0.0f;
+                t.SetLocalScale(normal * 2.0f);
+                TransformTweens::Scale(t, normal, 0.5f).SetEase(Ease::OutBack);
+                UITweens::Fade(*badge, 1.0f, 0.5f);
             });
-    }).SetLink(handle());
+    };
+    if (multiplier == nullptr) {
+        Tweens::DelayedCall(0.5f, countUp).SetLink(handle());
+        return;
+    }
+    // The reward settles in from twice its size, then slides into the score as the score counts up.
+    Show(multiplier, Format::Sub("+{0}", gemReward));
+    Transform& t = multiplier->transform();
+    const Vector3 normal = t.localScale();
+    multiplier->color.a = 0.0f;
+    t.SetLocalScale(normal * 2.0f);
+    TransformTweens::Scale(t, normal, 0.5f);
+    UITweens::Fade(*multiplier, 1.0f, 0.5f).OnComplete([self, countUp] {
+        if (!self) return;
+        TextLabel* m = self->multiplier.get();
+        auto* rect = m->GetComponent<RectTransform>();
+        auto* target = self->endScore != nullptr ? self->endScore->GetComponent<RectTransform>() : nullptr;
+        if (rect != nullptr && target != nullptr) UITweens::AnchorPosY(*rect, target->anchoredPosition.y, 0.5f);
+        TransformTweens::Scale(m->transform(), 0.0f, 0.25f).SetDelay(0.25f);
+        countUp();
+    });
 }
 
 bool UIManager::canOpenChestRoom() const { return PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) > 2; }
 
-void UIManager::AddKey(const Vector3& /*worldPosition*/) {
+void UIManager::AddKey(const Vector3& worldPosition) {
+    Transform* row = key != nullptr ? key->transform().parent() : nullptr;
+    if (row != nullptr) row->gameObject().SetActive(true);
     // A count above three (an old or edited save) is brought back to three as well.
-    const int keys = std::clamp(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) + 1, 1, 3);
-    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, keys);
+    const int held = std::clamp(PlayerPrefs::GetInt(SaveKeys::KEYS_COUNT, 0) + 1, 1, 3);
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, held);
+    AutoSave::CommitSoon();
+    Image* slot = keys[static_cast<size_t>(held - 1)].get();
+    auto* rect = key != nullptr ? key->GetComponent<RectTransform>() : nullptr;
+    if (rect != nullptr && slot != nullptr) {
+        rect->SetPosition(ScreenPointOf(worldPosition));
+        key->SetActive(true);
+        Ref<GameObject> flying(key);
+        Ref<Image> target(slot);
+        UITweens::Move(*rect, slot->GetComponent<RectTransform>() != nullptr ? slot->GetComponent<RectTransform>()->position() : Vector2(),
+                       0.65f)
+            .SetEase(Ease::InOutQuad)
+            .OnComplete([flying, target] {
+                if (target) target->color = Color::white();
+                if (flying) flying->SetActive(false);
+            });
+    } else if (slot != nullptr) {
+        slot->color = Color::white();
+    }
+    if (row != nullptr) {
+        Tweens::DelayedCall(2.5f, [r = Ref<GameObject>(&row->gameObject())] {
+            if (r) r->SetActive(false);
+        }).SetLink(row->gameObject().handle());
+    }
 }
 
 void UIManager::EnableChestRoom() {
@@ -144,6 +214,16 @@ void UIManager::CloseVehScreen() {
 void UIManager::ShowHatOffer() {
     SetScreen(ScreenType::HatOffer);
     if (hatOfferENV != nullptr) hatOfferENV->SetActive(true);
+    for (const Ref<GameObject>& model : hatsModels) {
+        if (model) model->SetActive(false);
+    }
+    SetActiveHat(currentHatID);
+    PlaceHatStage();
+    // The next hat offer moves on along the unlock order.
+    const CustomizationManager* outfits = GameManager::agent != nullptr ? GameManager::agent->customizationManager.get() : nullptr;
+    const int order = outfits != nullptr ? static_cast<int>(outfits->hatsUnlockOrder.size()) : 0;
+    const int step = PlayerPrefs::GetInt(SaveKeys::HAT_STEPS, 0) + 1;
+    PlayerPrefs::SetInt(SaveKeys::HAT_STEPS, step >= order ? 0 : step);
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->ShowAds_Portrait(AdsName::load_msg, 0.7f);
 }
 
@@ -155,6 +235,8 @@ void UIManager::UnlockOfferHat() {
     PlayerPrefs::SetInt(SaveKeys::Hat(currentHatID), 1);
     PlayerPrefs::SetInt(SaveKeys::HatDiscovered(currentHatID), 1);
     PlayerPrefs::SetInt(SaveKeys::SELECTED_HAT, currentHatID);
+    AutoSave::CommitSoon();
+    if (hatOfferUI != nullptr && hatOfferUI->transform().GetChild(0) != nullptr) hatOfferUI->transform().GetChild(0)->gameObject().SetActive(false);
     Tweens::DelayedCall(2.0f, [self = Ref<UIManager>(this)] {
         if (self) self->CloseHatOffer();
     }).SetLink(handle());
@@ -175,8 +257,40 @@ void UIManager::CloseHatOffer() {
     }
 }
 
+void UIManager::PlaceHatStage() {
+    Camera* cam = camera ? camera.get() : Camera::top();
+    if (hatOfferENV == nullptr || cam == nullptr) return;
+    // The stage stands a few units in front of the camera, a little above the middle of the view, where
+    // the offer's panel leaves the hat in sight between its title and its buttons; the hats sway to show
+    // their sides.
+    const Vector3 at = cam->ViewportToWorldPoint({0.5f, kHatStageHeight, kHatStageDistance});
+    Transform& stage = hatOfferENV->transform();
+    stage.SetPosition(at);
+    stage.SetRotation(Quaternion::LookRotation(cam->transform().position() - at, cam->transform().up()));
+    // It rides the camera, so a camera still easing after the finish does not leave the hat behind.
+    stage.SetParent(&cam->transform(), true);
+    if (Transform* hats = stage.GetChild(0)) {
+        Tweens::KillTarget(hats);
+        hats->SetLocalEulerAngles({10.0f, -35.0f, 0.0f});
+        TransformTweens::LocalRotate(*hats, {10.0f, 35.0f, 0.0f}, 2.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void UIManager::SetActiveHat(int id) {
+    const int k = id - 6;
+    if (k >= 0 && k < static_cast<int>(hatsModels.size()) && hatsModels[static_cast<size_t>(k)] != nullptr) {
+        hatsModels[static_cast<size_t>(k)]->SetActive(true);
+    }
+}
+
 void UIManager::BurstGems(int amount) {
-    if (amount > 0) AddGems(amount);
+    if (amount <= 0) return;
+    // A burst of fewer than six gems spaces them as six would be.
+    const float step = 0.1f / static_cast<float>(std::max(amount / 6, 1));
+    for (int i = 0; i < amount; ++i) {
+        const Vector2 at = diamondsPoint != nullptr ? RandomPointIn(*diamondsPoint) : Input::screenSize() * 0.5f;
+        CreateScreenDiamond(at, nullptr, static_cast<float>(i) * step);
+    }
 }
 
 void UIManager::ReportHatOffer(int hatID) {
@@ -184,12 +298,88 @@ void UIManager::ReportHatOffer(int hatID) {
     currentHatID = hatID;
 }
 
-void UIManager::CreateScreenDiamond(const Vector3& /*worldPosition*/) {
-    AddGems(1);
+void UIManager::CreditGem() {
+    const int gems = Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), 1);
+    PlayerPrefs::SetInt(SaveKeys::GEMS, gems);
+    Show(diamoundText, Format::Int(gems));
     ++collectedGems;
 }
 
-void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }
+void UIManager::DisplayChallangeEnd() {
+    SetCrossPromo(false);
+    SetScreen(ScreenType::RaceChallange);
+    if (_raceChallangeUI != nullptr) _raceChallangeUI->ProgressInChallange();
+}
+Vector2 UIManager::ScreenPointOf(const Vector3& worldPosition) const {
+    const Camera* cam = camera ? camera.get() : Camera::top();
+    if (cam == nullptr) return Input::screenSize() * 0.5f;
+    const Vector3 p = cam->WorldToScreenPoint(worldPosition);
+    return {p.x, p.y};
+}
+
+Vector2 UIManager::RandomPointIn(const RectTransform& area) const {
+    const Rect r = area.screenRect();
+    return {Random::Range(r.x, r.xMax()), Random::Range(r.y, r.yMax())};
+}
+
+int UIManager::TakeGem() {
+    if (screenGems.empty()) return -1;
+    GameObject* gem = screenGems.front().get();
+    screenGems.erase(screenGems.begin());
+    const auto it = std::find(_allGems.begin(), _allGems.end(), gem);
+    if (gem == nullptr || it == _allGems.end() || gem->GetComponent<RectTransform>() == nullptr) return -1;
+    gem->SetActive(true);
+    return static_cast<int>(it - _allGems.begin());
+}
+
+void UIManager::Launch(int gem, float delay) {
+    ++_gemsInFlight;
+    GameObject* go = _allGems[static_cast<size_t>(gem)].get();
+    const Vector2 to = diamondCounter != nullptr ? diamondCounter->position() : Vector2();
+    _flights[static_cast<size_t>(gem)] = Flight{go->GetComponent<RectTransform>()->position(), to};
+    // Small captures (this and an index) keep the tween's callbacks in place: a flight allocates nothing.
+    Tweens::Value(0.0f, 1.0f, 0.65f,
+                  [this, gem](float t) {
+                      const Flight& f = _flights[static_cast<size_t>(gem)];
+                      _allGems[static_cast<size_t>(gem)]->GetComponent<RectTransform>()->SetPosition(f.from + (f.to - f.from) * t);
+                  })
+        .SetEase(Ease::InOutQuad)
+        .SetDelay(delay)
+        .SetLink(go->handle())
+        .OnComplete([this, gem] { Land(gem); });
+}
+
+void UIManager::Land(int gem) {
+    --_gemsInFlight;
+    CreditGem();
+    GameObject* go = _allGems[static_cast<size_t>(gem)].get();
+    go->SetActive(false);
+    screenGems.push_back(go);
+}
+
+void UIManager::CreateScreenDiamond(const Vector3& worldPosition) {
+    const int gem = TakeGem();
+    if (gem < 0) {
+        CreditGem();
+        return;
+    }
+    _allGems[static_cast<size_t>(gem)]->GetComponent<RectTransform>()->SetPosition(ScreenPointOf(worldPosition));
+    Launch(gem, 0.0f);
+}
+
+void UIManager::CreateScreenDiamond(Vector2 screenPoint, Transform* /*parent*/, float delay) {
+    const int gem = TakeGem();
+    if (gem < 0) {
+        CreditGem();
+        return;
+    }
+    GameObject* go = _allGems[static_cast<size_t>(gem)].get();
+    go->GetComponent<RectTransform>()->SetPosition(screenPoint);
+    go->transform().SetLocalScale(Vector3::zero());
+    TransformTweens::Scale(go->transform(), 1.0f, 0.2f);
+    Launch(gem, delay);
+}
+
 
 void UIManager::SetSlider(SliderType slider, float value) {
     const auto i = static_cast<size_t>(slider);
@@ -207,6 +397,7 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     lastScreenText = Format::Sub("+{0}", scoreMultiplier);
     lastScreenTextPosition = worldPosition;
     ++screenTextCount;
+    const Vector2 screen = ScreenPointOf(worldPosition);
     if (feedbackPool.empty()) return;
     TextLabel* label = feedbackPool.front().get();
     feedbackPool.erase(feedbackPool.begin());
@@ -216,14 +407,11 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     go.SetActive(true);
     label->text = lastScreenText;
     const float b = 1.0f;  // size factor
-    if (const Camera* cam = Camera::main()) {
-        const Vector3 screen = cam->WorldToScreenPoint(worldPosition);
-        if (auto* rect = go.GetComponent<RectTransform>()) rect->SetPosition({screen.x, screen.y});
-    }
+    if (auto* rect = go.GetComponent<RectTransform>()) rect->SetPosition(screen);
     Transform& t = go.transform();
     t.SetLocalScale(Vector3::zero());
     TransformTweens::Scale(t, b, 0.15f);
-    TransformTweens::LocalMoveY(t, t.localPosition().y + 1.0f, 0.4f);
+    if (auto* rect = go.GetComponent<RectTransform>()) UITweens::AnchorPosY(*rect, rect->anchoredPosition.y + feedbackRise, 0.4f);
     Ref<UIManager> self(this);
     UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([self, label, ref = Ref<TextLabel>(label)] {
         if (!self || !ref) return;
@@ -239,6 +427,7 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
     Transform* frame = icon->transform().parent();
     if (frame == nullptr) return;
     frame->gameObject().SetActive(true);
+    SoundsManager::PlayIfAny(type == PowerUps::Slowmo ? "game_freeze" : "new_power");
     // A power-up taken again while its icon shows starts the icon over: the earlier pulse and drain
     // (whose end would hide the frame early) are called off.
     Tweens::KillTarget(frame);
@@ -265,9 +454,76 @@ void UIManager::DisableIcons() {
 void UIManager::CollectGems() {
     if (collected) return;
     collected = true;
-    PlayerPrefs::SetInt(SaveKeys::GEMS, Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), totalGemsAmount));
-    Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
+    if (collectButton != nullptr) collectButton->SetActive(false);
+    if (nothxcollect != nullptr) nothxcollect->SetActive(false);
+    const int total = totalGemsAmount;
+    const int flying = std::clamp(total / 4, 25, 50);
+    const float step = 0.12f / static_cast<float>(flying / 6);
+    for (int i = 0; i < std::min(total, flying); ++i) {
+        const Vector2 at = diamondsPoint != nullptr ? RandomPointIn(*diamondsPoint) : Input::screenSize() * 0.5f;
+        CreateScreenDiamond(at, nullptr, static_cast<float>(i) * step);
+    }
+    if (total > flying) {
+        // The gems beyond the shower are stored at once; the counter catches up as the shower lands.
+        PlayerPrefs::SetInt(SaveKeys::GEMS, Mathf::SaturatingAdd(PlayerPrefs::GetInt(SaveKeys::GEMS, 0), total - flying));
+        Show(diamoundText, Format::Int(PlayerPrefs::GetInt(SaveKeys::GEMS, 0)));
+    }
     AutoSave::CommitSoon();  // a reward is never lost to a kill
+    const float showProgression = (static_cast<float>(flying) * 0.12f - 1.0f) / static_cast<float>(flying / 6) + 1.0f;
+    Tweens::DelayedCall(showProgression, [self = Ref<UIManager>(this)] {
+        if (!self) return;
+        if (self->gemRewardScreen != nullptr) self->gemRewardScreen->SetActive(false);
+        if (self->characterProgressionScreen != nullptr) self->characterProgressionScreen->SetActive(true);
+        self->UpdateCharacterProgression(1);
+    }).SetLink(handle());
+}
+
+void UIManager::SetProgressionFill(float fraction) {
+    if (characterSlider != nullptr) characterSlider->fillAmount = std::clamp(fraction, 0.0f, 1.0f);
+    Show(characterSliderPercentageText, Format::Sub("{0}%", static_cast<int>(fraction * 100.0f)));
+}
+
+void UIManager::UpdateCharacterProgression(int amount) {
+    if (plus20Button != nullptr) plus20Button->SetActive(false);
+    if (nothxplusButton != nullptr) nothxplusButton->SetActive(false);
+    int owned = 0;
+    for (int id = 5; id <= 10; ++id) owned += PlayerPrefs::GetInt(SaveKeys::Skin(id), 0) == 1 ? 1 : 0;
+    if (owned == 6) {
+        // Every character of the meter is owned: nothing to progress toward.
+        if (characterSlider != nullptr && characterSlider->transform().parent() != nullptr) {
+            characterSlider->transform().parent()->gameObject().SetActive(false);
+        }
+        if (characterSliderPercentageText != nullptr) characterSliderPercentageText->gameObject().SetActive(false);
+        if (GameManager::agent != nullptr) GameManager::agent->Restart();
+        return;
+    }
+    const int rate = std::max(characterRVRate, 1);
+    const int steps = std::clamp(PlayerPrefs::GetInt(SaveKeys::PROGRESSION_STEPS, 0) + amount, 0, rate);
+    if (steps > 4) {
+        PlayerPrefs::SetInt(SaveKeys::PROGRESSION_STEPS, 0);
+        shouldShowOffer = true;
+    } else {
+        PlayerPrefs::SetInt(SaveKeys::PROGRESSION_STEPS, steps);
+    }
+    AutoSave::CommitSoon();
+    const float from = static_cast<float>(steps - 1) / static_cast<float>(rate);
+    const float to = static_cast<float>(steps) / static_cast<float>(rate);
+    SetProgressionFill(from);
+    Ref<UIManager> self(this);
+    Tweens::Value(from, to, 0.75f, [self](float v) {
+        if (self) self->SetProgressionFill(v);
+    })
+        .SetDelay(0.12f)
+        .SetLink(handle())
+        .OnComplete([self] {
+            if (!self) return;
+            if (self->shouldShowOffer) {
+                if (self->_shopBehaivour != nullptr) self->_shopBehaivour->DisplayCharacterOffer();
+            } else {
+                if (self->plus20Button != nullptr) self->plus20Button->SetActive(true);
+                if (self->nothxplusButton != nullptr) self->nothxplusButton->SetActive(true);
+            }
+        });
 }
 
 void UIManager::SetMotorButton(bool on) {

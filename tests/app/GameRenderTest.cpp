@@ -12,6 +12,10 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/OffscreenHarness.h"
+#include <string>
+#include "platform/ui/TextLabel.h"
+#include "platform/render/Camera.h"
+#include "flow/GameManager.h"
 #include "ui/UIManager.h"
 #include <algorithm>
 #include <cstdlib>
@@ -221,5 +225,64 @@ TEST_F(GameRenderTest, TheRunnerHangsFromItsRopeOverTheGap) {
     EXPECT_GT(Count(0.55f, 0.15f, 0.8f, 0.55f, Yarn), 150) << "the rope above the runner";
     EXPECT_GT(Count(0.55f, 0.0f, 0.85f, 0.1f, [](int r, int g, int b) { return r > 120 && g < 80 && b < 100; }), 20)
         << "the knot the rope is tied to";
+    game.Shutdown();
+}
+
+// Gems picked up during a run fly over the HUD to the gem counter at the top right, and the win screen
+// counts the score up. Both frames are written to the test's temporary folder (skein-gems-flying.png,
+// skein-win-count-up.png).
+TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    Bot bot;
+    for (int64_t f = 0; f < 60 * 2; ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    UIManager* ui = UIManager::agent;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->currentScreen, ScreenType::Gameplay);
+    // Five gems picked up a moment apart just ahead of the runner.
+    const Vector3 ahead = Camera::main()->transform().position() + Camera::main()->transform().forward() * 12.0f;
+    for (int k = 0; k < 5; ++k) {
+        ui->CreateScreenDiamond(ahead);
+        for (int i = 0; i < 6; ++i) game.Frame(kFrame);
+    }
+    Draw();
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-gems-flying.png").string(), width, height, &error)) << error;
+    auto gemBlue = [](int r, int g, int b) { return b > 170 && b > r + 50 && g > 90; };
+    // The path from the middle of the screen to the counter (top right): gems on the way, not only at the ends.
+    EXPECT_GT(Count(0.55f, 0.05f, 0.95f, 0.4f, gemBlue), 40) << "gems on their way up to the counter";
+    EXPECT_EQ(ui->gemsInFlight(), 5);
+
+    const int score = GameManager::agent->Score();
+    GameManager::agent->Win(0.0f, 25);
+    for (int i = 0; i < 60; ++i) game.Frame(kFrame);  // the win screen shows at 0.5 s; the count runs from 0.5 s
+    ASSERT_EQ(ui->currentScreen, ScreenType::Win);
+    for (int i = 0; i < 25; ++i) game.Frame(kFrame);
+    const int shown = std::stoi(ui->endScore->text);
+    EXPECT_GT(shown, score) << "counting";
+    EXPECT_LT(shown, score + 25) << "not there yet";
+    Draw();
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-win-count-up.png").string(), width, height, &error)) << error;
+    EXPECT_GT(Count(0.2f, 0.1f, 0.8f, 0.2f, Gold), 50) << "the title";
+    EXPECT_GT(Count(0.3f, 0.25f, 0.7f, 0.36f, White), 20) << "the score being counted";
+
+    // The hat offer: the offered hat's model stands in front of the camera, seen through the panel.
+    ui->ReportHatOffer(6);
+    ui->ShowHatOffer();
+    for (int i = 0; i < 20; ++i) game.Frame(kFrame);
+    Draw();
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-hat-offer.png").string(), width, height, &error)) << error;
+    ASSERT_FALSE(ui->hatsModels.empty());
+    EXPECT_TRUE(ui->hatsModels[0]->activeInHierarchy());
     game.Shutdown();
 }

@@ -484,3 +484,30 @@ TEST_F(BikeTest, ABikeWithoutGroupsIsNotLockedForGood) {
 }
 
 }  // namespace
+
+// A hazard that tears the player's body plays its own sound (the fire wall's burn, a hammer's thud); a
+// hazard that names none cuts. The opponent's body and a shielded one make no sound.
+TEST_F(TierTest, ATearPlaysTheHazardsHitSound) {
+    struct Case {
+        const char* sound;     // the hazard's, or null for one that names none
+        bool isAI, invincible;
+        const char* expected;  // null: no sound
+    };
+    for (const Case c : {Case{"game_fire", false, false, "game_fire"}, Case{nullptr, false, false, "game_electro"},
+                         Case{"game_stone", true, false, nullptr}, Case{"game_stone", false, true, nullptr}}) {
+        TearDown();
+        SetUp();
+        rigs.clear();  // the last case's parts went with its world
+        MakeBody(c.isAI, false);
+        runner->isInvincible = c.invincible;
+        GameObject* hazard = Hazard("Obstacle");
+        hazard->GetComponent<ObstacleData>()->hitSound = c.sound;
+        Touch(listner->gameObject(), *hazard);
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(presentation->sounds.empty()) << c.isAI << c.invincible;
+        } else {
+            ASSERT_EQ(presentation->sounds.size(), 1u);
+            EXPECT_STREQ(presentation->sounds[0], c.expected);
+        }
+    }
+}

@@ -1,10 +1,12 @@
 #pragma once
+#include "ui/Haptics.h"
 #include "body/Colorizer.h"
 #include "body/HealthListner.h"
 #include "body/StringPart.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
+#include "content/CookedRunner.h"
 #include "content/LayerTable.h"
 #include "content/MotorcycleTuning.h"
 #include "content/RunnerTemplate.h"
@@ -64,6 +66,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        Haptics::Reset();  // the clock starts again with each test
         PhysicsWorld::Get().Reset();
         MainLoop::Get().SetPhysics(&PhysicsWorld::Get());
         LayerTable::LoadFromFolder(SKEIN_SOURCE_DIR "/assets/config");
@@ -84,6 +87,14 @@ protected:
         PlayerPrefs::Use(nullptr);
         presentation.reset();
         StringCharacter::isFever = false;
+    }
+
+    // The yarn the game ships (assets/runner/cooked.json), read once: the runner of these tests is the
+    // player's.
+    static const CookedRunner& ShippedYarn() {
+        static const CookedRunner yarn =
+            CookedRunner::LoadFile(CookedRunner::FileIn(SKEIN_SOURCE_DIR "/assets")).value_or(CookedRunner{});
+        return yarn;
     }
 
     // A static box on `layer`, centred at `center`, turned by `euler` degrees.
@@ -125,7 +136,7 @@ protected:
             follower->startPosition = 1.0;
             GameObject::Create("Spawn", &f->transform());
             const MotorcycleTuning bike;
-            runner = BuildRunner(&f->transform(), tuning, groupB ? &bike : nullptr)->GetComponent<StringCharacter>();
+            runner = BuildRunner(&f->transform(), tuning, ShippedYarn(), groupB ? &bike : nullptr)->GetComponent<StringCharacter>();
             moto = runner->GetComponent<StringMotocycle>();
 
             auto* dispatcher = GameObject::Create("Managers")->AddComponent<GlobalUpdateManager>();

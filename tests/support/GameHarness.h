@@ -11,6 +11,7 @@
 #include "platform/sdk/ServicesConfig.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
+#include "ui/Haptics.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,13 +27,14 @@ protected:
     ServiceSdkConfig serviceSdk;
     AnalyticsConfig analytics;
     StartupConfig startup;
-    GameContent content;  // the built-in defaults with the committed screen layouts; a test may add levels
+    GameContent content;  // the built-in defaults with the committed layouts and yarn; a test may add levels
     std::unique_ptr<LocalPublisherSdk> publisherSdk;
     std::unique_ptr<LocalServiceSdk> serviceSdkImpl;
     std::unique_ptr<LocalAnalyticsSdk> analyticsSdk;
 
     void SetUp() override {
         EngineTest::SetUp();
+        Haptics::Reset();  // the clock starts again with each test
         PhysicsWorld::Get().Reset();
         store.DeleteAll();
         log.ClearRecent();
@@ -41,6 +43,9 @@ protected:
         analytics.remoteConfigs["control_g"] = "a";
         ContentProblems problems;
         content.uiLayouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
+        if (auto yarn = CookedRunner::LoadFile(CookedRunner::FileIn(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets"))) {
+            content.runnerYarn = std::move(*yarn);
+        }
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -40,6 +40,7 @@ public:
     std::vector<ObstacleData*> broken;
     std::array<int, 4> impacts{};  // by HapticType
     int vibrations = 0;
+    std::vector<const char*> sounds;  // PlaySound names, in order (string literals)
     std::vector<std::pair<float, PowerUps>> icons;  // ShowPowerUpIcon calls, in order
     int iconsHidden = 0;
     int keys = 0;
@@ -116,6 +117,10 @@ public:
         _next->CreateBrokenObstacle(hazard);
     }
 
+    void PlaySound(const char* name) override {
+        sounds.push_back(name);
+        _next->PlaySound(name);
+    }
     void Impact(HapticType type) override {
         ++impacts[static_cast<size_t>(type)];
         _next->Impact(type);

@@ -29,6 +29,15 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Camera* Camera::top() {
+    Camera* seen = nullptr;
+    for (Camera* c : Registry()) {
+        if (!c->isActiveAndEnabled() || c->destroyRequested()) continue;
+        if (seen == nullptr || c->depth >= seen->depth) seen = c;
+    }
+    return seen;
+}
+
 float Camera::ScreenAspect() {
     const Vector2 s = Input::screenSize();
     return s.y > 0.0f ? s.x / s.y : 1.0f;

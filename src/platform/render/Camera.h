@@ -35,6 +35,9 @@ public:
 
     // The first enabled camera on an active object tagged "MainCamera", in creation order; null if none.
     static Camera* main();
+    // The enabled camera on an active object that is drawn last, and so seen on top: the highest depth,
+    // the latest made among equals. Null if none.
+    static Camera* top();
     static const std::vector<Camera*>& allCameras();
 
     Vector3 WorldToViewportPoint(const Vector3& world, float aspect) const;

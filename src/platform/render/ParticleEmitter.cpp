@@ -72,6 +72,11 @@ void ParticleEmitter::EmitAt(const Vector3& position) {
 
 void ParticleEmitter::Simulate(float dt) {
     const Vector3 gravity = Vector3(0.0f, -9.81f, 0.0f) * gravityModifier;
+    const Vector3 now = transform().position();
+    const Vector3 from = _hasLastPosition ? _lastPosition : now;
+    _lastPosition = now;
+    _hasLastPosition = true;
+    const Vector3 carried = followObject ? now - from : Vector3::zero();
     for (size_t i = 0; i < _particles.size();) {
         Particle& p = _particles[i];
         p.age += dt;
@@ -81,14 +86,9 @@ void ParticleEmitter::Simulate(float dt) {
             continue;
         }
         p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+        p.position += p.velocity * dt + carried;
         ++i;
     }
-
-    const Vector3 now = transform().position();
-    const Vector3 from = _hasLastPosition ? _lastPosition : now;
-    _lastPosition = now;
-    _hasLastPosition = true;
 
     if (_emitting) {
         _timeCarry += rateOverTime * dt;

@@ -36,6 +36,9 @@ public:
     float gravityModifier = 0.0f;    // multiple of 9.81 units/s² downward
     float coneAngle = 25.0f;         // degrees between the forward axis and the widest emission direction
     int maxParticles = 1000;         // emission beyond this many live particles is dropped
+    // Live particles move along with the object (its position, not its turns): a flash riding a runner
+    // stays on the runner instead of being left behind on the road.
+    bool followObject = false;
     uint32_t randomSeed = 1;
     std::shared_ptr<Material> material;
 

@@ -8,6 +8,7 @@ bool Button::IsInteractable() const {
 
 void Button::Click() {
     if (!IsInteractable()) return;
+    if (onAnyClick) onAnyClick();
     // By index with a copy of each listener, so a listener that adds listeners does not pull the one
     // running out from under itself; those added run from the next click.
     const size_t count = onClick.size();

@@ -12,6 +12,9 @@ public:
     // Called in order on each click. Listeners may add or remove listeners, and destroy the button.
     std::vector<std::function<void()>> onClick;
 
+    // Called before the listeners of every button's click (the game's click sound). One for all buttons.
+    static inline std::function<void()> onAnyClick;
+
     void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
     // Interactable, enabled, on an active object, and no CanvasGroup above it forbids interaction.
     bool IsInteractable() const;

@@ -87,3 +87,20 @@ TEST_F(ParticleEmitterTest, StopEndsEmissionAndANonLoopingCycleEndsPlaying) {
     e->Stop(true);
     EXPECT_EQ(e->particleCount(), 0);
 }
+
+// A burst that follows its object keeps its shape around the object as it moves; one that does not is
+// left where it was emitted.
+TEST_F(ParticleEmitterTest, AFollowingBurstMovesWithItsObject) {
+    for (const bool follow : {false, true}) {
+        ParticleEmitter* e = MakeEmitter(0.0f, 0.0f);
+        e->followObject = follow;
+        e->Emit(5);
+        for (int i = 1; i <= 10; ++i) {
+            e->transform().SetPosition({0, 0, 2.0f * static_cast<float>(i)});
+            Frames(1);
+        }
+        for (const Particle& p : e->particles()) EXPECT_FLOAT_EQ(p.position.z, follow ? 20.0f : 0.0f) << follow;
+        Object::Destroy(&e->gameObject());
+        Frames(1);
+    }
+}
