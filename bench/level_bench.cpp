@@ -4,7 +4,15 @@
 // (BM_EachLevel/N: median_us and p95_us per level). The bot's input is timed apart (bot_us).
 // Allocations are counted, operator new and the blocks Bullet's heap takes from the system heap;
 // frames_allocating says in how many measured frames any happened. A run that does not start is
-// reported, not measured.
+// reported, not measured. The motorcycle's frame is measured on group B's last bonus level.
+#include "character/StringCharacter.h"
+#include "platform/store/AutoSave.h"
+#include "platform/time/MainLoop.h"
+#include "platform/time/Time.h"
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
@@ -207,4 +215,78 @@ void BM_RaceLevelFrame(benchmark::State& state) {
 }
 // 720 frames after five seconds: 12 s of the 19 s race, both runners still on the road.
 BENCHMARK(BM_RaceLevelFrame)->Iterations(720)->Unit(benchmark::kMicrosecond);
+
+// A frame of A/B group B's last bonus level, ridden on the motorcycle from the start (the wheelie comes
+// 5 s in): the mean, and the busiest frame and the 99th percentile as counters (microseconds), since a
+// ride must hold its frame every time, not on average. The counters are the frame thread's CPU time:
+// on a shared machine the wall clock of a single frame also holds whatever else ran meanwhile
+// (busiest_wall_us shows it). Frames off the bike are not counted.
+void BM_BikeLevelFrame(benchmark::State& state) {
+    Options o;
+    o.headless = true;
+    o.dataDir = (fs::temp_directory_path() / "skein-bike-bench").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    const bool onFoot = state.range(0) == 0;  // the same level in group A, for comparison
+    o.group = std::string(onFoot ? "A" : "B");
+    fs::remove_all(o.dataDir);
+    Game game(o);
+    if (!game.Boot()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    int level = 5;
+    while (level + 10 <= LongestLevel()) level += 10;  // 25 of 30: bonus levels are 5, 15, 25 …
+    PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
+    game.LoadFirstScene();
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    Bot bot;
+    int64_t frame = 0;
+    // Warm up: the start and two seconds of riding.
+    for (int i = 0; i < 150; ++i, ++frame) {
+        bot.Feed(frame);
+        game.Frame(kFrame);
+    }
+    const auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    if (runner == nullptr || (!onFoot && !runner->isOnBike)) {
+        state.SkipWithError("the runner is not on the motorcycle");
+        return;
+    }
+    std::vector<double> times;  // thread CPU µs of each frame on the bike
+    times.reserve(static_cast<size_t>(state.max_iterations));
+    double busiestWall = 0.0;
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    const long long before = AllocationCounter::Count();
+    for (auto _ : state) {
+        const double c0 = cpuNow();
+        const auto w0 = std::chrono::steady_clock::now();
+        bot.Feed(frame++);  // the autopilot's look-ahead is counted: a player's finger costs nothing, but it is small
+        MainLoop::Get().Frame(kFrame);
+        const double wall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - w0).count();
+        const double cpu = cpuNow() - c0;
+        // The once-a-second commit of saved progress is the store's cost (bench_store), timed apart.
+        AutoSave::EndOfFrame(Time::unscaledTimeAsDouble());
+        if (runner->isOnBike || onFoot) {
+            times.push_back(cpu);
+            busiestWall = std::max(busiestWall, wall);
+        }
+    }
+    const long long allocs = AllocationCounter::Count() - before;
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["busiest_us"] = times.back();
+        state.counters["p99_us"] = times[static_cast<size_t>(0.99 * static_cast<double>(times.size() - 1))];
+        state.counters["busiest_wall_us"] = busiestWall;
+    }
+    state.counters["bike_frames"] = static_cast<double>(times.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["level"] = level;
+    game.Shutdown();
+}
+// 600 frames from 2.5 s to 12.5 s of the ride, before the bonus level's race finish at about 15 s.
+BENCHMARK(BM_BikeLevelFrame)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMicrosecond);
 }  // namespace

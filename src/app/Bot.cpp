@@ -49,6 +49,10 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     constexpr int kCandidates = 23;
     float score[kCandidates] = {};
     auto candidateX = [this](int i) { return -laneHalfWidth + 2.0f * laneHalfWidth * static_cast<float>(i) / (kCandidates - 1); };
+    // The look-ahead is tuned for running; faster (on the motorcycle) it reaches as far ahead in time.
+    const float speed = runner.follower ? runner.follower->followSpeed : 0.0f;
+    const float timeScale = std::max(1.0f, speed / kRunningSpeed);
+    const float reach = lookAhead * timeScale;
 
     // In a race the opponent takes the yarn in its lane before the runner gets there when it is level
     // or ahead: yarn close to its line, still ahead of it, counts for little.
@@ -69,10 +73,14 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
         const Vector3 local = Vector3(glm::vec3(toFrame * glm::vec4(static_cast<const glm::vec3&>(WhereWhenReached(go, runner, *frame)), 1.0f)));
         // The follower faces the way the runner travels: ahead is +z in its frame.
         const float ahead = local.z;
-        if (ahead < -0.5f || ahead > lookAhead) continue;
-        const float nearness = 1.0f / (1.0f + ahead * 0.15f);
+        if (ahead < -0.5f || ahead > reach) continue;
+        const float nearness = 1.0f / (1.0f + ahead / timeScale * 0.15f);
         float halfWidth = 0.4f;
-        if (const Collider* c = go.GetComponent<Collider>()) {
+        const Collider* c = go.GetComponent<Collider>();
+        // A hazard whose volume is off (a flame out) and that is reached within offWindow seconds is
+        // taken to be off still then: its line is open.
+        if (isHazard && c != nullptr && !c->enabled() && ahead < offWindow * std::max(speed, 1.0f)) continue;
+        if (c != nullptr) {
             // World bounds: on a path that bends the box grows, which only makes the bot more careful.
             const Vector3 ext = c->bounds().extents;
             halfWidth = std::max(0.3f, ext.x);
@@ -85,7 +93,7 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
                 if (overlap > 0.0f) score[i] -= 50.0f * nearness * (0.5f + overlap);
             } else if (isPowerUp) {
                 // A power-up is worth a detour of its own width, but never a line through a hazard.
-                if (d < 1.0f) score[i] += 4.0f * nearness * (1.0f - d);
+                if (d < 1.0f) score[i] += kPowerUpWorth * nearness * (1.0f - d);
             } else if (d < 0.8f) {
                 float worth = (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
                 if (isYarn && racing && opponentLocal.z > -0.5f && local.z > opponentLocal.z && std::fabs(local.x - opponentLocal.x) < 1.0f) worth *= 0.2f;

@@ -12,9 +12,13 @@ class Transform;
 // virtual finger sideways to steer there. It reads the scene but never writes the runner's fields.
 class Bot {
 public:
-    float lookAhead = 28.0f;      // world units ahead that it weighs
+    // A power-up outweighs a short yarn line: the levels set a shield before their worst hazards.
+    static constexpr float kPowerUpWorth = 12.0f;
+    static constexpr float kRunningSpeed = 12.0f;  // units/s the look-ahead is set for; faster, it reaches further
+    float lookAhead = 28.0f;      // world units ahead that it weighs at kRunningSpeed or slower
     float laneHalfWidth = 2.7f;   // candidate positions span the default lane
     float hazardMargin = 0.9f;    // keep this far (beyond the hazard's half width) from a cutting object
+    float offWindow = 0.5f;       // s: a hazard switched off (a flame out) reached sooner counts as open
     int startDelayFrames = 0;     // frames on the main menu before the start tap (a player is never on the beat)
     bool steers = true;           // false: it only starts the run and then keeps its finger off the screen
 

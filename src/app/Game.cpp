@@ -73,6 +73,7 @@ bool Game::Boot() {
         return false;
     }
 
+    if (!_options.group.empty()) content->startup.group = _options.group;
     // Which yarn the runner is wound with: the cooker's when its file is there, the computed helix otherwise.
     const CookedRunner& yarn = content->runnerYarn;
     PrintLine(yarn.empty() ? "runner yarn: computed helix (no " + ContentFile::Label(content->folders.runnerYarn()) + ")"

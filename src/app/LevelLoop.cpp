@@ -127,12 +127,15 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
             WaitForEndScreen(game);
             levelWon = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) > before;
             if (levelWon) TakeChestRoom(game, level, stats);
+            if (levelWon && last.bikeSeconds > 0.0) ++stats.levelsRidden;
             if (levelWon && UIManager::agent != nullptr) UIManager::agent->CollectGems();
             const int gemsPaid = levelWon && UIManager::agent != nullptr ? UIManager::agent->totalGemsAmount : 0;
-            game.PrintLine(fmt::format("level {} try {}: {} score {} gems {} distance {:.0f}/{:.0f} time {:.1f}s", level, tries,
-                                       levelWon ? "won" : (last.lost ? "lost" : "not won"), last.score, gemsPaid, last.distance,
-                                       last.pathLength, last.seconds) +
-                           (last.race ? last.RaceOutcome() : std::string()));
+            std::string line = fmt::format("level {} try {}: {} score {} gems {} distance {:.0f}/{:.0f} time {:.1f}s", level, tries,
+                                           levelWon ? "won" : (last.lost ? "lost" : "not won"), last.score, gemsPaid,
+                                           last.distance, last.pathLength, last.seconds);
+            if (last.race) line += last.RaceOutcome();
+            if (last.bikeSeconds > 0.0) line += fmt::format(" on the motorcycle {:.1f}s", last.bikeSeconds);
+            game.PrintLine(line);
             PressRestart(game);
         }
         if (levelWon) ++won;

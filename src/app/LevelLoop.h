@@ -14,6 +14,7 @@ struct LevelLoopStats {
     int boxesOpened = 0;
     int upgradesBought = 0;
     int gemsSpent = 0;     // on upgrades
+    int levelsRidden = 0;  // levels whose winning run went partly on the motorcycle (A/B group B)
 };
 
 struct LevelLoopOptions {

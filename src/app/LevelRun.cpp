@@ -52,6 +52,7 @@ std::string LevelRunResult::Describe(int level) const {
                                    lost ? "lost" : (finished ? "finished" : "stopped"), distance, pathLength, yarn, gems,
                                    score, finished ? "reached" : "not reached", seconds);
     if (race) line += RaceOutcome();
+    if (bikeSeconds > 0.0) line += fmt::format(" on the motorcycle {:.1f}s", bikeSeconds);
     return line;
 }
 
@@ -105,6 +106,7 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         ++frame;
         if (!runner) break;
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
+        if (runner->isPlaying && runner->isOnBike) r.bikeSeconds += Time::deltaTime();
         const SplineFollower* follower = levels != nullptr ? levels->_pathFollower.get() : nullptr;
         if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
         if (r.race && !raceDecided && GameManager::agent != nullptr && GameManager::agent->finishedRaceFirst) {

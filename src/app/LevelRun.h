@@ -16,6 +16,7 @@ struct LevelRunResult {
     int gems = 0;
     int score = 0;
     double seconds = 0.0;       // game time from the start of the run
+    double bikeSeconds = 0.0;   // game time of the run spent on the motorcycle (A/B group B)
     // A race: who touched the race finish first, and the other runner's distance from it then.
     bool race = false;
     bool raceWon = false;         // the runner was first

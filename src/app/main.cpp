@@ -207,6 +207,12 @@ int main(int argc, char* argv[]) {
         ->check(kNotEmpty)
         ->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(WholeNumber(0, UINT64_MAX));
+    app.add_option("--group", options.group, "Play A/B group A (on foot) or B (with the motorcycle)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return text == "A" || text == "B" ? std::string() : "must be A or B, not '" + text + "'";
+            },
+            "A|B"));
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Play level N (as the player sees it) from the main menu")
                          ->check(WholeNumber(1, SaveKeys::kMaxLevel + 1));

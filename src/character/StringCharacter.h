@@ -15,7 +15,9 @@ class Material;
 class Rigidbody;
 class SphereCollider;
 class SplineFollower;
+class StringMotocycle;
 class StringPart;
+class Transform;
 struct Collision;
 
 // The runner the player steers. A path follower carries it along the level's path at a follow speed
@@ -65,6 +67,9 @@ public:
     static constexpr const char* kTilt = "Tilt";
     static constexpr const char* kFallOffBike = "Fall off Bike";
     static constexpr const char* kGetOnBike = "Get On Bike";
+    static constexpr const char* kIdleOnMoto = "Idle On Moto";
+    static constexpr const char* kDoAWheelie = "Do A Wheelie";
+    static constexpr const char* kEndTheWheelie = "End The Wheelie";
     static constexpr const char* kDead = "Dead";
     static constexpr const char* kDance = "dance";
     static constexpr const char* kCry = "cry";
@@ -141,8 +146,18 @@ public:
     float swingTime = 0.0f;        // s the swing's travel along the path lasts
     float swingRopeLenght = 0.0f;  // units from the runner to the hang point at the swing's start, kept while hanging
     Ref<GameObject> hangPoint;
-    // The motorcycle (StringCharacterMoto.cpp; A/B group B, filled in with the riding steps).
+    // The motorcycle (StringCharacterMoto.cpp; A/B group B only: in group A there is no bike).
+    Ref<StringMotocycle> _stringMotocycle;  // taken at set-up in group B
+    Ref<GameObject> bike;                   // scene: the bike's root, a child of the runner's hierarchy while ridden
+    Ref<Rigidbody> bikeRigidbody;           // added to the bike when the rider falls off; gone once boarded again
+    Vector3 bikeLocalPosition, bikeLocalRotation, bikeLocalScale;  // the bike's local pose at set-up (Euler degrees)
+    Transform* bikeTransformParent = nullptr;  // the bike's parent at set-up, inside the runner's own hierarchy
     bool isOnBike = false;
+    float onMotoTime = 0.0f;   // unscaled s ridden since boarding, for the wheelie
+    bool didWheelie = false;   // this ride's wheelie has happened
+    float tilt = 0.5f;         // smoothed lean, 0 full left … 1 full right; drives the animator's "Tilt"
+    Ref<GameObject> smokeWheelie;                 // scene: smoke shown from the wheelie until the rider falls off
+    std::shared_ptr<Material> motoTireMaterial;  // scene: the tyres; its "_Offset" scrolls to turn them
     // The final roll (StringCharacterRoll.cpp).
     bool shouldBeFinalRun = false;     // the run finish was crossed; stays set (no boarding the bike)
     bool isFinalRun = false;           // the roll is on: set 0.25 s after the contact, cleared by either win
@@ -200,10 +215,15 @@ public:
     void PropulsateAt(const Vector3& position, float targetPercent, float time);
 
     // The motorcycle (StringCharacterMoto.cpp).
-    // Bonus levels in A/B group B start on the motorcycle.
+    // Bonus levels and the start-with-motorcycle reward: half grown, on a full bike (A/B group B). In
+    // group A only the offer's button is hidden: there is no bike, and the level starts as usual.
     void StartWithMoto();
+    // Boards the bike (group B): a dropped bike is put back under the runner first.
     void GetOnBike();
+    // Falls off (group B, while riding): the bike drops away as a physics object; destroyStrings empties it.
     void GetRidOfBike(bool destroyStrings) override;
+    // One wheelie per ride, 5 s of unscaled riding after boarding; it ends 4 s later.
+    void DoAWheelie();
 
     // Fever, shine, death and the finish look (StringCharacterFever.cpp).
     // Fever for `time` seconds: hazards are knocked away, the body is whole at once, fever speed. A later
@@ -317,6 +337,7 @@ private:
     int _wallZoneContacts = 0;  // the runner's volumes inside wall zones: the camera leaves with the last
     bool _collapsed = false;    // the collapse runs once per run
     Ref<SphereCollider> _ball;  // the ball of the final roll: the kept collider when it is a sphere
+    Tween _wheelieEnd;          // the pending end of this ride's wheelie
     // The jump zone of the launch in flight: the runner's several volumes all enter it, and it launches once.
     Ref<Collider> _launchZone;
 };

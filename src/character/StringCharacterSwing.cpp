@@ -11,14 +11,12 @@
 // unit; PropulsateAt gives the body the vertical part of the ballistic launch and carries the follower
 // to the target over 0.85 of the flight, after which the first grounded step lands the runner.
 #include "StringCharacter.h"
-#include "StringMotocycle.h"
 #include "body/StringPart.h"
 #include "flow/Presentation.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/World.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/Tweens.h"
@@ -54,14 +52,14 @@ void StringCharacter::Swing(float landPoint, float swingTime_, Transform* hangP)
 
 void StringCharacter::ParkBikeAt(float percent) {
     // The bike that was just dropped waits at the landing point, held still, until the runner boards it.
-    auto* bike = World::Get().FindObjectOfType<StringMotocycle>(true);
+    GameObject* dropped = bike.get();
     SplineComputer* path = follower ? follower->spline.get() : nullptr;
-    if (bike == nullptr || path == nullptr) return;
-    if (auto* body = bike->GetComponent<Rigidbody>()) body->isKinematic = true;
+    if (dropped == nullptr || path == nullptr) return;
+    if (Rigidbody* body = bikeRigidbody.get()) body->isKinematic = true;
     const SplineSample at = path->Evaluate(percent);
     const Vector3 euler = at.rotation().eulerAngles();
-    bike->transform().SetPosition(at.position);
-    bike->transform().SetEulerAngles(Vector3(euler.x, euler.y + kBikeParkYaw, euler.z));
+    dropped->transform().SetPosition(at.position);
+    dropped->transform().SetEulerAngles(Vector3(euler.x, euler.y + kBikeParkYaw, euler.z));
 }
 
 void StringCharacter::ThrowSwingRope() {

@@ -73,7 +73,7 @@ std::array<CameraTuning::View, kActionCameraCount> CameraTuning::DefaultActionCa
         {{0.0f, 5.0f, -13.0f}, {20.0f, 0.0f, 0.0f}, 65.0f},     // RollCamera
         {{5.0f, 1.0f, 6.0f}, {10.0f, -140.0f, 0.0f}, 55.0f},    // FinishRace
         {{0.0f, 3.0f, -11.0f}, {15.0f, 0.0f, 0.0f}, 70.0f},     // Moto
-        {{-3.0f, 1.5f, -7.0f}, {8.0f, 20.0f, 0.0f}, 70.0f},     // MotoWheelie
+        {{-3.5f, 0.5f, -6.5f}, {14.0f, 33.0f, 0.0f}, 70.0f},    // MotoWheelie
     }};
 }
 

@@ -30,6 +30,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.runner = RunnerTuning::LoadFromFolder(dir);
     c.opponent = OpponentTuning::LoadFromFolder(dir);
     c.camera = CameraTuning::LoadFromFolder(dir);
+    c.motorcycle = MotorcycleTuning::LoadFromFolder(dir);
     c.themes = ThemeConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);

@@ -6,6 +6,7 @@
 #include "CookedRunner.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
+#include "MotorcycleTuning.h"
 #include "OpponentTuning.h"
 #include "meta/ChestRewards.h"
 #include "RunnerTuning.h"
@@ -44,6 +45,7 @@ struct GameContent {
     RunnerTuning runner;            // config/runner.json
     OpponentTuning opponent;        // config/opponent.json
     CameraTuning camera;            // config/camera.json
+    MotorcycleTuning motorcycle;    // config/motorcycle.json
     ThemeConfig themes;             // config/themes.json
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json

@@ -177,6 +177,7 @@ void GameScenes::BuildLoading(const GameContent& content) {
     auto* analytics = GameObject::Create("GameAnalitycsManager")->AddComponent<GameAnalitycsManager>();
     analytics->isABTest = content.startup.analyticsAbTest;
     analytics->defaultSceneId = content.startup.analyticsDefaultSceneId;
+    if (!content.startup.group.empty()) analytics->forcedGroup = content.startup.group == "B" ? "b" : "a";
     // The loading screen, whose label the loading sequence writes while it waits.
     if (const UiLayout* layout = LayoutNamed(content, "loading")) {
         UiScreen screen = layout->Build(nullptr);
@@ -194,6 +195,8 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     GameObject* canvas = GameObject::Create("Canvas");
     auto* ui = canvas->AddComponent<UIManager>();
     BuildScreens(content, *ui, canvas->transform());
+    // Group A has no motorcycle: its start-with-motorcycle offer would sell a ride that never comes.
+    if (!groupB) ui->SetMotorButton(false);
     GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
     ui->chestBG = GameObject::Create("ChestBG");
     ui->chestBG->SetActive(false);
@@ -222,7 +225,10 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn)->GetComponent<StringCharacter>();
+    // Group B's runner carries the motorcycle made of string; group A has none.
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn,
+                               groupB ? &content.motorcycle : nullptr)
+                       ->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
@@ -285,10 +291,6 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     game->customizationManager->hatsUnlockOrder = content.catalogue.hatsUnlockOrder;
     BuildRunnerOutfit(*runner, content.catalogue, *game->customizationManager);
 
-    GameObject* moto = GameObject::Create("StringMotocycle");
-    moto->SetActive(groupB);
-    auto* motorcycle = moto->AddComponent<StringMotocycle>();
-
     MagnetPowerup* magnet = BuildPowerUps(*runner, content.runner);
 
     GameObject* sun = GameObject::Create("Directional Light");
@@ -302,7 +304,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_stringCharacter = runner;
     dispatcher->_stringCharacterAI = ai;
     dispatcher->_magnetPowerup = magnet;
-    dispatcher->_stringMotocycle = motorcycle;
+    dispatcher->_stringMotocycle = runner->GetComponent<StringMotocycle>();
     dispatcher->_cameraMovement = camera;
 
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);

@@ -159,6 +159,30 @@ Pose Ride(float phase) {
     return p;
 }
 
+// Up on the rear wheel: leaning back, arms stretched to the raised bar.
+Pose Wheelie(float phase) {
+    Pose p = Ride(phase);
+    p.chest = Vector3(-5.0f + std::sin(phase), 0, 0);
+    p.shoulderL = p.shoulderR = Vector3(-95, 0, 0);
+    p.elbowL = p.elbowR = Vector3(-5, 0, 0);
+    p.hipsHeight = -0.18f;
+    return p;
+}
+
+constexpr float kRideLean = 18.0f;    // degrees the rider and the bike roll at full tilt
+constexpr float kWheeliePitch = -22.0f;  // degrees the bike's nose rises in a wheelie
+
+// The bike's frame follows the riding clips: rolled by the lean, pitched up in a wheelie.
+void LeanBike(const RunnerSkeleton& s, float roll, float pitch) {
+    GameObject* lean = s.bikeLean.get();
+    if (lean == nullptr) return;
+    // Riding straight leaves the bike's whole frame untouched: no transforms to refresh below it.
+    const Quaternion q = Quaternion::Euler(pitch, 0.0f, roll);
+    if (std::fabs(glm::dot(static_cast<const glm::quat&>(lean->transform().localRotation()), static_cast<const glm::quat&>(q))) < 1.0f - 1e-7f) {
+        lean->transform().SetLocalRotation(q);
+    }
+}
+
 Pose Dance(float phase) {
     const float s = std::sin(phase);
     Pose p;
@@ -253,7 +277,8 @@ void RunnerPoses::SetUp(Animator& animator, const RunnerSkeleton& skeleton, cons
                              "Should Roll"}) {
         animator.AddParameter(name, P::Bool);
     }
-    for (const char* name : {"Fall off Bike", "Get On Bike", "Dead", "dance", "cry", "Swing", "Swing Ended"}) {
+    for (const char* name : {"Fall off Bike", "Get On Bike", "Idle On Moto", "Do A Wheelie", "End The Wheelie", "Dead", "dance",
+                             "cry", "Swing", "Swing Ended"}) {
         animator.AddParameter(name, P::Trigger);
     }
     animator.SetBool("isGrounded", true);  // standing on the road until the run says otherwise
@@ -278,7 +303,19 @@ void RunnerPoses::SetUp(Animator& animator, const RunnerSkeleton& skeleton, cons
     animator.AddState(MakeState("No Legs", 0.8f, true, clip(Crawl, true),
                                 {On("Sliding", "Sliding"), On("Full Body", "No Legs", false)}));
     animator.AddState(MakeState("Sliding", 1.0f, true, clip(Slide, false), {On("Full Body", "Sliding", false)}));
-    animator.AddState(MakeState("Ride", 1.0f, true, clip(Ride, false), {On("Full Body", "Fall off Bike")}));
+    // Riding: "Tilt" (0 left … 1 right, 0.5 upright) rolls the rider's hips and the bike together.
+    const auto ride = [a, s](Pose (*make)(float), float pitch) {
+        return [a, s, make, pitch](float t, float) {
+            const float roll = (0.5f - a->GetFloat("Tilt")) * 2.0f * kRideLean;
+            Pose p = make(Phase(t));
+            p.hips.z += roll;
+            Apply(s, p);
+            LeanBike(s, roll, pitch);
+        };
+    };
+    animator.AddState(MakeState("Ride", 1.0f, true, ride(Ride, 0.0f), {On("Full Body", "Fall off Bike"), On("Wheelie", "Do A Wheelie")}));
+    animator.AddState(MakeState("Wheelie", 1.0f, true, ride(Wheelie, kWheeliePitch),
+                                {On("Full Body", "Fall off Bike"), On("Ride", "End The Wheelie")}));
     animator.AddState(MakeState("Dance", 0.8f, true, clip(Dance, false), {}));
     animator.AddState(MakeState("Cry", 1.2f, true, clip(Cry, false), {}));
     animator.AddState(MakeState("Dead", 1.0f, false, [s](float t, float) { Apply(s, Fallen(t)); }, {}));
@@ -296,6 +333,7 @@ void RunnerPoses::SetUp(Animator& animator, const RunnerSkeleton& skeleton, cons
     animator.AddAnyStateTransition(On("Dance", "dance"));
     animator.AddAnyStateTransition(On("Cry", "cry"));
     animator.AddAnyStateTransition(On("Ride", "Get On Bike"));
+    animator.AddAnyStateTransition(On("Ride", "Idle On Moto"));
     animator.AddAnyStateTransition(On("Swing", "Swing"));
     animator.Play("Idle");
 }

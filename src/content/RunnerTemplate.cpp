@@ -1,4 +1,5 @@
 #include "RunnerTemplate.h"
+#include "MotorcycleTemplate.h"
 #include "CookedRunner.h"
 #include "LooseEndTint.h"
 #include "RunnerFigure.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -289,7 +291,7 @@ struct Figure {
 // it; the swing clip's events call the controller.
 template <class Controller>
 Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const char* objectName,
-                   const char* tag, int playerLayer, Controller*& controller) {
+                   const char* tag, int playerLayer, Controller*& controller, const MotorcycleTuning* motorcycle = nullptr) {
     Figure fig;
     GameObject* player = GameObject::Create(objectName, parent);
     fig.root = player;
@@ -354,6 +356,9 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     skeleton.kneeL = joint("Knee.L");
     skeleton.kneeR = joint("Knee.R");
     skeleton.hipsHeight = RunnerFigure::Joints()[0].position.y;
+    if constexpr (std::is_same_v<Controller, StringCharacter>) {
+        if (motorcycle != nullptr) skeleton.bikeLean = BuildMotorcycle(*controller, *motorcycle);
+    }
     // The clips' events call the runner; the clips belong to its animator, on the same object.
     RunnerClipEvents events;
     events.pauseRunning = [runner] { runner->PauseRunning(); };
@@ -395,9 +400,10 @@ const std::array<const char*, 11>& RunnerLimbNames() {
     return names;
 }
 
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn) {
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const MotorcycleTuning* motorcycle) {
     StringCharacter* runner = nullptr;
-    Figure fig = BuildFigure(parent, tuning, yarn, "Player", "Player", std::max(LayerMask::NameToLayer("Player"), 0), runner);
+    Figure fig = BuildFigure(parent, tuning, yarn, "Player", "Player", std::max(LayerMask::NameToLayer("Player"), 0), runner,
+                             motorcycle);
     const std::vector<StringPart*>& parts = fig.parts;
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
         WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *runner, false);

@@ -4,6 +4,7 @@
 
 class GameObject;
 class Transform;
+struct MotorcycleTuning;
 struct RunnerTuning;
 
 // The limbs of the runner's figure, each carrying one string part: "Shin.L", "Shin.R", "Thigh.L",
@@ -24,7 +25,11 @@ const std::array<const char*, 11>& RunnerLimbNames();
 // the StringCharacter, a kinematic rigid body (the level manager lets physics take it when it places the
 // runner), the capsule, the animator and the colourizer; "Trigger" is the pickup volume, "PushPoint" the
 // ground test's frame and "TextPoint" where collected score appears.
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn);
+//
+// With `motorcycle` (A/B group B) the runner also carries the motorcycle made of string (see
+// MotorcycleTemplate.h), which the riding poses lean and pitch.
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn,
+                        const MotorcycleTuning* motorcycle = nullptr);
 
 struct OpponentTuning;
 // Builds the race opponent, "Opponent", under `parent` (the opponent's follower) from the same figure as

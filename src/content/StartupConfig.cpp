@@ -25,9 +25,14 @@ StartupConfig StartupConfig::FromJsonText(const std::string& text, const std::st
             c.analyticsDefaultSceneId = s.Int(key, *value, 1, 2);
         } else if (key == "testProjectId") {
             c.testProjectId = s.Text(key, *value);
+        } else if (key == "group") {
+            c.group = s.Text(key, *value);
+            if (!c.group.empty() && c.group != "A" && c.group != "B") {
+                s.Fail(key, "must be \"A\", \"B\" or \"\" (the A/B test decides), not \"" + c.group + "\"");
+            }
         } else {
             s.Unknown(key, "isAbTest, defaultValue, loadingSceneId, combineAllVariants, analyticsAbTest, "
-                           "analyticsDefaultSceneId, testProjectId");
+                           "analyticsDefaultSceneId, testProjectId, group");
         }
     }
     return c;

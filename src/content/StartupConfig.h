@@ -12,6 +12,7 @@ struct StartupConfig {
     bool analyticsAbTest = true;  // the loading scene lets the A/B group choose the game scene
     int analyticsDefaultSceneId = 1;
     std::string testProjectId = "skein-test";
+    std::string group;  // "A" or "B" plays that A/B group's main scene; empty lets the A/B test decide
 
     // Throws ConfigError naming the file and the field at fault.
     static StartupConfig FromJsonText(const std::string& text, const std::string& sourceName = "startup.json");

@@ -13,7 +13,8 @@ class GlobalUpdateManager final : public Behaviour {
 public:
     static inline GlobalUpdateManager* agent = nullptr;
 
-    // Scene settings, all required; one destroyed before the manager is skipped.
+    // Scene settings, all required but the motorcycle (A/B group A has none); one destroyed before the
+    // manager is skipped.
     Ref<StringCharacter> _stringCharacter;
     Ref<StringCharacterAI> _stringCharacterAI;
     Ref<MagnetPowerup> _magnetPowerup;

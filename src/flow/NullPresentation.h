@@ -8,6 +8,7 @@ public:
     void SetScreen(ScreenType) override {}
     void SetSlider(SliderType, float) override {}
     void SetFeverCounter(float) override {}
+    void SetMotorButton(bool) override {}
     void CreateScreenText(const Vector3&, int) override {}
     void CreateScreenDiamond(const Vector3&) override {}
     void ShowPowerUpIcon(float, PowerUps) override {}

@@ -31,6 +31,7 @@ public:
     virtual void SetScreen(ScreenType screen) = 0;
     virtual void SetSlider(SliderType slider, float value) = 0;
     virtual void SetFeverCounter(float value) = 0;  // the growth fraction, 0–1
+    virtual void SetMotorButton(bool on) = 0;       // the main menu's start-with-motorcycle offer
     // A floating "+scoreMultiplier" where a yarn was collected.
     virtual void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) = 0;
     // A gem icon that flies to the gem counter and credits one gem.

@@ -30,7 +30,10 @@ Routine GameAnalitycsManager::Loading() {
     IAnalyticsSdk& analytics = Services::Analytics();
     const std::string stored = PlayerPrefs::GetString(SaveKeys::AB_TEST, SaveKeys::AB_TEST_UNSET);
     int scene = defaultSceneId;
-    if (isABTest) {
+    if (!forcedGroup.empty()) {
+        variation = forcedGroup;
+        scene = variation == "b" ? 2 : 1;
+    } else if (isABTest) {
         if (stored != SaveKeys::AB_TEST_UNSET) {
             variation = stored;
         } else {

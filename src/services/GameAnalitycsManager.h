@@ -18,6 +18,10 @@ public:
     Ref<TextLabel> debugStatus;
     int timeout = 0;          // half-second waiting cycles so far
     std::string variation = "b";
+    // A group chosen by the game's settings or the command line ("a" or "b"; empty: the A/B test
+    // decides). It loads that group's scene at once, whether or not the A/B split is on, and is not
+    // stored: the player's own group stays as it was.
+    std::string forcedGroup;
 
     static constexpr int kMaxWaitCycles = 16;
 

@@ -20,6 +20,10 @@ void GamePresentation::SetSlider(SliderType slider, float value) {
     if (UIManager::agent != nullptr) UIManager::agent->SetSlider(slider, value);
 }
 
+void GamePresentation::SetMotorButton(bool on) {
+    if (UIManager::agent != nullptr) UIManager::agent->SetMotorButton(on);
+}
+
 void GamePresentation::SetFeverCounter(float value) {
     if (UIManager::agent != nullptr) UIManager::agent->SetFeverCounter(value);
 }

@@ -13,6 +13,7 @@ public:
     void SetScreen(ScreenType screen) override;
     void SetSlider(SliderType slider, float value) override;
     void SetFeverCounter(float value) override;
+    void SetMotorButton(bool on) override;
     void CreateScreenText(const Vector3& worldPosition, int scoreMultiplier) override;
     void CreateScreenDiamond(const Vector3& worldPosition) override;
     void ShowPowerUpIcon(float seconds, PowerUps type) override;

@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{{"--levels", "2147483646-2147483647"}, "--levels: level numbers go up to 1000001"},
         BadFlag{{"--levels", "3-1"}, "--levels: the range must start at 1 or above and not run backwards"},
         BadFlag{{"--data-dir", ""}, "--data-dir: must not be empty"},
-        BadFlag{{"--record", ""}, "--record: must not be empty"}),
+        BadFlag{{"--record", ""}, "--record: must not be empty"},
+        BadFlag{{"--group", "C"}, "--group: must be A or B, not 'C'"},
+        BadFlag{{"--group", "b"}, "--group: must be A or B, not 'b'"}),
     [](const testing::TestParamInfo<BadFlag>& info) { return "Case" + std::to_string(info.index); });
 
 struct BadTape {

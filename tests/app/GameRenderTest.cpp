@@ -110,6 +110,39 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
     game.Shutdown();
 }
 
+// Group B's bonus level 5 is ridden on the motorcycle: two seconds into the run the red string bike
+// and its dark tyres show under the runner, the road around it. The frame is written to
+// skein-riding.png in the test's temporary folder.
+TEST_F(GameRenderTest, TheRunnerRidesTheMotorcycleOnABonusLevel) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = "B";
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    PlayerPrefs::SetInt(SaveKeys::LEVEL, 4);
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    Bot bot;
+    for (int64_t f = 0; f < 60 * 6; ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::Gameplay);
+    Draw();
+    const fs::path png = fs::path(testing::TempDir()) / "skein-riding.png";
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+    auto bikeRed = [](int r, int g, int b) { return r > 150 && g < 110 && b < 100 && r - g > 80; };
+    auto tyre = [](int r, int g, int b) { return std::max({r, g, b}) < 75; };
+    EXPECT_GT(Count(0.25f, 0.5f, 0.75f, 0.95f, bikeRed), 80) << "the bike's red frame under the runner";
+    EXPECT_GT(Count(0.25f, 0.5f, 0.75f, 0.95f, tyre), 60) << "its dark tyres";
+    EXPECT_GT(Count(0.3f, 0.45f, 0.7f, 0.85f, Yarn), 100) << "the rider's yarn";
+    game.Shutdown();
+}
+
 // The chest room after a win with three keys, three boxes opened: nine chests in a 3 × 3 grid, the
 // opened ones warm-coloured with their reward and a check mark, the others closed. The frame is written
 // to skein-chest-room.png in the test's temporary folder.

@@ -5,7 +5,14 @@
 #include "app/InputTape.h"
 #include "app/LevelLoop.h"
 #include "app/LevelRun.h"
+#include "character/StringCharacter.h"
+#include "character/StringMotocycle.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "ui/UIManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
@@ -57,7 +64,10 @@ protected:
 };
 }  // namespace
 
-TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
+// Both A/B groups: A on foot, B with the motorcycle (bonus levels start on it, surplus yarn boards it).
+class LevelRunGroupTest : public LevelRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelRunGroupTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     int levels = 0;
     for (const auto& e : fs::directory_iterator(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels")) {
         if (e.path().extension() == ".json") ++levels;
@@ -67,6 +77,7 @@ TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     o.headless = true;
     o.dataDir = dataDir.string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = GetParam();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     game.LoadFirstScene();
@@ -83,8 +94,47 @@ TEST_F(LevelRunTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
     EXPECT_GT(stats.upgradesBought, 0) << "the gems bought upgrades on the way";
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, 1) + PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, 1), 2 + stats.upgradesBought);
     EXPECT_GT(PlayerPrefs::GetInt(SaveKeys::HS, 0), 0);
+    if (o.group == "B") {
+        // The three bonus levels start on the bike, and grown runners board it on ordinary levels too.
+        EXPECT_GT(stats.levelsRidden, 3);
+    } else {
+        EXPECT_EQ(stats.levelsRidden, 0);
+    }
     game.Shutdown();
 }
+
+// Level 5 is a bonus level: in group B the runner waits for the start on a full bike, in group A on foot.
+// The group chosen for the run decides the scene, whatever the A/B test said (it said "b").
+TEST_P(LevelRunGroupTest, ABonusLevelStartsOnTheMotorcycleOnlyInGroupB) {
+    const bool groupB = std::string(GetParam()) == "B";
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = GetParam();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    PlayerPrefs::SetInt(SaveKeys::LEVEL, 4);
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    for (int i = 0; i < LevelManager::kPlacementFrames + 2; ++i) game.Frame(kFrame);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, groupB ? 2 : 1);
+    ASSERT_NE(GameManager::agent, nullptr);
+    EXPECT_TRUE(GameManager::agent->isBonusLevel);
+    auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->isOnBike, groupB);
+    EXPECT_EQ(runner->GetComponent<StringMotocycle>() != nullptr, groupB);
+    ASSERT_NE(UIManager::agent->motorButton, nullptr);
+    EXPECT_FALSE(UIManager::agent->motorButton->activeSelf()) << "group A offers no ride; group B's bonus level gives it";
+    EXPECT_EQ(PlayerPrefs::GetString(SaveKeys::AB_TEST, SaveKeys::AB_TEST_UNSET), SaveKeys::AB_TEST_UNSET)
+        << "a chosen group is not stored as the player's";
+    game.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Group, LevelRunGroupTest, ::testing::Values("A", "B"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(LevelRunTest, AReplayedRunWithTheSameSeedEndsTheSame) {
     InputTape tape;

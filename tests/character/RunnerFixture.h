@@ -8,6 +8,7 @@
 #include "character/StringMotocycle.h"
 #include "content/CookedRunner.h"
 #include "content/LayerTable.h"
+#include "content/MotorcycleTuning.h"
 #include "content/RunnerTemplate.h"
 #include "content/RunnerTuning.h"
 #include "flow/GameManager.h"
@@ -32,6 +33,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
 #include "support/RecordingPresentation.h"
+#include "services/ABTestManager.h"
 #include "track/MagnetPowerup.h"
 #include "ui/CameraMovement.h"
 #include "ui/GamePresentation.h"
@@ -58,6 +60,9 @@ protected:
     SplineFollower* follower = nullptr;
     StringCharacter* runner = nullptr;
     std::unique_ptr<RecordingPresentation> presentation;
+    // Set before BuildScene: the scene is A/B group B's, and the runner carries the motorcycle.
+    bool groupB = false;
+    StringMotocycle* moto = nullptr;
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -107,6 +112,7 @@ protected:
     void BuildScene(const RunnerTuning& tuning = RunnerTuning{}, std::vector<Vector3> way = {{0, 0, 0}, {0, 0, 200}},
                     bool flatRoad = true) {
         Build([&] {
+            GameObject::Create("ABTest")->AddComponent<ABTestManager>()->controlGroup = groupB ? ABTestGroup::B : ABTestGroup::A;
             game = GameObject::Create("GameManager")->AddComponent<GameManager>();
             ui = GameObject::Create("Canvas")->AddComponent<UIManager>();
             GameObject* levelBar = GameObject::Create("LevelSlider", &ui->transform());
@@ -129,13 +135,15 @@ protected:
             follower->spline = path;
             follower->startPosition = 1.0;
             GameObject::Create("Spawn", &f->transform());
-            runner = BuildRunner(&f->transform(), tuning, ShippedYarn())->GetComponent<StringCharacter>();
+            const MotorcycleTuning bike;
+            runner = BuildRunner(&f->transform(), tuning, ShippedYarn(), groupB ? &bike : nullptr)->GetComponent<StringCharacter>();
+            moto = runner->GetComponent<StringMotocycle>();
 
             auto* dispatcher = GameObject::Create("Managers")->AddComponent<GlobalUpdateManager>();
             dispatcher->_stringCharacter = runner;
             dispatcher->_stringCharacterAI = GameObject::Create("Opponent")->AddComponent<StringCharacterAI>();
             dispatcher->_magnetPowerup = GameObject::Create("Magnet")->AddComponent<MagnetPowerup>();
-            dispatcher->_stringMotocycle = GameObject::Create("Moto")->AddComponent<StringMotocycle>();
+            dispatcher->_stringMotocycle = moto;
             dispatcher->_cameraMovement = GameObject::Create("Camera")->AddComponent<CameraMovement>();
         });
         Frames(1, kStep);

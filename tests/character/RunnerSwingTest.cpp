@@ -131,6 +131,38 @@ TEST_F(RunnerSwingTest, AWholeSwingThrowsTheRopeHangsOnItsSphereAndLandsRunning)
     EXPECT_EQ(Anim().currentState(), "Full Body");
 }
 
+// A swing from the motorcycle (A/B group B): the bike is dropped and waits, held still, at the landing
+// point, turned −90° from the path's direction there; the runner boards it again as the swing ends,
+// with the string it had.
+TEST_F(RunnerSwingTest, ASwingFromTheBikeLeavesItAtTheLandingPointAndBoardsItAgain) {
+    groupB = true;
+    BuildGaps({{kGapNear, kGapFar}});
+    SwingRope* rope = SwingAcross(kGapNear - 1.0f, kGapNear, kGapFar);
+    runner->StartPlaying();
+    moto->ChargeAllParts();
+    runner->GetOnBike();
+    ASSERT_TRUE(RunUntil([&] { return runner->startedSwing; }, 8.0f));
+    EXPECT_FALSE(runner->isOnBike);
+    EXPECT_TRUE(runner->wasOnBike);
+    ASSERT_TRUE(runner->bikeRigidbody);
+    EXPECT_TRUE(runner->bikeRigidbody->isKinematic);
+    EXPECT_EQ(runner->bike->transform().parent(), nullptr);
+    const SplineSample at = follower->spline->Evaluate(rope->landingPoint);
+    EXPECT_LT(Vector3::Distance(runner->bike->transform().position(), at.position), 1e-3f);
+    const Vector3 across = Quaternion::Euler(0.0f, -90.0f, 0.0f) * at.direction;
+    EXPECT_GT(Vector3::Dot(runner->bike->transform().forward(), across), 0.999f) << "facing along the path turned by −90°";
+    Frames(30, kStep);
+    EXPECT_LT(Vector3::Distance(runner->bike->transform().position(), at.position), 1e-3f) << "it waits there";
+
+    ASSERT_TRUE(RunUntil([&] { return !runner->startedSwing; }, 6.0f));
+    EXPECT_TRUE(runner->isOnBike) << "boarded again at the end of the swing";
+    EXPECT_FALSE(runner->wasOnBike);
+    EXPECT_EQ(runner->bike->transform().parent(), runner->bikeTransformParent);
+    EXPECT_NEAR(moto->myHealth(), 1.0f, 1e-5f) << "the bike kept its string";
+    Frames(2, kStep);
+    EXPECT_EQ(runner->bike->GetComponent<Rigidbody>(), nullptr);
+}
+
 TEST_F(RunnerSwingTest, ASecondRopeOfTheRunThrowsNoNewRopeButSwings) {
     BuildGaps({{kGapNear, kGapFar}, {100.0f, 110.0f}});
     SwingAcross(kGapNear - 1.0f, kGapNear, kGapFar);

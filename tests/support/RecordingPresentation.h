@@ -27,6 +27,7 @@ public:
 
     std::vector<std::pair<ActionCameraType, bool>> cameras;  // SetCamera calls, in order
     std::vector<bool> wallCamera;
+    std::vector<bool> motorButton;  // SetMotorButton calls, in order
     int finalLights = 0;
     int cameraFollowStops = 0;
     int speedLineCalls = 0;
@@ -50,6 +51,10 @@ public:
     void SetScreen(ScreenType screen) override { _next->SetScreen(screen); }
     void SetSlider(SliderType slider, float value) override { _next->SetSlider(slider, value); }
     void SetFeverCounter(float value) override { _next->SetFeverCounter(value); }
+    void SetMotorButton(bool on) override {
+        motorButton.push_back(on);
+        _next->SetMotorButton(on);
+    }
     void CreateScreenText(const Vector3& at, int multiplier) override { _next->CreateScreenText(at, multiplier); }
     void CreateScreenDiamond(const Vector3& at) override { _next->CreateScreenDiamond(at); }
     void ShowPowerUpIcon(float seconds, PowerUps type) override {
