@@ -30,9 +30,10 @@ protected:
         LevelManager::isRaceChallange = false;
         fs::remove_all(dataDir);
     }
-    Options GameOptions() const {
+    Options GameOptions(const char* group = "") const {
         Options o;
         o.headless = true;
+        o.group = std::string(group);
         o.dataDir = dataDir.string();
         o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
         return o;
@@ -41,10 +42,11 @@ protected:
 }  // namespace
 
 // A runner that starts and never steers loses every stage: the opponent takes its yarn and the hazards
-// its string.
+// its string. On foot (group A): in group B the motorcycle boarded from the yarn it happens to collect
+// can still carry such a runner first over the line of stage 2.
 TEST_F(RaceChallengeRunTest, NoStageIsWonByStandingStill) {
     for (int stage = 0; stage < 5; ++stage) {
-        Game game(GameOptions());
+        Game game(GameOptions("A"));
         ASSERT_TRUE(game.Boot()) << game.error();
         PlayerPrefs::SetInt(SaveKeys::IS_RACE_CHALLANGE, 1);
         PlayerPrefs::SetInt(SaveKeys::RACE_STEPS, stage);
