@@ -44,7 +44,10 @@ protected:
 // its string.
 TEST_F(RaceChallengeRunTest, NoStageIsWonByStandingStill) {
     for (int stage = 0; stage < 5; ++stage) {
-        Game game(GameOptions());
+        // On foot (group A): in group B the yarn the runner stands in boards the motorcycle, which outruns the opponent.
+        Options o = GameOptions();
+        o.group = "A";
+        Game game(o);
         ASSERT_TRUE(game.Boot()) << game.error();
         PlayerPrefs::SetInt(SaveKeys::IS_RACE_CHALLANGE, 1);
         PlayerPrefs::SetInt(SaveKeys::RACE_STEPS, stage);
