@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "character/StringCharacter.h"
 #include "ui/UIManager.h"
+#include "character/StringCharacterAI.h"
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
@@ -13,7 +14,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include <benchmark/benchmark.h>
 #include "support/AllocationCounter.h"
-#include <cstdio>
+#include <fmt/format.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,8 +34,7 @@ int LongestLevel() {
 
 // How often `word` occurs in the text of level file n (one-based level number).
 int Occurrences(int level, const std::string& word) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%03d.json", level - 1);
+    const std::string name = fmt::format("{:03}.json", level - 1);
     std::ifstream in(fs::path(SKEIN_SOURCE_DIR) / "assets" / "levels" / name);
     std::stringstream text;
     text << in.rdbuf();
@@ -121,4 +121,50 @@ void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 39, 300); 
 BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+// One headless frame of a race: the runner and the opponent on the level-10 race, both steering, both
+// progress bars, the opponent's decisions and dodge probes included. "opponent_playing" is 1 when the
+// opponent was still racing at the end of the measured frames.
+void BM_RaceLevelFrame(benchmark::State& state) {
+    Options o;
+    o.headless = true;
+    o.dataDir = (fs::temp_directory_path() / "skein-race-bench").string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    fs::remove_all(o.dataDir);
+    Input::Reset();  // a finger the last run left down would swallow the bot's tap
+    Game game(o);
+    if (!game.Boot()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    PlayerPrefs::SetInt(SaveKeys::LEVEL, 9);
+    game.LoadFirstScene();
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    Bot bot;
+    int64_t frame = 0;
+    for (int i = 0; i < 300; ++i, ++frame) {
+        bot.Feed(frame);
+        game.Frame(kFrame);
+    }
+    const auto* opponent = World::Get().FindObjectOfType<StringCharacterAI>();
+    if (opponent == nullptr || !opponent->isPlaying) {
+        state.SkipWithError("the race did not start");
+        game.Shutdown();
+        return;
+    }
+    const long long before = AllocationCounter::Count();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        bot.Feed(frame++);
+        game.Frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
+    state.counters["opponent_playing"] = opponent->isPlaying ? 1.0 : 0.0;
+    state.counters["objects"] = static_cast<double>(World::Get().objects().size());
+    game.Shutdown();
+}
+// 720 frames after five seconds: 12 s of the 19 s race, both runners still on the road.
+BENCHMARK(BM_RaceLevelFrame)->Iterations(720)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -6,6 +6,7 @@
 // but for the engine's contact lists growing the first time a rare pair of contacts meets.
 #include "character/StringCharacter.h"
 #include "body/StringPart.h"
+#include "content/CookedRunner.h"
 #include "content/LayerTable.h"
 #include "content/RunnerTemplate.h"
 #include "content/RunnerTuning.h"
@@ -68,7 +69,9 @@ StringCharacter* BuildScene() {
     follower->follow = false;
     follower->spline = path;
     follower->startPosition = 1.0;
-    auto* runner = BuildRunner(&f->transform(), RunnerTuning{})->GetComponent<StringCharacter>();
+    // The yarn the game ships.
+    const CookedRunner yarn = CookedRunner::LoadFile(CookedRunner::FileIn(SKEIN_SOURCE_DIR "/assets")).value_or(CookedRunner{});
+    auto* runner = BuildRunner(&f->transform(), RunnerTuning{}, yarn)->GetComponent<StringCharacter>();
     GameObject::Create("Driver")->AddComponent<Driver>()->runner = runner;
     world.EndBuild();
     return runner;

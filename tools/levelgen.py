@@ -9,7 +9,8 @@ by hand afterwards. `skein --check-levels` checks the result like any other leve
 
     tools/levelgen.py --index 3 --seed 1203            # prints level 003
     tools/levelgen.py --index 3 --seed 1203 --write    # writes assets/levels/003.json
-    tools/levelgen.py --all --write                    # regenerates the campaign table below
+    tools/levelgen.py --all --write                    # regenerates the campaign and the race stages
+    tools/levelgen.py --race-stage --index 2 --write   # writes assets/levels/race/002.json
 
 Distances are world units along the runner's way; the runner travels a path from percent 1 to percent 0,
 so the generator lays the level from the runner's start and turns distances into percents at the end.
@@ -52,6 +53,10 @@ HAZARDS = {
     "FallingBlades": (3, lambda t: {}),
 }
 COLORS = ["Blue", "Red", "Green"]
+RACE_PAIR_LANE = 1.4  # a race's centre yarn is laid as two lines this far either side
+RACE_YARN_SHARE = 0.35  # of an ordinary line's yarn, on each side of a race
+RACE_SWEATER_LANE = 1.6  # a race's sweaters stand over one side's yarn and a runner's starting line …
+RACE_SWEATER_SIZE = 0.5  # … 2.2 units wide, so the other half of the road stays open
 LANES = [-1.8, 0.0, 1.8]
 
 # The campaign: template number -> seed, difficulty tier 0-3, segments (each used once, shuffled), extras.
@@ -230,6 +235,11 @@ def with_moving_segments(index, entry, order, rng):
     if not extra:
         return order
     out = list(order)
+    if not entry.get("moving"):
+        # An earlier level keeps its length: each extra takes the place of a colour line.
+        for _ in extra:
+            if out.count("ColorLine") > 1:
+                out.remove("ColorLine")
     step = max(1, len(out) // (len(extra) + 1))
     for k, kind in enumerate(extra):
         out.insert(min(len(out), 1 + step * (k + 1) + k), kind)
@@ -238,8 +248,14 @@ def with_moving_segments(index, entry, order, rng):
 
 # Where the swings and the pads are, after the two templates that teach them.
 SWING_TEACHER, PAD_TEACHER = 11, 12
-SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 27, 28}
+# Not 27: its hazards already fill the campaign's length (about 40 s of running).
+SWING_LEVELS = {13, 15, 16, 17, 18, 20, 21, 23, 25, 26, 28}
 PAD_LEVELS = {14, 16, 18, 20, 22, 24, 26, 28}
+
+
+# Seeds drawn again after racing the bot against the opponent: the level-10 race of the first seed was
+# won by the bot in two of ten fresh tries.
+CAMPAIGN_SEEDS = {9: 1919}
 
 
 def campaign_entry(index):
@@ -256,7 +272,7 @@ def campaign_entry(index):
                "Obstacle": 3 if index < 20 else 4}
         hazards = None
     if index == SWING_TEACHER:
-        mix.update({"SwingRope": 2, "Obstacle": 2})
+        mix.update({"SwingRope": 2, "Obstacle": 1})
     elif index == PAD_TEACHER:
         mix.update({"JumpPad": 2, "Obstacle": 2})
     elif index > PAD_TEACHER and not race:
@@ -268,12 +284,32 @@ def campaign_entry(index):
         mix["ColorLine"] += 2
     if race:
         mix.pop("RoadPlatform", None)
-    return dict(seed=1000 + 101 * index, tier=tier, name=NAMES[index], bonus=bonus, hat=index in (2, 6, 12, 17, 22, 27),
-                slide=index >= 6 and index % 4 == 2, mix={k: v for k, v in mix.items() if v > 0}, hazards=hazards)
+    return dict(seed=CAMPAIGN_SEEDS.get(index, 1000 + 101 * index), tier=tier, name=NAMES[index], bonus=bonus, hat=index in (2, 6, 12, 17, 22, 27),
+                slide=index >= 6 and index % 4 == 2, mix={k: v for k, v in mix.items() if v > 0}, hazards=hazards,
+                race=race)
 
 
 CAMPAIGN = {index: campaign_entry(index) for index in range(30)}
 CAMPAIGN.update({index: moving_campaign_entry(index) for index in MOVING_TEACHING})
+
+# The race challenge's five stages (assets/levels/race/NNN.json): races of rising tiers, with more of
+# the hazards the opponent dodges late (it sees an obstacle only within 2 units) and its yarn sparse,
+# so a runner who keeps its string and takes its own yarn wins, and one who stands still does not.
+RACE_STAGE_NAMES = ["Qualifier", "Heat", "Quarter Final", "Semi Final", "Grand Final"]
+# Seeds chosen by racing the bot against the opponent ten times on each: a layout the bot won once in
+# ten (or always, by a unit) was drawn again.
+RACE_STAGE_SEEDS = [5101, 5337, 5074, 5111, 5148]
+
+
+def race_stage_entry(stage):
+    tier = [1, 1, 2, 2, 3][stage]
+    mix = {"ColorLine": 3, "ColorGate": 1 + stage % 2, "SplitWall": 1 + stage // 2, "Obstacle": 3 + stage}
+    return dict(seed=RACE_STAGE_SEEDS[stage], tier=tier, name=RACE_STAGE_NAMES[stage], bonus=False, hat=False, slide=stage >= 3,
+                mix=mix, hazards=None, race=True)
+
+
+RACE_STAGES = {stage: race_stage_entry(stage) for stage in range(5)}
+RACE_LEVELS = os.path.join(LEVELS, "race")
 
 
 def load_config():
@@ -329,6 +365,17 @@ def yarn_line(c, s0, length, color="Random", lane=None, move=False):
     count = max(2, int(length / 1.6))
     settings = {"count": count, "color": color}
     lateral = c.rng.choice(LANES) if lane is None else lane
+    if c.race:
+        # Race yarn is sparse: a runner's side of the road holds about enough to grow it fully once,
+        # so growth, and with it speed, is still being won late in the race.
+        settings["count"] = max(2, int(count * RACE_YARN_SHARE))
+    if c.race and not move:
+        # A race lays its yarn in pairs, one line on each side, so neither runner can take all of it:
+        # the race is decided by who keeps their string through the hazards and who takes the other's.
+        side = abs(lateral) if lateral else RACE_PAIR_LANE
+        c.place("YarnLine", s0, dict(settings), lateral=-side)
+        c.place("YarnLine", s0, dict(settings), lateral=side)
+        return
     if move:
         settings.update({"shouldMove": True, "movementTime": 1.2, "delay": 0.15, "moveLateral": -2 * lateral or 3.6})
         if lateral == 0.0:
@@ -343,6 +390,11 @@ def seg_color_line(c, length, colors):
     c.lay(length)
     lane = c.rng.choice(LANES)
     yarn_line(c, s0 + 3, length - 6, colors[-1], lane)
+    if c.race:
+        # A small sweater at the end of one side's yarn: a runner that keeps to its line without looking
+        # runs into it, one that watches the road steps round it.
+        side = c.rng.choice([-1.0, 1.0]) * RACE_SWEATER_LANE
+        c.place("SweaterHandler", s0 + length - 2, {"size": RACE_SWEATER_SIZE}, lateral=side)
     if c.rng.random() < 0.5:
         other = c.rng.choice([x for x in LANES if x != lane])
         c.place("Gems", s0 + 5, {"count": 3}, lateral=other)
@@ -439,6 +491,7 @@ def compose(index, entry, gen):
     tier = entry["tier"]
     c = Course(rng, tier, gen)
     c.hazards = entry.get("hazards")
+    c.race = entry.get("race", False)
     start_color = rng.choice(COLORS)
     colors = [start_color]
 
@@ -460,7 +513,8 @@ def compose(index, entry, gen):
         elif kind == "Obstacle":
             seg_obstacle(c, gen["pieceLength"][kind], colors, slide=entry.get("slide", False) and rng.random() < 0.5)
         else:
-            SEGMENTS[kind](c, gen["pieceLength"][kind], colors)
+            length = gen["swingPieceLength"][tier] if kind == "SwingRope" else gen["pieceLength"][kind]
+            SEGMENTS[kind](c, length, colors)
         if i == hat_at:
             c.lay(10, straight=True)
             c.place("Hat", c.s - 5, lateral=0.0)
@@ -558,10 +612,11 @@ def dump(level):
     return "\n".join(lines) + "\n"
 
 
-def generate(index, seed=None, tier=None):
+def generate(index, seed=None, tier=None, race_stage=False):
     config = load_config()
     gen = config["generator"]
-    entry = dict(CAMPAIGN.get(index, dict(seed=index, tier=3, name=f"Level {index + 1}",
+    table = RACE_STAGES if race_stage else CAMPAIGN
+    entry = dict(table.get(index, dict(seed=index, tier=3, name=f"Level {index + 1}",
                                           mix={"ColorLine": 3, "ColorGate": 2, "SplitWall": 3, "SwingRope": 3,
                                                "JumpPad": 2, "RoadPlatform": 2, "Obstacle": 3})))
     if seed is not None:
@@ -577,16 +632,24 @@ def main(argv):
     parser.add_argument("--index", type=int, help="zero-based template number")
     parser.add_argument("--seed", type=int, help="random seed (default: the campaign's)")
     parser.add_argument("--tier", type=int, choices=range(4), help="difficulty tier 0-3 (default: the campaign's)")
-    parser.add_argument("--all", action="store_true", help="every level of the campaign table")
+    parser.add_argument("--all", action="store_true", help="every level of the campaign table and every race stage")
+    parser.add_argument("--race-stage", action="store_true", help="--index names a race-challenge stage (0-4)")
     parser.add_argument("--write", action="store_true", help="write assets/levels/NNN.json instead of printing")
     args = parser.parse_args(argv)
     if args.all == (args.index is not None):
         parser.error("give --index N or --all")
-    indices = sorted(CAMPAIGN) if args.all else [args.index]
-    for index in indices:
-        text = dump(generate(index, args.seed, args.tier))
+    if args.all:
+        jobs = [(i, False) for i in sorted(CAMPAIGN)] + [(i, True) for i in sorted(RACE_STAGES)]
+    else:
+        jobs = [(args.index, args.race_stage)]
+    for index, race_stage in jobs:
+        text = dump(generate(index, args.seed, args.tier, race_stage))
+        if race_stage:
+            text = text.replace(f"--index {index} ", f"--race-stage --index {index} ", 1)
         if args.write:
-            path = os.path.join(LEVELS, f"{index:03}.json")
+            folder = RACE_LEVELS if race_stage else LEVELS
+            os.makedirs(folder, exist_ok=True)
+            path = os.path.join(folder, f"{index:03}.json")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
             print(f"wrote {os.path.relpath(path, ROOT)}")

@@ -1,5 +1,6 @@
 #include "Bot.h"
 #include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
 #include "flow/SaveKeys.h"
 #include "meta/ChestRoomController.h"
 #include "meta/UpgradeManager.h"
@@ -49,6 +50,12 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     float score[kCandidates] = {};
     auto candidateX = [this](int i) { return -laneHalfWidth + 2.0f * laneHalfWidth * static_cast<float>(i) / (kCandidates - 1); };
 
+    // In a race the opponent takes the yarn in its lane before the runner gets there when it is level
+    // or ahead: yarn close to its line, still ahead of it, counts for little.
+    const StringCharacterAI* opponent = World::Get().FindObjectOfType<StringCharacterAI>();
+    const bool racing = opponent != nullptr && opponent->isPlaying && opponent->gameObject().activeInHierarchy();
+    const Vector3 opponentLocal = racing ? frame->InverseTransformPoint(opponent->transform().position()) : Vector3();
+
     for (const auto& owned : World::Get().objects()) {
         const GameObject& go = *owned;
         if (!go.activeInHierarchy() || go.destroyRequested()) continue;
@@ -78,7 +85,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
                 // A power-up is worth a detour of its own width, but never a line through a hazard.
                 if (d < 1.0f) score[i] += 4.0f * nearness * (1.0f - d);
             } else if (d < 0.8f) {
-                score[i] += (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
+                float worth = (isGem ? 2.0f : 3.0f) * nearness * (1.0f - d / 0.8f);
+                if (isYarn && racing && opponentLocal.z > -0.5f && local.z > opponentLocal.z && std::fabs(local.x - opponentLocal.x) < 1.0f) worth *= 0.2f;
+                score[i] += worth;
             }
         }
     }
@@ -87,7 +96,9 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     int best = kCandidates / 2;
     float bestScore = -1e9f;
     for (int i = 0; i < kCandidates; ++i) {
-        const float s = score[i] - 0.05f * std::fabs(candidateX(i) - x) - 0.02f * std::fabs(candidateX(i));
+        // … and keep to the line it chose while it is still worth as much.
+        const float keep = racing && std::fabs(candidateX(i) - _target) < 0.3f ? 0.3f : 0.0f;
+        const float s = score[i] + keep - 0.05f * std::fabs(candidateX(i) - x) - 0.02f * std::fabs(candidateX(i));
         if (s > bestScore) {
             bestScore = s;
             best = i;
@@ -105,12 +116,22 @@ void Bot::Feed(int64_t frame) {
     }
     if (!runner->isPlaying) {
         if (!_started && UIManager::agent->currentScreen == ScreenType::MainMenu) {
+            if (_menuFrames++ < startDelayFrames) {
+                _fedDown = false;
+                Input::FeedPointer(false, _finger);
+                return;
+            }
             Tap(frame);
         } else {
             _fedDown = false;
             Input::FeedPointer(false, _finger);
             _down = false;
         }
+        return;
+    }
+    if (!steers) {
+        _fedDown = false;
+        Input::FeedPointer(false, _finger);
         return;
     }
     if (runner->pauseRunning && _down) {

@@ -14,6 +14,8 @@ public:
     float lookAhead = 28.0f;      // world units ahead that it weighs
     float laneHalfWidth = 2.7f;   // candidate positions span the default lane
     float hazardMargin = 0.9f;    // keep this far (beyond the hazard's half width) from a cutting object
+    int startDelayFrames = 0;     // frames on the main menu before the start tap (a player is never on the beat)
+    bool steers = true;           // false: it only starts the run and then keeps its finger off the screen
 
     // Another way of playing for a retry: a wider berth round hazards and a shorter look ahead.
     void SetStyle(int attempt) {
@@ -48,5 +50,6 @@ private:
     bool _fedDown = false;
     bool _started = false;
     int64_t _startFrame = -1;
+    int _menuFrames = 0;
     float _target = 0.0f;
 };

@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "content/ContentFile.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "content/ProductIcons.h"
@@ -64,6 +65,11 @@ bool Game::Boot() {
         for (const ContentProblem& p : problems) _error += (_error.empty() ? "" : "\n") + p.ToString();
         return false;
     }
+
+    // Which yarn the runner is wound with: the cooker's when its file is there, the computed helix otherwise.
+    const CookedRunner& yarn = content->runnerYarn;
+    PrintLine(yarn.empty() ? "runner yarn: computed helix (no " + ContentFile::Label(content->folders.runnerYarn()) + ")"
+                           : "runner yarn: cooked, " + yarn.source + " (" + std::to_string(yarn.pointCount()) + " points)");
 
     StorageConfig storage;
     try {

@@ -131,7 +131,8 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
             const int gemsPaid = levelWon && UIManager::agent != nullptr ? UIManager::agent->totalGemsAmount : 0;
             game.PrintLine(fmt::format("level {} try {}: {} score {} gems {} distance {:.0f}/{:.0f} time {:.1f}s", level, tries,
                                        levelWon ? "won" : (last.lost ? "lost" : "not won"), last.score, gemsPaid, last.distance,
-                                       last.pathLength, last.seconds));
+                                       last.pathLength, last.seconds) +
+                           (last.race ? last.RaceOutcome() : std::string()));
             PressRestart(game);
         }
         if (levelWon) ++won;

@@ -3,9 +3,11 @@
 #include "Game.h"
 #include "InputTape.h"
 #include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "platform/input/Input.h"
+#include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/World.h"
@@ -16,6 +18,7 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMaxStartDelayFrames = 40;
 
 struct PickupCount {
     int yarn = 0;
@@ -45,15 +48,27 @@ PickupCount CountPickups(const GameObject* level) {
 }  // namespace
 
 std::string LevelRunResult::Describe(int level) const {
-    return fmt::format("level {}: {} distance {:.1f}/{:.1f} yarn {} gems {} score {} run finish {} time {:.1f}s", level,
-                       lost ? "lost" : (finished ? "finished" : "stopped"), distance, pathLength, yarn, gems, score,
-                       finished ? "reached" : "not reached", seconds);
+    std::string line = fmt::format("level {}: {} distance {:.1f}/{:.1f} yarn {} gems {} score {} run finish {} time {:.1f}s", level,
+                                   lost ? "lost" : (finished ? "finished" : "stopped"), distance, pathLength, yarn, gems,
+                                   score, finished ? "reached" : "not reached", seconds);
+    if (race) line += RaceOutcome();
+    return line;
+}
+
+std::string LevelRunResult::RaceOutcome() const {
+    if (raceWon) return fmt::format(" race won by {:.1f}", raceMargin);
+    if (opponentFirst) return fmt::format(" race lost by {:.1f}", raceMargin);
+    return " race unfinished";
 }
 
 LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
     LevelRunResult r;
     Bot bot;
     bot.SetStyle(options.botStyle);
+    bot.steers = options.botSteers;
+    // The seed decides how long the bot lingers on the menu, which shifts every hazard's phase against
+    // the runners: ten seeds are ten different races.
+    if (options.bot) bot.startDelayFrames = Random::Range(0, kMaxStartDelayFrames);
     int64_t frame = 0;
     // Wait for the level to be placed, then play from the main menu's start control.
     auto feed = [&] {
@@ -78,6 +93,9 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
     const PickupCount before = CountPickups(level);
 
     Ref<StringCharacter> runner(World::Get().FindObjectOfType<StringCharacter>());
+    const SplineFollower* opponentFollower = levels != nullptr && levels->shouldInitiateRace ? levels->_opponentFollower.get() : nullptr;
+    r.race = opponentFollower != nullptr;
+    bool raceDecided = false;
     double started = -1.0;
     int atPathEnd = 0;  // frames spent at percent 0 without a roll
     const double end = Time::unscaledTimeAsDouble() + options.maxSeconds;
@@ -89,6 +107,15 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();
         const SplineFollower* follower = levels != nullptr ? levels->_pathFollower.get() : nullptr;
         if (follower != nullptr) r.distance = static_cast<float>(1.0 - follower->percent()) * r.pathLength;
+        if (r.race && !raceDecided && GameManager::agent != nullptr && GameManager::agent->finishedRaceFirst) {
+            // The first arrival: the one still running is this far behind along the path.
+            raceDecided = true;
+            const float opponentAt = static_cast<float>(opponentFollower->percent()) * r.pathLength;
+            const float runnerAt = follower != nullptr ? static_cast<float>(follower->percent()) * r.pathLength : 0.0f;
+            r.raceWon = runner->gameOver && !runner->isPlaying && !GameManager::agent->isGameOver;
+            r.opponentFirst = !r.raceWon;
+            r.raceMargin = r.raceWon ? opponentAt - runnerAt : runnerAt - opponentAt;
+        }
         if (GameManager::agent != nullptr && GameManager::agent->isGameOver) {
             r.lost = true;
             break;

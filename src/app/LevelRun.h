@@ -16,12 +16,19 @@ struct LevelRunResult {
     int gems = 0;
     int score = 0;
     double seconds = 0.0;       // game time from the start of the run
+    // A race: who touched the race finish first, and the other runner's distance from it then.
+    bool race = false;
+    bool raceWon = false;         // the runner was first
+    bool opponentFirst = false;   // the opponent was first
+    float raceMargin = 0.0f;      // world units along the path between the two at the first arrival
     std::string Describe(int level) const;
+    std::string RaceOutcome() const;  // " race won by 12.3", " race lost by 4.0" or " race unfinished"
 };
 
 struct LevelRunOptions {
     bool bot = false;
     int botStyle = 0;             // a retry plays a little differently (Bot::SetStyle)
+    bool botSteers = true;        // false: the bot starts the run and never steers
     InputTape* replay = nullptr;  // feed this tape instead of the bot
     InputTape* record = nullptr;  // record what was fed
     double maxSeconds = 240.0;    // a run that has not ended by then is stopped and reported

@@ -2,12 +2,14 @@
 #include "Bot.h"
 #include "InputTape.h"
 #include "LevelLoop.h"
+#include "RaceChallengeRun.h"
 #include "LevelRun.h"
 #include "StopSignals.h"
 #include "flow/SaveKeys.h"
 #include "platform/store/PlayerPrefs.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalog.h"
+#include "content/RunnerCook.h"
 #include "frontend/AdScreen.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/Window.h"
@@ -213,11 +215,17 @@ int main(int argc, char* argv[]) {
         app.add_option("--levels", levelRange, "Play levels A-B in a row with the bot (retry a loss, next after a win)");
     bool bot = false;
     app.add_flag("--bot", bot, "Let the autopilot play the level through touch input");
+    bool raceChallenge = false;
+    app.add_flag("--race-challenge", raceChallenge,
+                 "Headless, with --bot: play the race challenge's five stages through the board's controls");
     std::string recordPath, replayPath;
     app.add_option("--record", recordPath, "Record the run's input to FILE")->check(kNotEmpty);
     app.add_option("--replay", replayPath, "Replay the input recorded in FILE (and its seed)")->check(kNotEmpty)->check(CLI::ExistingFile);
     bool checkLevels = false;
     app.add_flag("--check-levels", checkLevels, "Check every level file and exit (status 1 if any has a problem)");
+    std::string cookRunnerPath;
+    app.add_option("--cook-runner", cookRunnerPath, "Wind the runner's yarn round its body meshes, write it to FILE and exit")
+        ->check(kNotEmpty);
     app.add_option("--screenshot", options.screenshotPath, "Write a PNG of the window at --at seconds, then quit")->check(kNotEmpty);
     double at = 0;
     auto* atOpt = app.add_option("--at", at, "Game time of the screenshot, in seconds")->check(Seconds(0, true, kMaxRunSeconds));
@@ -235,6 +243,10 @@ int main(int argc, char* argv[]) {
         Debug::Problem(std::string(e.what()) + "\nRun 'skein --help' for the options.");
         return 2;
     }
+    if (raceChallenge && (!bot || *levelsOpt || *levelOpt)) {
+        Debug::Problem("--race-challenge is played by the bot: give it with --bot and without --level or --levels");
+        return 2;
+    }
     LevelLoopOptions loop;
     if (*levelsOpt) {
         std::string error;
@@ -250,6 +262,17 @@ int main(int argc, char* argv[]) {
     if (!*dataDirOpt) options.dataDir = DefaultDataDir();
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir();
 
+    if (!cookRunnerPath.empty()) {
+        std::string message;
+        const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
+        const bool cooked = RunnerCook::CookToFile(folders.config, cookRunnerPath, message);
+        if (cooked) {
+            Debug::Print(message);
+        } else {
+            Debug::Problem(message);
+        }
+        return cooked ? 0 : 1;
+    }
     if (checkLevels) {
         const ContentFolders folders = ContentFolders::At(options.assetsDir, options.configDir);
         GameContent config;
@@ -260,7 +283,10 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         int count = 0;
-        const std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        std::vector<std::string> problems = LevelCatalog::CheckAll(folders.levels(), config.levelConfig, &count);
+        int raceCount = 0;
+        for (std::string& p : LevelCatalog::CheckAll(folders.raceLevels(), config.levelConfig, &raceCount)) problems.push_back(std::move(p));
+        count += raceCount;
         for (const std::string& p : problems) Debug::Print(p);
         if (!problems.empty()) {
             Debug::Print(fmt::format("{} problem{} in {} level{}", problems.size(), problems.size() == 1 ? "" : "s", count,
@@ -289,6 +315,12 @@ int main(int argc, char* argv[]) {
     // as on any other exit and the program ends with status 0.
     try {
         return [&]() -> int {
+            if (raceChallenge) {
+                RaceChallengeOptions race;
+                const bool done = RunRaceChallenge(game, race);
+                game.Shutdown();
+                return done ? 0 : 1;
+            }
             if (*levelsOpt) {
                 game.LoadFirstScene();
                 const int won = RunLevelLoop(game, loop);

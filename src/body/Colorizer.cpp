@@ -2,6 +2,7 @@
 #include "StringPart.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
+#include "platform/ui/Image.h"
 #include <algorithm>
 
 void Colorizer::Start() {
@@ -16,6 +17,9 @@ void Colorizer::PickOpponentColor() {
     if (myIcon) myIcon->SetActive(true);
     if (playerIcon) playerIcon->SetActive(true);
     myIconColor = picked * 1.25f;
+    if (myIcon) {
+        if (auto* icon = myIcon->GetComponent<Image>()) icon->color = myIconColor;
+    }
 }
 
 void Colorizer::SetGradient(const std::vector<Color>& colors) {

@@ -28,6 +28,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     }
     c.layers = LayerTable::LoadFromFolder(dir);
     c.runner = RunnerTuning::LoadFromFolder(dir);
+    c.opponent = OpponentTuning::LoadFromFolder(dir);
     c.camera = CameraTuning::LoadFromFolder(dir);
     c.themes = ThemeConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
@@ -67,6 +68,12 @@ std::optional<GameContent> GameContent::Load(const ContentFolders& folders, Cont
     }
     const size_t before = problems.size();
 
+    try {
+        if (std::optional<CookedRunner> yarn = CookedRunner::LoadFile(folders.runnerYarn())) c.runnerYarn = std::move(*yarn);
+    } catch (const ConfigError& e) {
+        problems.push_back(e.problem());
+    }
+
     // Every screen the scenes build has its layout; a missing one would leave the screen bare.
     c.uiLayouts = UiLayout::LoadFolder(folders.ui(), problems);
     for (const std::string& name : GameScenes::LayoutNames()) {
@@ -80,6 +87,9 @@ std::optional<GameContent> GameContent::Load(const ContentFolders& folders, Cont
     LevelCatalog::Loaded levels = LevelCatalog::LoadAll(folders.levels(), c.levelConfig);
     problems.insert(problems.end(), levels.problems.begin(), levels.problems.end());
     c.levels = std::move(levels.templates);
+    LevelCatalog::Loaded stages = LevelCatalog::LoadAll(folders.raceLevels(), c.levelConfig);
+    problems.insert(problems.end(), stages.problems.begin(), stages.problems.end());
+    c.raceLevels = std::move(stages.templates);
     if (problems.size() != before) return std::nullopt;
     return c;
 }

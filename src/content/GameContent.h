@@ -3,8 +3,10 @@
 #include "CatalogueConfig.h"
 #include "EffectsConfig.h"
 #include "ContentProblem.h"
+#include "CookedRunner.h"
 #include "LayerTable.h"
 #include "LevelConfig.h"
+#include "OpponentTuning.h"
 #include "meta/ChestRewards.h"
 #include "RunnerTuning.h"
 #include "StartupConfig.h"
@@ -26,7 +28,9 @@ struct ContentFolders {
 
     static ContentFolders At(const std::filesystem::path& assets, const std::filesystem::path& config = {});
     std::filesystem::path levels() const { return assets / "levels"; }
+    std::filesystem::path raceLevels() const { return assets / "levels" / "race"; }  // the challenge's stages
     std::filesystem::path ui() const { return assets / "ui"; }
+    std::filesystem::path runnerYarn() const { return CookedRunner::FileIn(assets); }
 };
 
 // Everything the game's scenes are built from, read once at start-up from the assets folder and handed
@@ -38,17 +42,19 @@ struct GameContent {
     ServicesConfig services;        // config/services.json
     LayerTable layers;              // config/layers.json
     RunnerTuning runner;            // config/runner.json
+    OpponentTuning opponent;        // config/opponent.json
     CameraTuning camera;            // config/camera.json
     ThemeConfig themes;             // config/themes.json
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json
     ChestRewards chest;             // config/chest.json
     EffectsConfig effects;          // config/effects.json
+    CookedRunner runnerYarn;        // runner/cooked.json; empty without the file: the runner computes its helix
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
-    std::vector<Template> raceLevels;
+    std::vector<Template> raceLevels;           // levels/race/NNN.json, entry i = challenge stage i
 
-    // Every config file, the screen layouts and the levels. Applies the layer table on the way, since
+    // Every config file, the runner's cooked yarn, the screen layouts and the levels. Applies the layer table on the way, since
     // levels are built against it. Nothing (and `problems` says why) when any file cannot be used: the
     // first fault of the config files, or every problem of the layouts and levels. A level that fails
     // its checks is never played, so a catalogue with one refuses to start rather than leave a hole.

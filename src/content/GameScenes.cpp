@@ -48,6 +48,9 @@
 #include "ui/FXManager.h"
 #include "ui/GamePresentation.h"
 #include "ui/MilestoneBar.h"
+#include "ui/RaceChallangeUI.h"
+#include "body/Colorizer.h"
+#include "meta/CostumizsationsShop.h"
 #include "ui/StartControl.h"
 #include "ui/UIManager.h"
 #include "platform/ui/Button.h"
@@ -94,6 +97,45 @@ const UiLayout* LayoutNamed(const GameContent& content, const std::string& name)
 
 void OnClick(Button* button, std::function<void()> action) {
     if (button != nullptr) button->AddListener(std::move(action));
+}
+
+void Restart() {
+    if (GameManager::agent != nullptr) GameManager::agent->Restart();
+}
+
+// The race-challenge board: five rows with their ticks, the medals of races 3 to 5, the stage column
+// and its marker, the prize, and the controls. Start turns the challenge on (the scene reloads into the
+// first stage), the next-race control reloads into the next stage, and the victory panel's continue
+// reloads into the ordinary levels. Back leaves for the main menu, or, once this scene's race is over,
+// reloads, since a finished run cannot start again.
+void BuildRaceChallenge(UiScreen& screen, UIManager& ui) {
+    GameObject* content = screen.root != nullptr && screen.root->transform().childCount() > 0
+                              ? &screen.root->transform().GetChild(0)->gameObject()
+                              : nullptr;
+    if (content == nullptr) return;
+    auto* board = content->AddComponent<RaceChallangeUI>();
+    ui._raceChallangeUI = board;
+    for (int i = 0; i < RaceChallangeUI::kStages; ++i) board->checkmarks.push_back(screen.RequireObject("checkmark" + std::to_string(i)));
+    for (int k = 0; k < 3; ++k) board->medals.push_back(screen.RequireObject("medal" + std::to_string(k)));
+    for (int s = 0; s <= RaceChallangeUI::kStages; ++s) board->raceStages.push_back(screen.RequireObject("raceStage" + std::to_string(s)));
+    board->placeholder = screen.RequireObject("placeholder");
+    board->bestRewardIcon = screen.Require<Image>("bestRewardIcon");
+    board->startButton = screen.RequireObject("startRaceChallange");
+    board->nextButton = screen.RequireObject("nextRaceChallange");
+    board->mainWindow = screen.RequireObject("mainWindow");
+    board->vicotryWindow = screen.RequireObject("victoryWindow");
+    board->victoryScreenReward = screen.Require<Image>("victoryScreenReward");
+    OnClick(screen.Require<Button>("startRaceChallange"), [] {
+        if (LevelManager::agent != nullptr) LevelManager::agent->StartRaceLevels();
+    });
+    OnClick(screen.Require<Button>("nextRaceChallange"), Restart);
+    OnClick(screen.Require<Button>("victoryContinue"), Restart);
+    UIManager* manager = &ui;
+    OnClick(screen.Require<Button>("closeRaceChallange"), [manager, board] {
+        manager->SetCrossPromo(true);
+        manager->SetScreen(ScreenType::MainMenu);
+        if (board->progressed) Restart();
+    });
 }
 }
 
@@ -180,7 +222,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         return follower;
     };
     SplineFollower* playerFollower = makeFollower("PlayerFollower");
-    auto* runner = BuildRunner(&playerFollower->transform(), content.runner)->GetComponent<StringCharacter>();
+    auto* runner = BuildRunner(&playerFollower->transform(), content.runner, content.runnerYarn)->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
@@ -193,8 +235,13 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
 
     SplineFollower* opponentFollower = makeFollower("OpponentFollower");
     opponentFollower->gameObject().SetActive(false);  // only race levels wake the opponent
-    GameObject* opponent = GameObject::Create("Opponent", &opponentFollower->transform());
-    auto* ai = opponent->AddComponent<StringCharacterAI>();
+    auto* ai = BuildOpponent(&opponentFollower->transform(), content.runner, content.runnerYarn, content.opponent)->GetComponent<StringCharacterAI>();
+    canvas->GetComponent<StartControl>()->opponent = ai;
+    ai->mySlider = ui->opponentSlider;
+    if (auto* colorizer = ai->GetComponent<Colorizer>()) {
+        colorizer->myIcon = ui->opponentIcon;
+        colorizer->playerIcon = ui->playerIcon;
+    }
 
     GameObject* levelObject = GameObject::Create("LevelManager");
     auto* themes = levelObject->AddComponent<ThemeManager>();
@@ -259,9 +306,12 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     dispatcher->_cameraMovement = camera;
 
     ui->_shopBehaivour = BuildShop(LayoutNamed(content, "shop"), content.catalogue, *runner, *dispatcher, *game->customizationManager);
+    if (ui->_raceChallangeUI != nullptr && ui->_shopBehaivour != nullptr) {
+        ui->_raceChallangeUI->_costumizsationsShop = ui->_shopBehaivour->GetComponent<CostumizsationsShop>();
+    }
     // The rewards of watched videos that belong to the shop, the upgrades and the chest room.
     videos->chestRoom = canvas->GetComponentInChildren<ChestRoomController>(true);
-    videos->shop = ui->_shopBehaivour;
+    videos->shop = ui->_shopBehaivour.get();
     videos->_upgradeManager = canvas->GetComponentInChildren<UpgradeManager>(true);
 }
 
@@ -335,9 +385,11 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     UiScreen& chestRoom = screens[static_cast<int>(ScreenType::ChestRoom)];
     MetaScreens::BuildChestRoom(chestRoom, content.chest);
     OnClick(screens[static_cast<int>(ScreenType::NewVeh)].Require<Button>("closeVehScreen"), [manager] { manager->CloseVehScreen(); });
-    OnClick(screens[static_cast<int>(ScreenType::RaceChallange)].Require<Button>("closeRaceChallange"),
-            [manager] { manager->SetScreen(ScreenType::MainMenu); });
+    BuildRaceChallenge(screens[static_cast<int>(ScreenType::RaceChallange)], ui);
 
+    ui.opponentSlider = hud.Require<Slider>("OpponentSlider");
+    ui.opponentIcon = hud.RequireObject("OpponentIcon");
+    ui.playerIcon = hud.RequireObject("PlayerIcon");
     ui.diamoundText = overlay.Require<TextLabel>("diamoundText");
     const char* const iconNames[kPowerUpCount] = {"FeverIcon", "MagnetIcon", "ShieldIcon", "SlowmoIcon", "KeyIcon"};
     for (int i = 0; i < kPowerUpCount; ++i) ui.powerUpIcons[static_cast<size_t>(i)] = hud.Require<Image>(iconNames[i]);
@@ -350,7 +402,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
 
     // Every layout file is checked when the game boots; a part missing here is a file edited since. Said
     // once: the scene is built again on every restart.
-    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom}) {
+    for (const UiScreen* s : {&menu, &hud, &win, &lose, &overlay, &chestRoom, &screens[static_cast<int>(ScreenType::RaceChallange)]}) {
         for (const ContentProblem& p : s->problems) Debug::ProblemOnce(p.ToString());
     }
     ServiceScreens::BuildMainPanels(ui, canvas, screens, [&content](const std::string& name) { return LayoutNamed(content, name); });

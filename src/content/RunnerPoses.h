@@ -38,7 +38,7 @@ public:
     // the hanging can start.
     static constexpr float kPauseRunningAt = 0.02f;
     static constexpr float kThrowSwingRopeAt = 0.08f;
-    static constexpr float kStartSwingingAt = 0.25f;
+    static constexpr float kStartSwingingAt = 0.15f;
     static constexpr float kSwingClipLength = 0.5f;
 
     static void SetUp(Animator& animator, const RunnerSkeleton& skeleton, const RunnerClipEvents& events = {});

@@ -1,11 +1,17 @@
 #include "RunnerTemplate.h"
+#include "CookedRunner.h"
+#include "LooseEndTint.h"
+#include "RunnerFigure.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
 #include "body/Colorizer.h"
+#include "body/ElasticEffect.h"
 #include "body/HealthListner.h"
 #include "body/StringEmitter.h"
 #include "body/StringPart.h"
 #include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
+#include "OpponentTuning.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Mathf.h"
@@ -15,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/spline/SplineComputer.h"
@@ -38,59 +45,15 @@ constexpr int kSampleRate = 2;
 constexpr int kTubeSides = 6;
 constexpr float kBoneShare = 0.7f;  // the bone's radius as a share of the winding's
 constexpr float kShineOff = -10000.0f;
+// Where the loose end leaves the head, in the head's yarn space (the neck joint's): low on the back of
+// the ball, and tilted back so that its links clear the torso.
+constexpr Vector3 kLooseEndRoot{0.0f, 0.2f, -0.18f};
+constexpr float kLooseEndTilt = 25.0f;  // degrees about x: down and back
 constexpr int kSwingRopePart = 7;  // the right forearm: its string is thrown as the swing rope
 
-struct Joint {
-    const char* name;
-    const char* parent;  // nullptr: under "Armature"
-    Vector3 position;    // local, runner units
-};
-// The figure stands on its origin: the feet at y 0, the head's top about 2.1 up. Left is −x.
-constexpr Joint kJoints[] = {
-    {"Hips", nullptr, {0.0f, 1.0f, 0.0f}},
-    {"Spine", "Hips", {0.0f, 0.1f, 0.0f}},
-    {"Chest", "Spine", {0.0f, 0.48f, 0.0f}},
-    {"Neck", "Chest", {0.0f, 0.1f, 0.0f}},
-    {"Shoulder.L", "Chest", {-0.3f, 0.0f, 0.0f}},
-    {"Elbow.L", "Shoulder.L", {0.0f, -0.36f, 0.0f}},
-    {"Shoulder.R", "Chest", {0.3f, 0.0f, 0.0f}},
-    {"Elbow.R", "Shoulder.R", {0.0f, -0.36f, 0.0f}},
-    {"Hip.L", "Hips", {-0.13f, -0.06f, 0.0f}},
-    {"Knee.L", "Hip.L", {0.0f, -0.46f, 0.0f}},
-    {"Hip.R", "Hips", {0.13f, -0.06f, 0.0f}},
-    {"Knee.R", "Hip.R", {0.0f, -0.46f, 0.0f}},
-};
+using Limb = RunnerFigure::Limb;
 
-// A limb: the joint it hangs from and the stretch of its yarn in that joint's space, from the path's
-// start to its end. Paths run the way the body's colour gradient runs over them (legs and thighs
-// upward, the rest downward), so a shrinking string unwinds toward its start.
-struct Limb {
-    const char* name;
-    const char* joint;
-    Vector3 from, to;
-    float radiusX, radiusZ;  // of the winding
-    bool ball;               // wound round a ball (the head) instead of a rod
-};
-constexpr Limb kLimbs[] = {
-    {"Shin.L", "Knee.L", {0.0f, -0.46f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.085f, 0.085f, false},
-    {"Shin.R", "Knee.R", {0.0f, -0.46f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.085f, 0.085f, false},
-    {"Thigh.L", "Hip.L", {0.0f, -0.44f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.1f, 0.1f, false},
-    {"Thigh.R", "Hip.R", {0.0f, -0.44f, 0.0f}, {0.0f, -0.02f, 0.0f}, 0.1f, 0.1f, false},
-    {"Pelvis", "Hips", {0.0f, 0.14f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.2f, 0.14f, false},
-    {"Torso", "Chest", {0.0f, 0.04f, 0.0f}, {0.0f, -0.44f, 0.0f}, 0.21f, 0.15f, false},
-    {"Forearm.L", "Elbow.L", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.07f, 0.07f, false},
-    {"Forearm.R", "Elbow.R", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.07f, 0.07f, false},
-    {"UpperArm.L", "Shoulder.L", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.08f, 0.08f, false},
-    {"UpperArm.R", "Shoulder.R", {0.0f, -0.02f, 0.0f}, {0.0f, -0.34f, 0.0f}, 0.08f, 0.08f, false},
-    {"Head", "Neck", {0.0f, 0.44f, 0.0f}, {0.0f, 0.02f, 0.0f}, 0.2f, 0.2f, true},
-};
-
-const Limb& FindLimb(const std::string& name) {
-    for (const Limb& limb : kLimbs) {
-        if (name == limb.name) return limb;
-    }
-    return kLimbs[0];  // the tuning has checked the name
-}
+const Limb& FindLimb(const std::string& name) { return RunnerFigure::FindLimb(name); }
 
 Transform* FindJoint(const std::vector<GameObject*>& joints, const char* name) {
     for (GameObject* j : joints) {
@@ -134,6 +97,20 @@ std::vector<SplinePoint> Winding(const Limb& limb, float windingsPerUnit, const 
     return points;
 }
 
+// The yarn the cooker wound round the limb's mesh (CookedRunner), coloured along its length the way
+// the computed helix is.
+std::vector<SplinePoint> CookedWinding(const std::vector<CookedRunner::Point>& cooked, const Gradient& colors,
+                                       float colorFrom, float colorTo) {
+    std::vector<SplinePoint> points;
+    points.reserve(cooked.size());
+    const float last = static_cast<float>(std::max<size_t>(cooked.size(), 2) - 1);
+    for (size_t k = 0; k < cooked.size(); ++k) {
+        const float t = static_cast<float>(k) / last;
+        points.emplace_back(cooked[k].position, colors.Evaluate(colorFrom + (colorTo - colorFrom) * t), 1.0f, cooked[k].normal);
+    }
+    return points;
+}
+
 GameObject* Child(const char* name, Transform& parent, int layer) {
     GameObject* go = GameObject::Create(name, &parent);
     go->layer = layer;
@@ -163,8 +140,8 @@ Materials MakeMaterials(const RunnerTuning& tuning) {
 
 // One part on its limb: "String", the emitter, the bone and the listener volume, in that order (the
 // part takes its bone as child 2). Listener tiers are filled in once every part exists.
-StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const RunnerTuning& tuning, Transform& joint,
-                      const Materials& materials, const Gradient& colors, int layer) {
+StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const RunnerTuning& tuning, const CookedRunner& yarn,
+                      Transform& joint, const Materials& materials, const Gradient& colors, int layer) {
     const Limb& limb = FindLimb(settings.limb);
     GameObject* go = Child(("Part " + std::to_string(index) + " " + limb.name).c_str(), joint, layer);
     const float authored = index >= 6 ? kPartScale * kGrownPartStart : kPartScale;
@@ -183,7 +160,10 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     path->space = SplineComputer::Space::Local;
     path->type = SplineComputer::Type::CatmullRom;
     path->sampleRate = kSampleRate;
-    path->SetPoints(Winding(limb, tuning.windingsPerUnit, colors, stretch.from, stretch.to), SplineComputer::Space::Local);
+    const std::vector<CookedRunner::Point>* cooked = yarn.Find(limb.name);
+    path->SetPoints(cooked != nullptr ? CookedWinding(*cooked, colors, stretch.from, stretch.to)
+                                      : Winding(limb, tuning.windingsPerUnit, colors, stretch.from, stretch.to),
+                    SplineComputer::Space::Local);
     auto* tube = string->AddComponent<TubeGenerator>();
     tube->sides = kTubeSides;
     tube->size = kStartThickness;
@@ -231,6 +211,39 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     return part;
 }
 
+// The loose end of the head's yarn, under the head's "String" so that it grows with the head and goes
+// when the head's yarn is used up: a chain of links, each the child of the one above it, that the
+// elastic effect bends as the runner moves. Every link shares one mesh, hanging from its own origin.
+void BuildLooseEnd(StringPart& head, const RunnerTuning::LooseEnd& settings, int layer) {
+    if (settings.links <= 0) return;
+    GameObject* root = Child("LooseEnd", *head.transform().GetChild(0), layer);
+    root->transform().SetLocalPosition(kLooseEndRoot);
+    root->transform().SetLocalEulerAngles(Vector3(kLooseEndTilt, 0.0f, 0.0f));
+    const float r = 0.5f * settings.thickness;
+    std::shared_ptr<Mesh> mesh = Primitives::Capsule(r, settings.linkLength + 2.0f * r, 8, 3);
+    for (Vector3& v : mesh->vertices) v.y -= 0.5f * settings.linkLength;
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
+    auto material = Material::Create("Loose End", ShaderKind::Yarn);
+    material->SetColor(Color::white());
+    Transform* above = &root->transform();
+    for (int i = 0; i < settings.links; ++i) {
+        GameObject* link = Child(("Link " + std::to_string(i + 1)).c_str(), *above, layer);
+        if (i > 0) link->transform().SetLocalPosition(Vector3(0.0f, -settings.linkLength, 0.0f));
+        link->AddComponent<MeshFilter>()->sharedMesh = mesh;
+        link->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+        above = &link->transform();
+    }
+    auto* effect = root->AddComponent<ElasticEffect>();
+    effect->elasticity = settings.elasticity;
+    effect->slackness = settings.slackness;
+    effect->bendFirstChildOnly = settings.bendFirstChildOnly;
+    effect->inverted = settings.inverted;
+    auto* tint = root->AddComponent<LooseEndTint>();
+    tint->part = &head;
+    tint->material = material;
+}
+
 std::vector<HealthListner::PartsGroup> Tier(const std::vector<std::vector<int>>& groups, const std::vector<StringPart*>& parts) {
     std::vector<HealthListner::PartsGroup> tier;
     for (const auto& group : groups) {
@@ -242,34 +255,50 @@ std::vector<HealthListner::PartsGroup> Tier(const std::vector<std::vector<int>>&
 }
 
 void WireListener(StringPart& part, const RunnerTuning::Part& settings, const std::vector<StringPart*>& parts,
-                  StringCharacter& runner) {
+                  BodyOwner& owner, bool isAI) {
     auto* listener = part.transform().GetChild(3)->gameObject().GetComponent<HealthListner>();
-    listener->myCharacter = &runner;
+    if (isAI) {
+        listener->myCharacterAI = &owner;
+        listener->isAI = true;
+    } else {
+        listener->myCharacter = &owner;
+    }
     listener->myPartsGroups = Tier(settings.firstTier, parts);
     listener->secondHitPartsGroups = Tier(settings.secondTier, parts);
     listener->finalHitPartsGroups = Tier(settings.finalTier, parts);
     listener->hasDependency = !settings.dependency.empty();
     for (int i : settings.dependency) listener->dependencyGroup.emplace_back(parts[static_cast<size_t>(i)]);
 }
-}  // namespace
 
-const std::array<const char*, 11>& RunnerLimbNames() {
-    static const std::array<const char*, 11> names = [] {
-        std::array<const char*, 11> n{};
-        for (size_t i = 0; i < n.size(); ++i) n[i] = kLimbs[i].name;
-        return n;
-    }();
-    return names;
-}
+// Everything of a runner's figure but its controlling component: the object, its rigid body, colliders,
+// animator and colourizer, the pickup volume, the ground test's frame, the text point, the skeleton
+// and the eleven parts with the head's loose end (their listeners not yet wired).
+struct Figure {
+    GameObject* root = nullptr;
+    Rigidbody* body = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    Animator* animator = nullptr;
+    Colorizer* colorizer = nullptr;
+    GameObject* pushPoint = nullptr;
+    GameObject* textPoint = nullptr;
+    Materials materials;
+    std::vector<StringPart*> parts;
+};
 
-GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
-    const int playerLayer = std::max(LayerMask::NameToLayer("Player"), 0);
-    GameObject* player = GameObject::Create("Player", parent);
-    player->tag = "Player";
+// Builds the figure with `controller` added to its object first, as the scene's component order has
+// it; the swing clip's events call the controller.
+template <class Controller>
+Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const char* objectName,
+                   const char* tag, int playerLayer, Controller*& controller) {
+    Figure fig;
+    GameObject* player = GameObject::Create(objectName, parent);
+    fig.root = player;
+    player->tag = tag;
     player->layer = playerLayer;
     // The ungrown size the runner keeps from its first frame of play.
     player->transform().SetLocalScale(Vector3(0.74f, 0.74f, 0.74f));
-    auto* runner = player->AddComponent<StringCharacter>();
+    controller = player->AddComponent<Controller>();
+    Controller* runner = controller;
     auto* body = player->AddComponent<Rigidbody>();
     body->isKinematic = true;  // until the level manager puts the runner on the path
     body->constraints = RigidbodyConstraints::FreezeRotation;  // the runner turns only by its steering
@@ -286,21 +315,25 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     auto* animator = player->AddComponent<Animator>();
     player->AddComponent<PropelRigidbody>();  // jump pads launch the runner through it
     auto* colorizer = player->AddComponent<Colorizer>();
+    fig.body = body;
+    fig.capsule = capsule;
+    fig.animator = animator;
+    fig.colorizer = colorizer;
 
     GameObject* pickupVolume = Child("Trigger", player->transform(), playerLayer);
     auto* trigger = pickupVolume->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = Vector3(0.0f, 1.05f, 0.0f);
     trigger->size = Vector3(1.1f, 2.1f, 0.9f);
-    GameObject* pushPoint = Child("PushPoint", player->transform(), playerLayer);
+    GameObject* pushPoint = fig.pushPoint = Child("PushPoint", player->transform(), playerLayer);
     pushPoint->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
-    GameObject* textPoint = Child("TextPoint", player->transform(), playerLayer);
+    GameObject* textPoint = fig.textPoint = Child("TextPoint", player->transform(), playerLayer);
     textPoint->transform().SetLocalPosition(Vector3(0.0f, 2.5f, 0.0f));
 
     // The skeleton.
     GameObject* armature = Child("Armature", player->transform(), playerLayer);
     std::vector<GameObject*> joints;
-    for (const Joint& j : kJoints) {
+    for (const RunnerFigure::Joint& j : RunnerFigure::Joints()) {
         Transform* jointParent = j.parent != nullptr ? FindJoint(joints, j.parent) : &armature->transform();
         GameObject* go = Child(j.name, *jointParent, playerLayer);
         go->transform().SetLocalPosition(j.position);
@@ -320,7 +353,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     skeleton.hipR = joint("Hip.R");
     skeleton.kneeL = joint("Knee.L");
     skeleton.kneeR = joint("Knee.R");
-    skeleton.hipsHeight = kJoints[0].position.y;
+    skeleton.hipsHeight = RunnerFigure::Joints()[0].position.y;
     // The clips' events call the runner; the clips belong to its animator, on the same object.
     RunnerClipEvents events;
     events.pauseRunning = [runner] { runner->PauseRunning(); };
@@ -329,20 +362,46 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
     RunnerPoses::SetUp(*animator, skeleton, events);
 
     // The parts, then their listeners, which name each other.
-    const Materials materials = MakeMaterials(tuning);
+    fig.materials = MakeMaterials(tuning);
+    const Materials& materials = fig.materials;
     const Gradient colors = BodyGradient(tuning);
-    std::vector<StringPart*> parts;
+    std::vector<StringPart*>& parts = fig.parts;
     for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
         const RunnerTuning::Part& settings = tuning.parts[static_cast<size_t>(i)];
         Transform* limbJoint = FindJoint(joints, FindLimb(settings.limb).joint);
-        parts.push_back(BuildPart(i, settings, tuning, *limbJoint, materials, colors, playerLayer));
+        parts.push_back(BuildPart(i, settings, tuning, yarn, *limbJoint, materials, colors, playerLayer));
     }
-    for (int i = 0; i < RunnerTuning::kPartCount; ++i) WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *runner);
+    for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
+        if (tuning.parts[static_cast<size_t>(i)].isHead) {
+            BuildLooseEnd(*parts[static_cast<size_t>(i)], tuning.looseEnd, playerLayer);
+            break;
+        }
+    }
 
     colorizer->_stringParts.assign(parts.begin(), parts.end());
     colorizer->characterColors = tuning.bodyColors;
     colorizer->octavesCount = tuning.octavesCount;
 
+    return fig;
+}
+}  // namespace
+
+const std::array<const char*, 11>& RunnerLimbNames() {
+    static const std::array<const char*, 11> names = [] {
+        std::array<const char*, 11> n{};
+        for (size_t i = 0; i < n.size(); ++i) n[i] = RunnerFigure::Limbs()[i].name;
+        return n;
+    }();
+    return names;
+}
+
+GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn) {
+    StringCharacter* runner = nullptr;
+    Figure fig = BuildFigure(parent, tuning, yarn, "Player", "Player", std::max(LayerMask::NameToLayer("Player"), 0), runner);
+    const std::vector<StringPart*>& parts = fig.parts;
+    for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
+        WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *runner, false);
+    }
     runner->stringParts.assign(parts.begin(), parts.end());
     for (const auto& group : tuning.partsGroups) {
         StringCharacter::PartsGroup g;
@@ -350,18 +409,44 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning) {
         runner->partsGroups.push_back(std::move(g));
     }
     runner->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
-    runner->myAnimator = animator;
-    runner->myRigidbody = body;
-    runner->characterCollider = capsule;
+    runner->myAnimator = fig.animator;
+    runner->myRigidbody = fig.body;
+    runner->characterCollider = fig.capsule;
     runner->follower = parent != nullptr ? parent->gameObject().GetComponent<SplineFollower>() : nullptr;
-    runner->pushPoint = pushPoint;
-    runner->textPoint = textPoint;
-    runner->characterMaterial = materials.body;
-    runner->feverMaterial = materials.fever;
+    runner->pushPoint = fig.pushPoint;
+    runner->textPoint = fig.textPoint;
+    runner->characterMaterial = fig.materials.body;
+    runner->feverMaterial = fig.materials.fever;
     runner->maxScaleReachingTime = tuning.maxScaleReachingTime;
     runner->maxScale = tuning.maxScale;
     runner->movementDamp = tuning.movementDamp;
     runner->health = tuning.health;
     runner->shouldDie = tuning.shouldDie;
-    return player;
+    return fig.root;
+}
+
+GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const CookedRunner& yarn, const OpponentTuning& opponent) {
+    StringCharacterAI* ai = nullptr;
+    // On its own layer, which ignores the player's: the two runners pass through each other.
+    Figure fig = BuildFigure(parent, tuning, yarn, "Opponent", "Enemy", std::max(LayerMask::NameToLayer("Enemy"), 0), ai);
+    const std::vector<StringPart*>& parts = fig.parts;
+    for (int i = 0; i < RunnerTuning::kPartCount; ++i) {
+        WireListener(*parts[static_cast<size_t>(i)], tuning.parts[static_cast<size_t>(i)], parts, *ai, true);
+    }
+    fig.colorizer->isAI = true;
+    fig.colorizer->aiColors = opponent.aiColors;
+    ai->stringParts.assign(parts.begin(), parts.end());
+    ai->swingRopeParts.emplace_back(parts[static_cast<size_t>(kSwingRopePart)]);
+    ai->myAnimator = fig.animator;
+    ai->myRigidbody = fig.body;
+    ai->characterCollider = fig.capsule;
+    ai->follower = parent != nullptr ? parent->gameObject().GetComponent<SplineFollower>() : nullptr;
+    ai->pushPoint = fig.pushPoint;
+    ai->maxScaleReachingTime = tuning.maxScaleReachingTime;
+    ai->maxScale = tuning.maxScale;
+    ai->movementDamp = tuning.movementDamp;
+    ai->health = tuning.health;
+    ai->shouldDie = tuning.shouldDie;
+    ai->changePositionRate = opponent.changePositionRate;
+    return fig.root;
 }

@@ -92,6 +92,28 @@ void CheckWhole(const RunnerTuning& t, const std::string& file) {
         }
     }
 }
+// Beyond these a value is a slip: a chain longer than the runner is tall, or links that tip a turn a frame.
+void ReadLooseEnd(const ConfigSection& s, RunnerTuning::LooseEnd& end) {
+    for (const auto& [key, value] : s.Fields()) {
+        if (key == "links") {
+            end.links = s.Int(key, *value, 0, 16);
+        } else if (key == "linkLength") {
+            end.linkLength = s.Float(key, *value, 0.0, 0.5, true);
+        } else if (key == "thickness") {
+            end.thickness = s.Float(key, *value, 0.0, 0.5, true);
+        } else if (key == "elasticity") {
+            end.elasticity = s.Float(key, *value, -200.0, 200.0);
+        } else if (key == "slackness") {
+            end.slackness = s.Float(key, *value, 0.0, 1.0);
+        } else if (key == "bendFirstChildOnly") {
+            end.bendFirstChildOnly = s.Bool(key, *value);
+        } else if (key == "inverted") {
+            end.inverted = s.Bool(key, *value);
+        } else {
+            s.Unknown(key, "links, linkLength, thickness, elasticity, slackness, bendFirstChildOnly, inverted");
+        }
+    }
+}
 }  // namespace
 
 RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::string& sourceName) {
@@ -141,9 +163,12 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
             for (size_t i = 0; i < v.size(); ++i) ReadPart(ConfigSection(v[i], sourceName, "parts[" + std::to_string(i) + "]"), t.parts[i]);
         } else if (key == "partsGroups") {
             t.partsGroups = ReadGroups(s, key, v);
+        } else if (key == "looseEnd") {
+            ReadLooseEnd(ConfigSection(v, sourceName, key), t.looseEnd);
         } else {
             s.Unknown(key, "maxScaleReachingTime, maxScale, movementDamp, steeringSensitivity, health, shouldDie, emissionRate, maxSplinePoints, "
-                           "windingsPerUnit, octavesCount, bodyColors, boneColor, powerUpTime, magnetRadius, shieldRadius, parts, partsGroups");
+                           "windingsPerUnit, octavesCount, bodyColors, boneColor, powerUpTime, magnetRadius, shieldRadius, parts, partsGroups, "
+                           "looseEnd");
         }
     }
     CheckWhole(t, sourceName);

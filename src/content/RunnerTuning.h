@@ -27,6 +27,19 @@ struct RunnerTuning {
         std::vector<int> dependency;  // all dead before an "Obstacle" may reach the final tier; empty = none
     };
 
+    // The loose end of the head's yarn: a chain of links hanging from the back of the head that bends
+    // springily as the runner moves and settles back (ElasticEffect), in the colour of the head's yarn.
+    // Lengths in runner units.
+    struct LooseEnd {
+        int links = 5;             // 0 leaves the runner without one
+        float linkLength = 0.08f;
+        float thickness = 0.09f;   // across a link
+        float elasticity = 14.0f;  // degrees a link tips per runner unit it moved in a frame
+        float slackness = 0.25f;   // 0 springs back quickly, 1 never
+        bool bendFirstChildOnly = false;
+        bool inverted = true;      // the chain hangs down, so it tips the other way to trail behind
+    };
+
     float maxScaleReachingTime = 3.0f;  // 30 yarns to full growth
     float maxScale = 0.45f;             // extra uniform scale at full growth (0.74 → 1.19)
     float movementDamp = 7.0f;          // steering limit: 7 × 1.5 = 10.5 units/s sideways
@@ -45,6 +58,7 @@ struct RunnerTuning {
     float shieldRadius = 1.5f;   // the shield bubble round the body
     std::array<Part, kPartCount> parts = DefaultParts();
     std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
+    LooseEnd looseEnd;
 
     // Throws ConfigError naming the file and the field at fault.
     static RunnerTuning FromJsonText(const std::string& text, const std::string& sourceName = "runner.json");

@@ -46,6 +46,11 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::ChooseLevel() {
     isRaceChallange = PlayerPrefs::GetInt(SaveKeys::IS_RACE_CHALLANGE, 0) == 1;
+    if (isRaceChallange && !raceLevels.empty() && PlayerPrefs::GetInt(SaveKeys::RACE_STEPS, 0) >= static_cast<int>(raceLevels.size())) {
+        // Every stage is won: the challenge is over and the ordinary levels go on.
+        PlayerPrefs::SetInt(SaveKeys::IS_RACE_CHALLANGE, 0);
+        isRaceChallange = false;
+    }
     level = PlayerPrefs::GetInt(SaveKeys::LEVEL, 0);
     choice = LevelChoice::For(level, isRaceChallange, PlayerPrefs::GetInt(SaveKeys::RACE_STEPS, 0),
                               static_cast<int>(levels.size()), static_cast<int>(raceLevels.size()));

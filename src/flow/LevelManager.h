@@ -37,7 +37,8 @@ public:
     LevelChoice choice;
     Ref<GameObject> spawnedLevel;
 
-    // Turns race-challenge mode on for good and reloads the scene in it.
+    // Turns race-challenge mode on and reloads the scene in it. The mode stays on until the last stage is
+    // won (the board turns it off; a level choice that finds every stage won does too).
     void StartRaceLevels();
     void EnableFinishObjects();
     static void AddCurrentLevelToAdvancedLevels();

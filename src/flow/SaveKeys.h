@@ -10,7 +10,7 @@ struct SaveKeys {
     // Level progress.
     static constexpr const char* LEVEL = "LEVEL";                          // int, 0: zero-based level to play next
     static constexpr const char* HS = "HS";                                // int, 0: high score
-    static constexpr const char* IS_RACE_CHALLANGE = "IS_RACE_CHALLANGE";  // int, 0: race challenge on (never reset)
+    static constexpr const char* IS_RACE_CHALLANGE = "IS_RACE_CHALLANGE";  // int, 0: race challenge on (off again once the challenge is won)
     static constexpr const char* RACE_STEPS = "RACE_STEPS";                // int, 0: race-challenge races won
     static constexpr const char* AB_TEST = "AB_TEST";                      // string, "zzz": A/B group once settled
     static constexpr const char* AB_TEST_UNSET = "zzz";

@@ -8,7 +8,7 @@ class TextLabel;
 // colours apart poorly. Saved under "COLOR_CUES" (1 on, 0 off; off by default).
 class ColorCueSetting final : public Behaviour {
 public:
-    TextLabel* valueText = nullptr;  // "PATTERNS ON" / "PATTERNS OFF"
+    Ref<TextLabel> valueText;  // "PATTERNS ON" / "PATTERNS OFF"
 
     // Reads the saved switch into the renderer's setting; the scene calls it when it is built.
     static void Load();

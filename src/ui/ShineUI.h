@@ -7,7 +7,7 @@ class UIShineEffect;
 // over animationSpeed seconds and starts again from 0.
 class ShineUI final : public Behaviour {
 public:
-    UIShineEffect* _shineEffect = nullptr;  // scene setting; the one on this object when not set
+    Ref<UIShineEffect> _shineEffect;  // scene setting; the one on this object when not set
     float animationSpeed = 1.0f;            // seconds per sweep
     float shineLocation = 0.0f;             // 0–1, the sweep's place, also without an effect
 

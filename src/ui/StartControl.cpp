@@ -1,6 +1,7 @@
 #include "StartControl.h"
 #include "UIManager.h"
 #include "character/StringCharacter.h"
+#include "character/StringCharacterAI.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UIEventSystem.h"
 
@@ -10,4 +11,5 @@ void StartControl::Update() {
     if (Input::touchCount() == 0 || Input::GetTouch(0).phase != TouchPhase::Began) return;
     if (UIEventSystem::IsOverButton(Input::GetTouch(0).position)) return;  // the menu's buttons take their own taps
     character->StartPlaying();
+    if (opponent) opponent->StartPlaying();
 }

@@ -2,12 +2,14 @@
 #include "platform/scene/Behaviour.h"
 
 class StringCharacter;
+class StringCharacterAI;
 
 // The main menu's start control: the first touch on the main menu starts the run, as a tap on the
 // menu's "tap to play" area does; a touch that lands on one of the menu's buttons is the button's.
 class StartControl final : public Behaviour {
 public:
     Ref<StringCharacter> character;        // scene setting
+    Ref<StringCharacterAI> opponent;       // scene setting: starts with the runner (only a race wakes it)
 
 protected:
     void Update() override;

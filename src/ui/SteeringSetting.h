@@ -10,7 +10,7 @@ class SteeringSetting final : public Behaviour {
 public:
     static constexpr int kStep = 10;
 
-    TextLabel* valueText = nullptr;  // "STEERING 100%"
+    Ref<TextLabel> valueText;  // "STEERING 100%"
 
     // Reads the saved percent, or `defaultPercent` when the player never set one, into the runners'
     // steering. The scene calls it when it is built, before the panel is ever opened.

@@ -1,4 +1,5 @@
 #include "UIManager.h"
+#include "RaceChallangeUI.h"
 #include "platform/sdk/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/TransformTweens.h"
@@ -374,7 +375,11 @@ void UIManager::CreateScreenDiamond(Vector2 screenPoint, Transform* /*parent*/, 
     Launch(gem, delay);
 }
 
-void UIManager::DisplayChallangeEnd() { SetScreen(ScreenType::RaceChallange); }
+void UIManager::DisplayChallangeEnd() {
+    SetCrossPromo(false);
+    SetScreen(ScreenType::RaceChallange);
+    if (_raceChallangeUI != nullptr) _raceChallangeUI->ProgressInChallange();
+}
 
 void UIManager::SetSlider(SliderType slider, float value) {
     const auto i = static_cast<size_t>(slider);

@@ -10,6 +10,7 @@
 
 class Camera;
 class RectTransform;
+class RaceChallangeUI;
 class ShopBehaivour;
 class Slider;
 class TextLabel;
@@ -39,6 +40,13 @@ public:
     Ref<TextLabel> highScore;            // the new-high-score badge
     Ref<TextLabel> collectx2text;
     Ref<TextLabel> menuHighScore;
+
+    // The race HUD: the opponent's progress bar (under the level bar) and the two runners' icons, shown
+    // when a race starts.
+    Slider* opponentSlider = nullptr;
+    GameObject* opponentIcon = nullptr;
+    GameObject* playerIcon = nullptr;
+    RaceChallangeUI* _raceChallangeUI = nullptr;  // the race-challenge board
 
     ScreenType currentScreen = ScreenType::MainMenu;
     bool highScoreShown = false;
@@ -100,7 +108,7 @@ public:
     // The shop's "coming soon" notice: rises, stays 2 s, goes back.
     void OpenShop();
     Ref<GameObject> comingSoonText;
-    ShopBehaivour* _shopBehaivour = nullptr;  // the shop the menu's shop control opens
+    Ref<ShopBehaivour> _shopBehaivour;  // the shop the menu's shop control opens
     bool isOpen = false;
     // The level bar: `from` shows the level, `to` the next one.
     void SetLevelText(int level);
@@ -131,6 +139,7 @@ public:
     // A gem picked up at worldPosition flies from there to the gem counter, where it is stored, shown and
     // counted in collectedGems. Without a free gem image it is credited at once.
     void CreateScreenDiamond(const Vector3& worldPosition);
+    // A challenge race won: the board is shown and steps up.
     void DisplayChallangeEnd();
 
     // Shows the slider if it is hidden, then sets its value. The runner sets the level bar every frame.

@@ -3,6 +3,8 @@
 // and exits with status 2 before anything starts.
 #include "SkeinProcess.h"
 #include "platform/store/TempFolder.h"
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -103,4 +105,30 @@ TEST(TapeTest, CarriageReturnsAreAccepted) {
     EXPECT_TRUE(run.exited && run.status == 0) << run.Describe();
 }
 
+}  // namespace
+
+namespace {
+// `skein --cook-runner OUT` winds the yarn with the shipped settings and writes what the game ships;
+// settings it cannot use are named, with status 1 and nothing written.
+TEST(CookRunnerTest, WritesTheShippedYarnOrNamesTheBadSetting) {
+    TempFolder data;
+    const auto out = data / "yarn" / "cooked.json";
+    SkeinProcess::Ended run = SkeinProcess::Run({"--cook-runner", out.string()}, 120.0);
+    EXPECT_TRUE(run.exited && run.status == 0) << run.Describe();
+    EXPECT_NE(run.out.find("cooked 11 parts"), std::string::npos) << run.Describe();
+    const auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(bytes(out) == bytes(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "runner" / "cooked.json"));
+
+    const auto config = data / "config";
+    std::filesystem::copy(SkeinProcess::ConfigDir(), config);
+    WriteBytes(config / "cooker.json", R"({"heightSpeed": "fast"})");
+    const auto other = data / "other.json";
+    run = SkeinProcess::Run({"--config", config.string(), "--cook-runner", other.string()}, 120.0);
+    EXPECT_TRUE(run.exited && run.status == 1) << run.Describe();
+    EXPECT_NE(run.err.find("config/cooker.json: 'heightSpeed' must be a number"), std::string::npos) << run.Describe();
+    EXPECT_FALSE(std::filesystem::exists(other));
+}
 }  // namespace

@@ -50,3 +50,27 @@ TEST_F(GameBootTest, AMissingScreenLayoutStopsStartUpNamingTheFile) {
     fs::remove(root / "assets" / "ui" / "main_menu.json");
     EXPECT_THAT(BootError(), ::testing::StartsWith("ui/main_menu.json: is missing"));
 }
+
+namespace {
+// Start-up says which yarn the runner wears: the cooked file's, or without it the computed helix; a
+// cooked file that is there but broken stops start-up naming it.
+TEST_F(GameBootTest, StartUpSaysWhichYarnTheRunnerWears) {
+    const auto boot = [&] {
+        Options o;
+        o.headless = true;
+        o.dataDir = (root / "data").string();
+        o.assetsDir = (root / "assets").string();
+        Game game(o);
+        ::testing::internal::CaptureStdout();
+        const bool booted = game.Boot();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(booted) << game.error();
+        return out;
+    };
+    EXPECT_THAT(boot(), ::testing::HasSubstr("runner yarn: cooked, runner/cooked.json ("));
+    fs::remove(root / "assets" / "runner" / "cooked.json");
+    EXPECT_THAT(boot(), ::testing::HasSubstr("runner yarn: computed helix (no runner/cooked.json)"));
+    std::ofstream(root / "assets" / "runner" / "cooked.json") << R"({"parts": []})";
+    EXPECT_THAT(BootError(), ::testing::HasSubstr("runner/cooked.json: 'parts' has no yarn for \"Shin.L\""));
+}
+}  // namespace

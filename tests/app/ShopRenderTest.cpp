@@ -133,7 +133,7 @@ TEST_F(ShopRenderTest, TheSkinGridAndARunnerWearingABoughtHat) {
     ASSERT_TRUE(game.ReachedMainMenu());
     for (int i = 0; i < 60; ++i) game.Frame(kFrame);  // the A/B group's scene settles
     UIManager::agent->UpdateGemText(5000);
-    ShopBehaivour* shop = UIManager::agent->_shopBehaivour;
+    ShopBehaivour* shop = UIManager::agent->_shopBehaivour.get();
     ASSERT_NE(shop, nullptr);
     shop->OpenShop();
     for (int i = 0; i < 20; ++i) game.Frame(kFrame);

@@ -6,6 +6,7 @@
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
 #include "character/StringMotocycle.h"
+#include "content/CookedRunner.h"
 #include "content/LayerTable.h"
 #include "content/RunnerTemplate.h"
 #include "content/RunnerTuning.h"
@@ -83,6 +84,14 @@ protected:
         StringCharacter::isFever = false;
     }
 
+    // The yarn the game ships (assets/runner/cooked.json), read once: the runner of these tests is the
+    // player's.
+    static const CookedRunner& ShippedYarn() {
+        static const CookedRunner yarn =
+            CookedRunner::LoadFile(CookedRunner::FileIn(SKEIN_SOURCE_DIR "/assets")).value_or(CookedRunner{});
+        return yarn;
+    }
+
     // A static box on `layer`, centred at `center`, turned by `euler` degrees.
     static GameObject* Slab(const char* name, const char* layer, Vector3 center, Vector3 size, Vector3 euler = {}) {
         GameObject* go = GameObject::Create(name);
@@ -120,7 +129,7 @@ protected:
             follower->spline = path;
             follower->startPosition = 1.0;
             GameObject::Create("Spawn", &f->transform());
-            runner = BuildRunner(&f->transform(), tuning)->GetComponent<StringCharacter>();
+            runner = BuildRunner(&f->transform(), tuning, ShippedYarn())->GetComponent<StringCharacter>();
 
             auto* dispatcher = GameObject::Create("Managers")->AddComponent<GlobalUpdateManager>();
             dispatcher->_stringCharacter = runner;

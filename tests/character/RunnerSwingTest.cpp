@@ -100,7 +100,6 @@ TEST_F(RunnerSwingTest, AWholeSwingThrowsTheRopeHangsOnItsSphereAndLandsRunning)
     EXPECT_EQ(RopeEmitter().hangPoint.get(), rope->hangPoint.get());
     ASSERT_TRUE(RunUntil([&] { return runner->isSwinging; }, 1.0f)) << "hanging 0.2 s after the swing starts";
     EXPECT_NEAR(runner->swingTime, rope->swingTime, 1e-6f);
-    EXPECT_FLOAT_EQ(runner->stringParts[7]->fillMultiplier, 0.0f) << "the part's string went into the rope";
 
     // Hanging: every physics step of the runner ends on the sphere of the rope's length, while the
     // follower carries it along, and its up axis points along the rope. (Later in the step the swing's
@@ -117,6 +116,7 @@ TEST_F(RunnerSwingTest, AWholeSwingThrowsTheRopeHangsOnItsSphereAndLandsRunning)
         lowest = std::min(lowest, runner->transform().position().y);
     }
     EXPECT_LT(lowest, -1.0f) << "the rope carries the runner down into the gap";
+    EXPECT_FLOAT_EQ(runner->stringParts[7]->fillMultiplier, 0.0f) << "the part's string went into the rope";
 
     ASSERT_TRUE(RunUntilLanded(4.0f));
     EXPECT_FALSE(runner->isSwinging);
@@ -181,17 +181,14 @@ TEST_F(RunnerSwingTest, APadTwentyUnitsAwayFliesTwoSeconds) {
 
     struct Check {
         double at;  // s after the launch
-        bool waitForGround;
+        bool waitForGround;  // the follower has arrived and the runner is still in the air
         bool shouldRoll;
     };
     const Check checks[] = {{1.0, false, false}, {1.66, false, false}, {1.76, true, false}, {3.9, false, false}, {4.06, false, true}};
     for (const Check& c : checks) {
         RunUntil([&] { return Time::timeAsDouble() - launched >= c.at; }, 5.0f);
-        if (c.at < 1.7) {
-            EXPECT_FALSE(runner->waitForGround) << c.at;
-        }
-        if (c.at > 1.7 && c.at < 2.0) {
-            EXPECT_TRUE(runner->waitForGround) << c.at;
+        EXPECT_EQ(runner->waitForGround, c.waitForGround) << c.at;  // landed, it is false again
+        if (c.waitForGround) {
             const double end = pad->targetPercent - 0.5 / 200.0;
             EXPECT_NEAR(follower->percent(), end, 1e-4) << "carried half a unit past the target";
         }

@@ -4,6 +4,7 @@
 #include "body/StringPart.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +14,7 @@ TEST_F(SwingSceneTest, TheRunnerSwingsAcrossTheGapAndTheRopeGoesBackToThePool) {
     ASSERT_TRUE(RunUntil([&] { return runner->startedSwing; }, 8.0f)) << "the swing trigger before z 50";
     EXPECT_LT(Z(), 50.0f);
     ASSERT_TRUE(RunUntil([&] { return runner->isSwinging; }, 1.0f));
+    EXPECT_LT(49.0f, Z()) << "it stood on the road's last unit when the rope took it";
     StringEmitter& emitter = *runner->swingRopeParts.front()->GetComponentInChildren<StringEmitter>(true);
     ASSERT_TRUE(emitter.isSwingRope);
     ASSERT_TRUE(emitter.stringEffect) << "the rope is drawn";
@@ -24,7 +26,14 @@ TEST_F(SwingSceneTest, TheRunnerSwingsAcrossTheGapAndTheRopeGoesBackToThePool) {
         << "its near end in the runner's hand";
     EXPECT_LT(runner->transform().position().y, 0.0f) << "down in the gap";
 
-    ASSERT_TRUE(RunUntil([&] { return Landed(); }, 5.0f));
+    // Over the road on either side of the gap the arc stays close to the road's top (the rope was
+    // measured where the runner touched the trigger, just before the edge).
+    float deepestBeside = 0.0f;
+    ASSERT_TRUE(RunUntil([&] {
+        if (runner->isSwinging && (Z() < 50.0f || Z() > 60.0f)) deepestBeside = std::min(deepestBeside, runner->transform().position().y);
+        return Landed();
+    }, 5.0f));
+    EXPECT_GT(deepestBeside, -0.45f);
     EXPECT_GT(Z(), 60.0f) << "across";
     EXPECT_TRUE(runner->isPlaying);
     ASSERT_TRUE(RunUntil([&] { return !emitter.stringEffect && FreeSplines() == freeBefore; }, 3.0f))

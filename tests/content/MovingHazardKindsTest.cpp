@@ -106,7 +106,7 @@ TEST_F(MovingHazardKindsTest, TheCommittedLevelsTeachEveryKindAndPlayInOrder) {
     std::map<std::string, std::set<int>> levelsOf;
     int count = 0;
     for (int i = 0;; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "%03d.json", i);
         std::ifstream in(kAssets / "levels" / name);
         if (!in) break;

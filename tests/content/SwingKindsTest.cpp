@@ -5,7 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "track/JumpPad.h"
-#include <cstdio>
+#include <fmt/format.h>
 #include <fstream>
 
 namespace {
@@ -124,8 +124,7 @@ TEST(CampaignTest, SwingsAndPadsAreTaughtOneAtATimeAndThenRecur) {
     int swingLevels = 0, padLevels = 0, firstSwing = -1, firstPad = -1;
     std::vector<std::pair<int, int>> kinds;  // per template: swing gaps, jump pads
     for (int i = 0; i < 30; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.json", i);
+        const std::string name = fmt::format("{:03}.json", i);
         std::ifstream in(kAssets / "levels" / name);
         ASSERT_TRUE(in) << name;
         const json level = json::parse(in);

@@ -176,6 +176,7 @@ TEST_P(StartupRemoteGroupTest, LoadingSceneSettlesTheGroupFromTheRemoteConfigura
     if (c.never) {
         EXPECT_EQ(longest, "LOADING...");
     }
+    EXPECT_FALSE(GameAnalitycsManager::agent->debugStatus) << "the label went with its scene";
 }
 INSTANTIATE_TEST_SUITE_P(Groups, StartupRemoteGroupTest, ::testing::ValuesIn(kRemoteGroupCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -27,7 +27,7 @@ protected:
     ServiceSdkConfig serviceSdk;
     AnalyticsConfig analytics;
     StartupConfig startup;
-    GameContent content;  // the built-in defaults with the committed screen layouts; a test may add levels
+    GameContent content;  // the built-in defaults with the committed layouts and yarn; a test may add levels
     std::unique_ptr<LocalPublisherSdk> publisherSdk;
     std::unique_ptr<LocalServiceSdk> serviceSdkImpl;
     std::unique_ptr<LocalAnalyticsSdk> analyticsSdk;
@@ -43,6 +43,9 @@ protected:
         analytics.remoteConfigs["control_g"] = "a";
         ContentProblems problems;
         content.uiLayouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
+        if (auto yarn = CookedRunner::LoadFile(CookedRunner::FileIn(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets"))) {
+            content.runnerYarn = std::move(*yarn);
+        }
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -18,9 +18,14 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), static_cast<const glm::vec3&>(_localPosition)) *
-                            glm::mat4_cast(static_cast<const glm::quat&>(_localRotation)) *
-                            glm::scale(glm::mat4(1.0f), static_cast<const glm::vec3&>(_localScale));
+    // Translation × rotation × scale, written out: the rotation's columns scaled, the position as the
+    // last column. The same numbers as multiplying the three matrices, without two 4 × 4 products on a
+    // path every moving object takes each frame.
+    glm::mat4 local = glm::mat4_cast(static_cast<const glm::quat&>(_localRotation));
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(static_cast<const glm::vec3&>(_localPosition), 1.0f);
     if (_parent != nullptr) {
         _worldMatrix = _parent->localToWorldMatrix() * local;
         _worldRotation = _parent->rotation() * _localRotation;

@@ -170,7 +170,7 @@ ServicesConfig ServicesConfig::FromJsonText(const std::string& text, const std::
     json root;
     try {
         root = json::parse(text, nullptr, true, /*ignore_comments=*/false);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, and numbers no double holds (1e400)
         throw ServicesConfigError(fmt::format("{}: not valid JSON ({})", sourceName, e.what()));
     }
     ServicesConfig config;

@@ -69,6 +69,7 @@ TEST(ServicesConfigTest, ErrorsNameTheFileAndTheField) {
         {R"({"ads": {}})", "'ads' is not a known field (known: publisher, serviceSdk, analytics)"},
         {R"([1, 2])", "'(top level)' must be an object"},
         {R"({"publisher": )", "not valid JSON"},
+        {R"({"publisher": {"readyDelay": -1e309}})", "not valid JSON"},  // a number no double holds
     };
     for (const BadCase& c : cases) {
         try {

@@ -1,0 +1,6 @@
+#include "StringTester.h"
+#include "StringPart.h"
+
+void StringTester::Update() {
+    if (part) part->FillAmount(fill);
+}
