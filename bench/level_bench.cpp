@@ -1,7 +1,10 @@
-// One headless frame of a whole level: the runner, every level object, physics, tweens and the bot's
-// input, measured in the middle of a run of the longest ordinary level, over most of the run of the
-// level with the most swings and pads, and in the busiest level of moving hazards. Allocations are
-// counted. A run that does not start is reported, not measured.
+// One headless frame of a whole level: the runner, every level object, physics and tweens, measured in
+// the middle of a run of the longest ordinary level, over most of the run of the level with the most
+// swings and pads, in the busiest level of moving hazards, and over the whole run of every level
+// (BM_EachLevel/N: median_us and p95_us per level). The bot's input is timed apart (bot_us).
+// Allocations are counted, operator new and the blocks Bullet's heap takes from the system heap;
+// frames_allocating says in how many measured frames any happened. A run that does not start is
+// reported, not measured.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
@@ -10,10 +13,15 @@
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include <benchmark/benchmark.h>
 #include "support/AllocationCounter.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <filesystem>
 #include <fstream>
@@ -57,15 +65,18 @@ int BusiestSwingLevel() {
     return best;
 }
 
-// Plays `level` with the bot: `warmUpFrames` unmeasured (the run starts, pools and lists reach their
-// size), then one measured frame per iteration.
+// Every allocation: operator new, and the blocks Bullet's recycling heap takes from the system heap.
+long long Allocations() { return AllocationCounter::Count() + BulletHeap::HeapAllocations(); }
+
+// Plays `level` with the bot in a game of its own (each repetition boots a fresh one): `warmUpFrames`
+// unmeasured (the run starts, pools and lists reach their size), then one measured frame per iteration.
+// The time is the game's frame alone; the bot's look at the scene is timed apart (bot_us).
 void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     Options o;
     o.headless = true;
     o.dataDir = (fs::temp_directory_path() / "skein-level-bench").string();
     o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
     fs::remove_all(o.dataDir);
-    Input::Reset();  // a finger the last run left down would swallow the bot's tap
     Game game(o);
     if (!game.Boot()) {
         state.SkipWithError(game.error().c_str());
@@ -89,15 +100,38 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         game.Shutdown();
         return;
     }
-    size_t objects = World::Get().objects().size();
-    const long long before = AllocationCounter::Count();
-    int64_t frames = 0;
+    const size_t objects = World::Get().objects().size();
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    double botSeconds = 0.0;
+    int64_t framesWithAllocations = 0;
+    long long allocations = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         bot.Feed(frame++);
+        const long long before = Allocations();
+        const auto t1 = Clock::now();
         game.Frame(kFrame);
-        ++frames;
+        const auto t2 = Clock::now();
+        const long long made = Allocations() - before;
+        allocations += made;
+        if (made > 0) ++framesWithAllocations;
+        const double seconds = std::chrono::duration<double>(t2 - t1).count();
+        botSeconds += std::chrono::duration<double>(t1 - t0).count();
+        samples.push_back(seconds);
+        state.SetIterationTime(seconds);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
+    const auto frames = static_cast<double>(samples.size());
+    std::sort(samples.begin(), samples.end());
+    auto percentile = [&samples](double p) {
+        return samples.empty() ? 0.0 : samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))] * 1e6;
+    };
+    state.counters["median_us"] = percentile(0.5);
+    state.counters["p95_us"] = percentile(0.95);
+    state.counters["bot_us"] = frames > 0 ? botSeconds / frames * 1e6 : 0.0;
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
+    state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["level"] = level;
     game.Shutdown();
@@ -113,14 +147,20 @@ void BM_SwingLevelFrame(benchmark::State& state) {
     PlayLevel(state, level, 120);
 }
 
+// Every level, one row each: two seconds of warm-up, then 45 s, the run with its final roll and what
+// follows it, so a regression in any level (and in any part of a run) shows in its median or p95.
+void BM_EachLevel(benchmark::State& state) { PlayLevel(state, static_cast<int>(state.range(0)), 120); }
+
 // The busiest level of moving hazards: traffic, rolling barrels, a push wall, a brick cluster, rotators
 // and slow motion among the cutting hazards (template 38, level 39). Five seconds of warm-up.
 void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 39, 300); }
 
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
-BENCHMARK(BM_LevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwingLevelFrame)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EachLevel)->DenseRange(1, LongestLevel())->Iterations(2700)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 
 // One headless frame of a race: the runner and the opponent on the level-10 race, both steering, both
 // progress bars, the opponent's decisions and dodge probes included. "opponent_playing" is 1 when the

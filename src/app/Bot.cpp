@@ -56,6 +56,8 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     const bool racing = opponent != nullptr && opponent->isPlaying && opponent->gameObject().activeInHierarchy();
     const Vector3 opponentLocal = racing ? frame->InverseTransformPoint(opponent->transform().position()) : Vector3();
 
+    // The runner's frame, inverted once for every object (what InverseTransformPoint does per call).
+    const glm::mat4 toFrame = frame->worldToLocalMatrix();
     for (const auto& owned : World::Get().objects()) {
         const GameObject& go = *owned;
         if (!go.activeInHierarchy() || go.destroyRequested()) continue;
@@ -64,7 +66,7 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
         const bool isHazard = go.CompareTag("Obstacle") || go.CompareTag("DeadlyObs") || go.layer == obstacleLayer;
         const bool isPowerUp = go.CompareTag("Powerup");
         if (!isYarn && !isGem && !isHazard && !isPowerUp) continue;
-        const Vector3 local = frame->InverseTransformPoint(WhereWhenReached(go, runner, *frame));
+        const Vector3 local = Vector3(glm::vec3(toFrame * glm::vec4(static_cast<const glm::vec3&>(WhereWhenReached(go, runner, *frame)), 1.0f)));
         // The follower faces the way the runner travels: ahead is +z in its frame.
         const float ahead = local.z;
         if (ahead < -0.5f || ahead > lookAhead) continue;
@@ -107,8 +109,15 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     return candidateX(best);
 }
 
+StringCharacter* Bot::Runner() {
+    // The scene's runner lives until the scene reloads; only then is it looked for again.
+    if (!_runner || _runner->gameObject().destroyRequested()) _runner = World::Get().FindObjectOfType<StringCharacter>(true);
+    StringCharacter* runner = _runner.get();
+    return runner != nullptr && runner->gameObject().activeInHierarchy() ? runner : nullptr;
+}
+
 void Bot::Feed(int64_t frame) {
-    auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    StringCharacter* runner = Runner();
     if (runner == nullptr || UIManager::agent == nullptr) {
         _fedDown = false;
         Input::FeedPointer(false, _finger);

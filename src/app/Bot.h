@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Vector3.h"
+#include "platform/scene/Ref.h"
 #include <cstdint>
 
 class GameObject;
@@ -41,10 +42,12 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    StringCharacter* Runner();  // the scene's runner while it is active, else null
     // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
     // where its road takes it by then.
     static Vector3 WhereWhenReached(const GameObject& go, const StringCharacter& runner, const Transform& frame);
 
+    Ref<StringCharacter> _runner;
     Vector2 _finger{270.0f, 300.0f};
     bool _down = false;
     bool _fedDown = false;

@@ -4,11 +4,13 @@
 #include "content/GameScenes.h"
 #include "content/ProductIcons.h"
 #include "flow/SaveKeys.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/EventLog.h"
+#include "platform/spline/MeshGenerator.h"
 #include "platform/sdk/Services.h"
 #include "platform/sdk/ServicesConfig.h"
 #include "platform/store/MemoryStore.h"
@@ -38,6 +40,11 @@ Game::~Game() {
 void Game::PrintLine(const std::string& line) const { Debug::Print(line); }
 
 bool Game::Boot() {
+    // A game starts as a launch does, whatever an earlier game of this process left behind (tests and
+    // benchmarks boot several): no finger down, and a fresh simulation.
+    Input::Reset();
+    PhysicsWorld::Get().Reset();
+    MeshGenerator::drawing = !_options.headless;  // without a window, meshes only drawing reads wait
     Random::InitState(_options.seed);
     Haptics::Reset();  // a game's clock starts at 0
     std::error_code ec;

@@ -28,10 +28,8 @@ void LooseStringEmitter::StepEmitting() {
             if (stringEffect->pointCount() > maxSplinePoints) ReduceSplinePoints();
             // The newest node starts its last 10 s; it is no longer the newest, whether or not a new
             // point gets a node, so it is handed back only once.
-            if (lastNode) {
-                if (NodePool* pool = NodePool::agent) pool->RemoveNode(lastNode.get(), kNodeLifetime);
-                lastNode = nullptr;
-            }
+            if (PathNode* newest = HeldLastNode()) NodePool::agent->RemoveNode(newest, kNodeLifetime);
+            lastNode = nullptr;
             AddPoint();
         }
     } else {
@@ -51,7 +49,7 @@ void LooseStringEmitter::RefreshString() {
     SplineComputer* s = stringEffect.get();
     if (s == nullptr) return;
     BeforeRefresh();
-    if (lastNode) lastNode->transform().SetPosition(transform().position());
+    if (PathNode* newest = HeldLastNode()) newest->transform().SetPosition(transform().position());
     s->Rebuild();
 }
 
@@ -100,8 +98,8 @@ bool LooseStringEmitter::MakeNewString(bool withNodes) {
             PlaceNode(*second);
             second->AddConnection(s, 1);
         }
-        if (lastNode && pool != nullptr) pool->RemoveNode(lastNode.get());
-        lastNode = second;
+        if (PathNode* old = HeldLastNode()) pool->RemoveNode(old);
+        SetLastNode(second);
     }
     currentIndex = 2;
     s->Rebuild();
@@ -137,7 +135,7 @@ void LooseStringEmitter::AddPoint() {
     if (node == nullptr) return;
     PlaceNode(*node);
     node->AddConnection(&s, currentIndex);
-    lastNode = node;
+    SetLastNode(node);
     ++currentIndex;
     lastEmitted = Time::time() + emissionRate;
     AfterPointAdded();
@@ -153,4 +151,15 @@ void LooseStringEmitter::ReduceSplinePoints() {
     if (currentIndex > 0) --currentIndex;
     AfterOldestDropped();
     s->RebuildImmediate();
+}
+
+PathNode* LooseStringEmitter::HeldLastNode() {
+    // The node may have gone back with a removed string and be out again on someone else's.
+    if (lastNode && (NodePool::agent == nullptr || !NodePool::agent->Holds(lastNode.get(), _lastHandOut))) lastNode = nullptr;
+    return lastNode.get();
+}
+
+void LooseStringEmitter::SetLastNode(PathNode* node) {
+    lastNode = node;
+    _lastHandOut = node != nullptr ? node->handOut : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
 #include "platform/spline/SplinePoint.h"
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,9 +73,13 @@ protected:
     SplinePoint PointHere(const Color& color) const;  // at this object, both tangents zero
 
 private:
+    // lastNode if this holder's hand-out of it still stands; otherwise forgets it and gives null.
+    PathNode* HeldLastNode();
+    void SetLastNode(PathNode* node);  // with the hand-out it came on
     void AddPoint();
     void RefreshString();
     void PlaceNode(PathNode& node) const;
 
+    uint32_t _lastHandOut = 0;          // PathNode::handOut of lastNode when it was taken
     std::vector<SplinePoint> _scratch;  // reused when a string starts or drops its oldest point
 };

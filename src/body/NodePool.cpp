@@ -43,9 +43,14 @@ PathNode* NodePool::CreateNode() {
     if (nodes.empty()) return nullptr;
     PathNode* node = nodes.front().get();
     node->gameObject().SetActive(true);
+    ++node->handOut;
     nodes.erase(nodes.begin());
     inUseNodes.push_back(node);
     return node;
+}
+
+bool NodePool::Holds(const PathNode* node, uint32_t handOut) const {
+    return node != nullptr && node->handOut == handOut && InUse(node);
 }
 
 void NodePool::RemoveNode(PathNode* node) {
@@ -120,14 +125,22 @@ void NodePool::RemoveSpline(SplineComputer* spline) {
 }
 
 void NodePool::Unbind(SplineComputer& spline) {
-    for (const Ref<PathNode>& n : inUseNodes) {
-        PathNode* node = n.get();
-        if (node == nullptr) continue;
+    for (size_t i = 0; i < inUseNodes.size();) {
+        PathNode* node = inUseNodes[i].get();
+        bool wasBound = false;
         for (;;) {
+            if (node == nullptr) break;
             const auto& links = node->connections();
             auto it = std::find_if(links.begin(), links.end(), [&spline](const PathNode::Connection& c) { return c.spline.get() == &spline; });
             if (it == links.end()) break;
             node->RemoveConnection(&spline, it->pointIndex);
+            wasBound = true;
+        }
+        // A node returned here leaves inUseNodes, and the next one takes its index.
+        if (wasBound && !node->HasConnections()) {
+            RemoveNode(node);
+        } else {
+            ++i;
         }
     }
 }

@@ -22,8 +22,12 @@ public:
     std::vector<Ref<SplineComputer>> splines;  // free spline paths; scene setting
     std::vector<Ref<PathNode>> inUseNodes;  // nodes handed out
 
-    // The first free node, activated and moved to inUseNodes; null when none is free.
+    // The first free node, activated and moved to inUseNodes; null when none is free. Its `handOut`
+    // is raised: a holder keeps that number beside the node and asks `Holds` before using it again.
     PathNode* CreateNode();
+    // The node is still out on the hand-out numbered `handOut` (not returned, and not handed out again
+    // since).
+    bool Holds(const PathNode* node, uint32_t handOut) const;
     // Deactivates the node, stops its body, removes all its connections and lists it free again.
     // A node that is not in use is ignored.
     void RemoveNode(PathNode* node);
@@ -34,7 +38,9 @@ public:
     SplineComputer* CreateSpline();
     // Empties the path, rebuilds and deactivates it, and lists it free again. Null is ignored, and so
     // is a path that is already free. Nodes still bound to it are unbound first, so they cannot move
-    // the points of the path's next string. A path that did not come from this pool (a repeated-mesh
+    // the points of the path's next string; a node left bound to no path draws nothing and goes back
+    // to the pool at once (its delayed return is dropped), so it is not simulated for the rest of its
+    // lifetime. A path that did not come from this pool (a repeated-mesh
     // loose string made from a template) is destroyed instead of listed, so that a tube emitter is
     // never handed a path without a tube.
     void RemoveSpline(SplineComputer* spline);

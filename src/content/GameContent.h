@@ -48,8 +48,8 @@ struct GameContent {
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json
     ChestRewards chest;             // config/chest.json
-    EffectsConfig effects;          // config/effects.json
     CookedRunner runnerYarn;        // runner/cooked.json; empty without the file: the runner computes its helix
+    EffectsConfig effects;          // config/effects.json
     std::map<std::string, UiLayout> uiLayouts;  // ui/*.json by file name ("main_menu")
     std::vector<Template> levels;               // levels/NNN.json, entry i = template i
     std::vector<Template> raceLevels;           // levels/race/NNN.json, entry i = challenge stage i

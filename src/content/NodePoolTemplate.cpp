@@ -31,9 +31,10 @@ NodePool* BuildNodePool(const NodePoolSize& size) {
         GameObject* s = GameObject::Create("LooseString", &go->transform());
         auto* path = s->AddComponent<SplineComputer>();
         path->sampleRate = 6;  // loose strings rebuild every step; 6 keeps a rebuild near 15 µs
+        path->drawnOnly = true;  // nothing but the tube reads a loose string
         pool->splines.push_back(path);
         s->AddComponent<MeshFilter>();
-        s->AddComponent<TubeGenerator>();
+        s->AddComponent<TubeGenerator>()->drawnOnly = true;
         s->AddComponent<MeshRenderer>()->SetSharedMaterial(yarn);
         s->SetActive(false);
     }

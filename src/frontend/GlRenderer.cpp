@@ -8,6 +8,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/spline/MeshGenerator.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -399,6 +400,11 @@ void GlRenderer::CollectDraws(const View& view) {
         if (!InMask(view.cullingMask, r->gameObject().layer)) continue;
         auto* meshRenderer = dynamic_cast<MeshRenderer*>(r);
         if (meshRenderer == nullptr) continue;
+        // In a run that draws only now and then (headless, with a picture taken), a mesh that only
+        // drawing reads is brought up to date when it is drawn.
+        if (!MeshGenerator::drawing) {
+            if (auto* gen = r->GetComponent<MeshGenerator>(); gen != nullptr && gen->drawnOnly) gen->mesh();
+        }
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
         if (filter == nullptr || !filter->sharedMesh) continue;
         if (view.camera != nullptr && !view.camera->Sees(r->bounds(), view.aspect)) continue;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+class RaceChallangeUI;
 class Camera;
 class RectTransform;
-class RaceChallangeUI;
 class ShopBehaivour;
 class Slider;
 class TextLabel;

@@ -1,4 +1,7 @@
+#include "app/Bot.h"
 #include "app/Game.h"
+#include "character/StringCharacter.h"
+#include "flow/GameManager.h"
 #include "app/InputTape.h"
 #include "app/LevelLoop.h"
 #include "app/LevelRun.h"
@@ -7,6 +10,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
 #include <filesystem>
+#include <sstream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -91,6 +95,42 @@ TEST_F(LevelRunTest, AReplayedRunWithTheSameSeedEndsTheSame) {
     const LevelRunResult replayed = Play(2, 7, nullptr, &tape);
     EXPECT_EQ(replayed.Describe(2), recorded.Describe(2));
     EXPECT_GT(tape.frames().size(), 10u);
+}
+
+// Each game of a process starts afresh, as benchmarks that boot one game per repetition need: a game
+// shut down in the middle of a run (the finger down, bodies moving) leaves nothing that changes the
+// next one. What the runner and the game hold after a few seconds of the bot's play is the same.
+TEST_F(LevelRunTest, AGameShutDownMidRunLeavesTheNextGameUnchanged) {
+    auto playFor = [&](int frames) {
+        fs::remove_all(dataDir);
+        Options o;
+        o.headless = true;
+        o.dataDir = dataDir.string();
+        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+        Game game(o);
+        EXPECT_TRUE(game.Boot()) << game.error();
+        PlayerPrefs::SetInt(SaveKeys::LEVEL, 2);
+        game.LoadFirstScene();
+        for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+        Bot bot;
+        for (int64_t f = 0; f < frames; ++f) {
+            bot.Feed(f);
+            game.Frame(kFrame);
+        }
+        std::ostringstream state;
+        const auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+        if (runner != nullptr) {
+            const Vector3 p = runner->transform().position();
+            state << "playing " << runner->isPlaying << " at " << p.x << " " << p.y << " " << p.z;
+        }
+        if (GameManager::agent != nullptr) state << " score " << GameManager::agent->Score();
+        game.Shutdown();
+        return state.str();
+    };
+    const std::string first = playFor(400);
+    EXPECT_NE(first.find("playing 1"), std::string::npos) << first;
+    EXPECT_EQ(playFor(400), first);
+    EXPECT_EQ(playFor(400), first);
 }
 
 // Between runs the bot meets what a player meets: a win with three saved keys opens the chest room,

@@ -335,6 +335,43 @@ TEST_F(StringEmitterTest, AReturnedPathIsFreedFromTheNodesOfItsOldString) {
     for (int i = 0; i < s->pointCount(); ++i) EXPECT_TRUE(Near(s->GetPointPosition(i), Vector3(0, 0, 20))) << i;
 }
 
+// A removed string's nodes draw nothing: they go back with it instead of falling for the rest of
+// their 10 s, and a node the emitter kept from that string is not taken from its next user.
+TEST_F(StringEmitterTest, ARemovedStringsNodesGoBackWithItAndStayWithTheirNextUser) {
+    MakeScene(60, 2);
+    StartEmitting();
+    Steps(30);
+    std::vector<PathNode*> old;
+    for (const Ref<PathNode>& n : pool->inUseNodes) old.push_back(n.get());
+    PathNode* kept = emitter->lastNode.get();
+    ASSERT_NE(kept, nullptr);
+    StopEmitting();
+    Steps(2);
+    StepSeconds(1.1f);
+    EXPECT_TRUE(pool->inUseNodes.empty());
+    EXPECT_EQ(pool->pendingReturnCount(), 0);
+    for (PathNode* n : old) {
+        EXPECT_TRUE(Listed(pool->nodes, n));
+        EXPECT_FALSE(n->gameObject().activeSelf());
+    }
+    EXPECT_TRUE(PoolConsistent(*pool));
+
+    // Someone else takes the kept node; the emitter's next string must leave it with them.
+    std::vector<PathNode*> taken;
+    PathNode* other = nullptr;
+    while ((other = pool->CreateNode()) != kept) {
+        ASSERT_NE(other, nullptr);
+        taken.push_back(other);
+    }
+    for (PathNode* n : taken) pool->RemoveNode(n);
+    StartEmitting();
+    Steps(3);
+    EXPECT_TRUE(Listed(pool->inUseNodes, kept));
+    EXPECT_TRUE(kept->gameObject().activeSelf());
+    EXPECT_NE(emitter->lastNode.get(), kept);
+    EXPECT_TRUE(PoolConsistent(*pool));
+}
+
 TEST_F(StringEmitterTest, ANewPoolTakesThePlaceOfTheOld) {
     MakeScene(1, 1);
     Ref<NodePool> first = pool;

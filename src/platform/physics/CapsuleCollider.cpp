@@ -1,5 +1,4 @@
 #include "CapsuleCollider.h"
-#include <new>
 #include <btBulletCollisionCommon.h>
 #include <algorithm>
 #include <cmath>
@@ -46,31 +45,38 @@ float CapsuleCollider::Volume(const Vector3& scale) const {
     return 3.14159265f * d.radius * d.radius * (2.0f * d.halfSegment) + 4.18879f * d.radius * d.radius * d.radius;
 }
 
+namespace {
+// A capsule that can be resized where it stands. Bullet's capsule keeps its radius as its collision
+// margin and fixes both at construction; this one writes them again, so a capsule on an object whose
+// scale changes every step (a growing runner's bones) keeps its shape, its place in its body and the
+// body's place in the world.
+class ResizableCapsule final : public btCapsuleShape {
+public:
+    ResizableCapsule(int axis, float radius, float segment) {
+        m_upAxis = axis;
+        Resize(radius, segment);
+    }
+    void Resize(float radius, float segment) {
+        m_collisionMargin = radius;
+        btVector3 d(radius, radius, radius);
+        d[m_upAxis] = 0.5f * segment;
+        m_implicitShapeDimensions = d;
+    }
+};
+}  // namespace
+
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(btCollisionShape* current, const Vector3& scale, bool) {
-    // A capsule keeps its radius as its collision margin, which Bullet fixes at construction. A capsule
-    // along the same axis is built again in its own storage, so a growing body (the runner's capsule and
-    // bones scale with it every frame) allocates nothing; a new axis needs a new shape.
     _builtRadius = radius;
     _builtHeight = height;
     _builtDirection = direction;
     const Dimensions d = WorldDimensions(scale);
     const float r = std::max(d.radius, kMinRadius);
     const float segment = 2.0f * d.halfSegment;
+    // Every capsule this collider builds is a ResizableCapsule, so a capsule of the same axis is one.
     if (current != nullptr && current->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
         static_cast<btCapsuleShape*>(current)->getUpAxis() == d.axis) {
-        void* storage = current;
-        void* owner = current->getUserPointer();
-        switch (d.axis) {
-            case 0: static_cast<btCapsuleShapeX*>(current)->~btCapsuleShapeX(); new (storage) btCapsuleShapeX(r, segment); break;
-            case 2: static_cast<btCapsuleShapeZ*>(current)->~btCapsuleShapeZ(); new (storage) btCapsuleShapeZ(r, segment); break;
-            default: static_cast<btCapsuleShape*>(current)->~btCapsuleShape(); new (storage) btCapsuleShape(r, segment); break;
-        }
-        current->setUserPointer(owner);
+        static_cast<ResizableCapsule*>(current)->Resize(r, segment);
         return nullptr;
     }
-    switch (d.axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r, segment);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r, segment);
-        default: return std::make_unique<btCapsuleShape>(r, segment);
-    }
+    return std::make_unique<ResizableCapsule>(d.axis, r, segment);
 }

@@ -1,4 +1,5 @@
 #include "PhysicsWorld.h"
+#include "BulletHeap.h"
 #include "BulletMath.h"
 #include "Collider.h"
 #include "LayerMask.h"
@@ -110,6 +111,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    BulletHeap::Install();  // before the first Bullet world, so that its blocks are recycled
     _matrix.fill(~0u);
     CreateBullet();
 }
@@ -361,8 +363,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const bool reshape = !c._shape || c.ShapeFieldsChanged() || scale != c._shapeScale || convexOnly != c._shapeConvexOnly;
 
     if (replace || reshape) {
-        const bool inBody = c._placement == Collider::Placement::InBody;
-        if (replace || inBody) Unplace(c);
+        if (replace) Unplace(c);
         c._syncedTrigger = trigger;
         c._syncedLayer = layer;
         if (reshape) {
@@ -377,6 +378,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         }
         if (c._placement == Collider::Placement::None) {
             Place(c, body);
+        } else if (c._placement == Collider::Placement::InBody) {
+            // Resized in place: the body stays in the world and keeps its pairs; its compound's box,
+            // centre of mass and mass properties are worked out again before the step.
+            c._body->UpdateChildPose(c);
+            c._body->_compoundDirty = true;
         } else {
             MoveAlone(c);  // resized in place
         }

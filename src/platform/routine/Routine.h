@@ -1,4 +1,5 @@
 #pragma once
+#include "FramePool.h"
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -33,6 +34,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames are recycled (FramePool).
+        static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -83,6 +87,9 @@ struct RoutineRecord {
     double resumeAt = 0.0;
     std::function<bool()> until;
     bool finished = false;
+
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* record, std::size_t size) noexcept { FramePool::Free(record, size); }
 };
 
 // Waits a routine can make. Seconds are scaled game time unless named real.

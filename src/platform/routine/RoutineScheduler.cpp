@@ -98,16 +98,31 @@ size_t RoutineScheduler::runningCount() const {
 }
 
 void RoutineScheduler::Compact() {
+    if (_compacting) {
+        _needsCompact = true;  // seen again when this pass ends
+        return;
+    }
+    _compacting = true;
     _needsCompact = false;
     // Destroying a frame may run destructors that stop other routines; collect first, then destroy.
-    std::vector<std::unique_ptr<RoutineRecord>> dead;
-    auto it = std::stable_partition(_records.begin(), _records.end(), [](const auto& r) { return !r->finished; });
-    for (auto d = it; d != _records.end(); ++d) dead.push_back(std::move(*d));
-    _records.erase(it, _records.end());
-    for (auto& r : dead) {
+    // The live records keep their order.
+    _dead.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < _records.size(); ++i) {
+        if (_records[i]->finished) {
+            _dead.push_back(std::move(_records[i]));
+        } else {
+            if (kept != i) _records[kept] = std::move(_records[i]);
+            ++kept;
+        }
+    }
+    _records.resize(kept);
+    for (auto& r : _dead) {
         if (r->root) r->root.destroy();
         r->root = {};
     }
+    _dead.clear();
+    _compacting = false;
 }
 
 void RoutineScheduler::RunKind(RoutineWait kind, double scaledTime, double realTime) {

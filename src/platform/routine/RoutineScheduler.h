@@ -31,6 +31,8 @@ private:
     void RunKind(RoutineWait kind, double scaledTime, double realTime);
 
     std::vector<std::unique_ptr<RoutineRecord>> _records;
+    std::vector<std::unique_ptr<RoutineRecord>> _dead;  // reused by Compact
+    bool _compacting = false;
     uint64_t _nextId = 1;
     int _depth = 0;          // resume nesting; compaction waits until the outermost pass ends
     bool _needsCompact = false;

@@ -7,12 +7,19 @@ void MeshGenerator::Awake() {
 }
 
 void MeshGenerator::LateUpdate() {
+    if (drawnOnly && !drawing) return;
     if (Changed()) RebuildImmediate();
+}
+
+Mesh* MeshGenerator::mesh() {
+    if (drawnOnly && !drawing && Changed()) RebuildImmediate();
+    return _mesh.get();
 }
 
 bool MeshGenerator::Changed() {
     // Settings changes are collected first so that TakeSettingsChange always records the new values.
     const bool settings = TakeSettingsChange();
+    _settingsChanged = _settingsChanged || settings;
     if (_rebuildPending || settings) return true;
     const SplineComputer* path = spline.get();
     if (path == nullptr) return false;
@@ -54,17 +61,23 @@ void MeshGenerator::RebuildImmediate() {
     if (!Prepare()) return;
     SplineComputer& path = *spline;
     path.RebuildIfPending();
-    TakeSettingsChange();
+    const bool settings = TakeSettingsChange() || _settingsChanged;
+    _settingsChanged = false;
 
-    _toLocal = PathToMesh(path);
+    const glm::mat4 toLocal = PathToMesh(path);
+    const bool lengthsOnly = OnlyLengthsChanged(path, settings, toLocal);
+    _toLocal = toLocal;
     _identity = _toLocal == glm::mat4(1.0f);
-    Build(*_mesh, path);
+    if (!lengthsOnly || !UpdateLengths(*_mesh, path)) {
+        Build(*_mesh, path);
+        ++_buildCount;
+    }
     _mesh->MarkChanged();
-    ++_buildCount;
 
     _rebuildPending = false;
     _builtPath = &path;
     _builtPathVersion = path.version();
+    _builtShapeVersion = path.shapeVersion();
     _builtTransformVersion = transform().version();
     _builtPathTransformVersion = path.transform().version();
     _builtClipFrom = clipFrom;
@@ -73,6 +86,13 @@ void MeshGenerator::RebuildImmediate() {
     _builtColor = color;
     _builtUvOffset = uvOffset;
     _builtUvScale = uvScale;
+}
+
+bool MeshGenerator::OnlyLengthsChanged(const SplineComputer& path, bool settings, const glm::mat4& toLocal) const {
+    return _buildCount > 0 && !_rebuildPending && !settings && &path == _builtPath &&
+           path.shapeVersion() == _builtShapeVersion && clipFrom == _builtClipFrom && clipTo == _builtClipTo &&
+           size == _builtSize && color == _builtColor && uvOffset == _builtUvOffset && uvScale == _builtUvScale &&
+           toLocal == _toLocal;
 }
 
 double MeshGenerator::clipStart() const { return std::clamp(clipFrom, 0.0, 1.0); }

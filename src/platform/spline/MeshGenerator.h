@@ -29,13 +29,20 @@ public:
     Color color = Color::white();      // multiplied into the samples' colours
     Vector2 uvOffset;
     Vector2 uvScale = Vector2::one();
+    // Only drawing reads this mesh (loose yarn): while the run draws nothing it is not built in the
+    // frame, only noted as out of date, and mesh() builds it when asked for.
+    bool drawnOnly = false;
+
+    // Whether this run draws at all (false without a window). Read by drawnOnly meshes and paths.
+    static inline bool drawing = true;
 
     void Rebuild() { _rebuildPending = true; }
     // Builds now, after rebuilding the path if its points changed or it waits for a rebuild.
     void RebuildImmediate();
-    // The generated mesh (null before the first build).
-    Mesh* mesh() const { return _mesh.get(); }
-    int buildCount() const { return _buildCount; }
+    // The generated mesh (null before the first build); a drawnOnly mesh in a run that draws nothing
+    // is brought up to date first.
+    Mesh* mesh();
+    int buildCount() const { return _buildCount; }  // whole builds
 
 protected:
     void Awake() override;
@@ -43,6 +50,14 @@ protected:
 
     // Writes the whole mesh from the path's last rebuild.
     virtual void Build(Mesh& mesh, const SplineComputer& path) = 0;
+    // Called instead of Build when nothing but the path's lengths and percents changed since the last
+    // build (a local path whose object changed scale): brings the mesh up to date and returns true, or
+    // returns false for a whole Build. What it writes must be what Build would.
+    virtual bool UpdateLengths(Mesh& mesh, const SplineComputer& path) {
+        (void)mesh;
+        (void)path;
+        return false;
+    }
     // Whether the concrete generator's own settings changed since the last build, remembering them.
     virtual bool TakeSettingsChange() { return false; }
 
@@ -57,16 +72,19 @@ protected:
 private:
     bool Prepare();
     bool Changed();
+    bool OnlyLengthsChanged(const SplineComputer& path, bool settings, const glm::mat4& toLocal) const;
     glm::mat4 PathToMesh(const SplineComputer& path) const;
 
     std::shared_ptr<Mesh> _mesh;
     glm::mat4 _toLocal{1.0f};
     bool _identity = true;
     bool _rebuildPending = true;
+    bool _settingsChanged = false;  // seen by Changed, not yet built
     int _buildCount = 0;
     // What the last build used.
     const SplineComputer* _builtPath = nullptr;
     uint64_t _builtPathVersion = ~0ull;
+    uint64_t _builtShapeVersion = ~0ull;
     uint64_t _builtTransformVersion = ~0ull;      // this object's, then the path's
     uint64_t _builtPathTransformVersion = ~0ull;
     double _builtClipFrom = -1.0, _builtClipTo = -1.0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "SplineComputer.h"
 #include "platform/scene/Behaviour.h"
+#include <cstdint>
 #include <vector>
 
 // An object that control points follow: each connection binds one point of a spline path to this
@@ -21,8 +22,13 @@ public:
     void ClearConnections() { _connections.clear(); }
     bool HasConnection(const SplineComputer* spline, int pointIndex) const;
     const std::vector<Connection>& connections() const { return _connections; }
+    bool HasConnections() const { return !_connections.empty(); }
     // Writes the node's position into its points now.
     void UpdatePoints();
+
+    // Raised by a pool each time it hands this node out, so a holder that kept the node from an
+    // earlier hand-out can tell that the node has since gone back and out to someone else.
+    uint32_t handOut = 0;
 
 protected:
     void Update() override { UpdatePoints(); }

@@ -1,4 +1,5 @@
 #include "SplineComputer.h"
+#include "MeshGenerator.h"
 #include <algorithm>
 #include <cmath>
 
@@ -201,6 +202,24 @@ void SplineComputer::RebuildImmediate() {
     SampleSegments();
     MeasureDistances();
     FixDegenerateFrames();
+    ++_shapeVersion;
+    ++_version;
+    onRebuild.Invoke();
+}
+
+// A local path whose object changed scale: its samples, in the path's space, are what they were; only
+// the world-unit distances (and the percents they give) change. So they alone are measured again,
+// which gives exactly what a whole rebuild would, unless settings changed since that wait for one.
+void SplineComputer::Remeasure() {
+    const bool sameSettings = type == _builtType && std::max(sampleRate, 1) == _builtRate &&
+                              (closed && _built.size() >= 2) == _builtClosed && (space == Space::Local) == _builtLocal;
+    if (!sameSettings) {
+        RebuildImmediate();
+        return;
+    }
+    _builtScale = transform().lossyScale();
+    _checkedTransformVersion = transform().version();
+    MeasureDistances();
     ++_version;
     onRebuild.Invoke();
 }
@@ -503,6 +522,7 @@ void SplineComputer::Awake() {
 }
 
 void SplineComputer::Update() {
+    if (drawnOnly && !MeshGenerator::drawing) return;
     if (rebuildPending()) {
         RebuildImmediate();
         return;
@@ -510,8 +530,11 @@ void SplineComputer::Update() {
     // A local path's lengths are in world units: they change with its object's scale, not its pose.
     if (_builtLocal && transform().version() != _checkedTransformVersion) {
         _checkedTransformVersion = transform().version();
-        if (Vector3::Distance(transform().lossyScale(), _builtScale) > 1e-6f) RebuildImmediate();
+        if (Vector3::Distance(transform().lossyScale(), _builtScale) > 1e-6f) Remeasure();
     }
 }
 
-void SplineComputer::LateUpdate() { RebuildIfPending(); }
+void SplineComputer::LateUpdate() {
+    if (drawnOnly && !MeshGenerator::drawing) return;
+    RebuildIfPending();
+}

@@ -53,6 +53,9 @@ public:
     int sampleRate = 10;        // samples per segment, at least 1
     Space space = Space::World; // Local: points are relative to this object's transform
     bool closed = false;        // the last point joins back to the first
+    // Only a drawnOnly path mesh reads this path (loose yarn): while the run draws nothing
+    // (MeshGenerator::drawing) its frame rebuilds wait for the mesh, which rebuilds the path first.
+    bool drawnOnly = false;
 
     // Called after every rebuild (generators and followers also notice rebuilds through version()).
     SplineRebuildEvent onRebuild;
@@ -103,6 +106,9 @@ public:
     glm::mat4 pathToWorld() const;
     // Whether the last rebuild kept its samples relative to this object (a local-space path).
     bool samplesInLocalSpace() const { return _builtLocal; }
+    // Raised by every rebuild that resamples the path; a local path remeasured for its object's new
+    // scale keeps it (its samples are what they were, only lengths and percents changed).
+    uint64_t shapeVersion() const { return _shapeVersion; }
     // Index of the first sample whose percent is above `percent` (sampleCount() when none is).
     int SampleIndexAbove(double percent) const;
 
@@ -121,6 +127,7 @@ private:
     void ControlPoints(int segment, Vector3 (&p)[4]) const;
     void SampleSegments();
     void MeasureDistances();
+    void Remeasure();
     void FixDegenerateFrames();
     void ToWorld(SplineSample& s) const;
     SplineSample Fallback() const;  // in the path's space
@@ -150,5 +157,6 @@ private:
     Type _stepsType = Type::CatmullRom;
     uint64_t _version = 0;
     bool _rebuildPending = false;
+    uint64_t _shapeVersion = 0;
     bool _pointsChanged = false;  // points written since the last rebuild
 };

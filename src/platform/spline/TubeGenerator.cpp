@@ -40,15 +40,13 @@ void TubeGenerator::Build(Mesh& mesh, const SplineComputer& path) {
         mesh.triangles.clear();
         mesh.SetBounds(Bounds());
         _indexedRings = 0;
+        _builtEmpty = true;
         return;
     }
 
     // Rings: the clip start, every sample strictly inside the clip, the clip end.
-    const size_t inFirst = static_cast<size_t>(path.SampleIndexAbove(from));
-    const size_t inEnd = static_cast<size_t>(
-        std::lower_bound(samples.begin() + static_cast<std::ptrdiff_t>(inFirst), samples.end(), to,
-                         [](const SplineSample& s, double p) { return s.percent < p; }) -
-        samples.begin());
+    size_t inFirst = 0, inEnd = 0;
+    InnerRings(path, from, to, inFirst, inEnd);
     const size_t rings = 2 + (inEnd - inFirst);
     const bool withCaps = caps && !path.closed;
     const size_t perRing = static_cast<size_t>(n) + 1;
@@ -67,32 +65,84 @@ void TubeGenerator::Build(Mesh& mesh, const SplineComputer& path) {
     mesh.colors.resize(vertexCount);
     mesh.triangles.reserve((samples.size() + 1) * static_cast<size_t>(n) * 6 + 6 * static_cast<size_t>(n));
 
+    // The inner rings first, so that their bounds are kept apart for UpdateLengths (the order of the
+    // writes changes nothing else).
     _lo = Vector3(INFINITY, INFINITY, INFINITY);
     _hi = Vector3(-INFINITY, -INFINITY, -INFINITY);
     const float length = path.CalculateLength();
-    SplineSample start, end;
-    path.EvaluateInPathSpace(from, start);
-    path.EvaluateInPathSpace(to, end);
-    auto uAlong = [&](double percent) -> float {
-        switch (uvMode) {
-            case UVMode::Clip: return static_cast<float>(percent);
-            case UVMode::UniformClip: return static_cast<float>(percent) * length;
-            case UVMode::Clamp: return static_cast<float>((percent - from) / (to - from));
-            case UVMode::UniformClamp: return static_cast<float>(percent - from) * length;
-        }
-        return 0.0f;
-    };
-    WriteRing(mesh, 0, start, uAlong(from));
-    for (size_t k = inFirst; k < inEnd; ++k) WriteRing(mesh, 1 + k - inFirst, samples[k], uAlong(samples[k].percent));
-    WriteRing(mesh, rings - 1, end, uAlong(to));
-    if (withCaps) {
-        WriteCap(mesh, rings * perRing, 0, false);
-        WriteCap(mesh, rings * perRing + perRing + 1, (rings - 1) * perRing, true);
-    }
+    for (size_t k = inFirst; k < inEnd; ++k) WriteRing(mesh, 1 + k - inFirst, samples[k], UAlong(samples[k].percent, from, to, length));
+    _innerLo = _lo;
+    _innerHi = _hi;
+    _builtInFirst = inFirst;
+    _builtInEnd = inEnd;
+    _builtEmpty = false;
+    WriteEnds(mesh, path, rings, withCaps, from, to, length);
     WriteTriangles(mesh, rings, withCaps);
     Bounds b;
     b.SetMinMax(_lo, _hi);
     mesh.SetBounds(b);
+}
+
+void TubeGenerator::WriteEnds(Mesh& mesh, const SplineComputer& path, size_t rings, bool withCaps, double from, double to,
+                              float length) {
+    SplineSample start, end;
+    path.EvaluateInPathSpace(from, start);
+    path.EvaluateInPathSpace(to, end);
+    WriteRing(mesh, 0, start, UAlong(from, from, to, length));
+    WriteRing(mesh, rings - 1, end, UAlong(to, from, to, length));
+    if (withCaps) {
+        const size_t perRing = _circle.size();
+        WriteCap(mesh, rings * perRing, 0, false);
+        WriteCap(mesh, rings * perRing + perRing + 1, (rings - 1) * perRing, true);
+    }
+}
+
+bool TubeGenerator::UpdateLengths(Mesh& mesh, const SplineComputer& path) {
+    const std::vector<SplineSample>& samples = path.samples();
+    const double from = clipStart(), to = clipEnd();
+    if (samples.empty() || to <= from) return _builtEmpty;  // still nothing to draw
+    if (_builtEmpty || _circleSides != std::max(sides, 3)) return false;
+    size_t inFirst = 0, inEnd = 0;
+    InnerRings(path, from, to, inFirst, inEnd);
+    if (inFirst != _builtInFirst || inEnd != _builtInEnd) return false;
+    const size_t rings = 2 + (inEnd - inFirst);
+    const bool withCaps = caps && !path.closed;
+    const size_t perRing = _circle.size();
+    if (mesh.vertices.size() != rings * perRing + (withCaps ? 2 * (perRing + 1) : 0)) return false;
+    const float length = path.CalculateLength();
+    for (size_t k = inFirst; k < inEnd; ++k) RewriteU(mesh, 1 + k - inFirst, UAlong(samples[k].percent, from, to, length));
+    _lo = _innerLo;
+    _hi = _innerHi;
+    WriteEnds(mesh, path, rings, withCaps, from, to, length);
+    Bounds b;
+    b.SetMinMax(_lo, _hi);
+    mesh.SetBounds(b);
+    return true;
+}
+
+void TubeGenerator::InnerRings(const SplineComputer& path, double from, double to, size_t& first, size_t& end) const {
+    const std::vector<SplineSample>& samples = path.samples();
+    first = static_cast<size_t>(path.SampleIndexAbove(from));
+    end = static_cast<size_t>(std::lower_bound(samples.begin() + static_cast<std::ptrdiff_t>(first), samples.end(), to,
+                                               [](const SplineSample& s, double p) { return s.percent < p; }) -
+                              samples.begin());
+}
+
+float TubeGenerator::UAlong(double percent, double from, double to, float length) const {
+    switch (uvMode) {
+        case UVMode::Clip: return static_cast<float>(percent);
+        case UVMode::UniformClip: return static_cast<float>(percent) * length;
+        case UVMode::Clamp: return static_cast<float>((percent - from) / (to - from));
+        case UVMode::UniformClamp: return static_cast<float>(percent - from) * length;
+    }
+    return 0.0f;
+}
+
+void TubeGenerator::RewriteU(Mesh& mesh, size_t ring, float u) {
+    const size_t perRing = _circle.size();
+    const float uu = u * uvScale.x + uvOffset.x;
+    Vector2* uvs = mesh.uv.data() + ring * perRing;
+    for (size_t j = 0; j < perRing; ++j) uvs[j].x = uu;
 }
 
 void TubeGenerator::WriteRing(Mesh& mesh, size_t ring, const SplineSample& s, float u) {

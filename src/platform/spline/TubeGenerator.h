@@ -28,12 +28,20 @@ public:
 
 protected:
     void Build(Mesh& mesh, const SplineComputer& path) override;
+    // The rings stay where they are: the end rings are written again (their place is a percent), the
+    // others get their u anew.
+    bool UpdateLengths(Mesh& mesh, const SplineComputer& path) override;
     bool TakeSettingsChange() override;
 
 private:
     void WriteRing(Mesh& mesh, size_t ring, const SplineSample& s, float u);
     void WriteCap(Mesh& mesh, size_t firstVertex, size_t ringVertex, bool atEnd);
     void WriteTriangles(Mesh& mesh, size_t rings, bool withCaps);
+    void RewriteU(Mesh& mesh, size_t ring, float u);
+    void WriteEnds(Mesh& mesh, const SplineComputer& path, size_t rings, bool withCaps, double from, double to, float length);
+    float UAlong(double percent, double from, double to, float length) const;
+    // Which samples carry rings between the clip ends: [first, end).
+    void InnerRings(const SplineComputer& path, double from, double to, size_t& first, size_t& end) const;
 
     std::vector<Vector2> _circle;  // (cos, sin) of each side's angle, sides + 1 entries
     Vector3 _startFacing, _endFacing;  // path direction at the end rings, in mesh space
@@ -49,4 +57,8 @@ private:
     UVMode _builtUvMode = UVMode::Clip;
     float _builtRotation = 0.0f;
     Vector3 _lo, _hi;  // bounds gathered while writing
+    // The last build's rings: its inner samples and their bounds, for UpdateLengths.
+    size_t _builtInFirst = 0, _builtInEnd = 0;
+    bool _builtEmpty = true;
+    Vector3 _innerLo, _innerHi;
 };

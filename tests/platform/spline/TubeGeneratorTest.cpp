@@ -131,6 +131,35 @@ TEST_F(TubeGeneratorTest, RebuildsInLateUpdateOnlyWhenSomethingChanged) {
     EXPECT_EQ(tube->buildCount(), built + 3);
 }
 
+// Loose yarn in a run that draws nothing: neither the path nor the tube rebuilds in the frame, and
+// asking for the mesh brings both up to date at once.
+TEST_F(TubeGeneratorTest, ADrawnOnlyTubeWaitsUntilItsMeshIsAskedForWhenNothingIsDrawn) {
+    MakeString(5, 4);
+    path->drawnOnly = true;
+    tube->drawnOnly = true;
+    MeshGenerator::drawing = false;
+    const int built = tube->buildCount();
+    const uint64_t pathVersion = path->version();
+    path->SetPointPosition(4, {4, 2, 0});
+    tube->clipTo = 0.75;
+    Frames(3);
+    EXPECT_EQ(tube->buildCount(), built);
+    EXPECT_EQ(path->version(), pathVersion);
+    const Mesh* m = tube->mesh();
+    EXPECT_EQ(tube->buildCount(), built + 1);
+    EXPECT_GT(path->version(), pathVersion);
+    float highest = 0.0f;
+    for (const Vector3& v : m->vertices) highest = std::max(highest, v.y);
+    EXPECT_GT(highest, 0.3f) << "the moved point is in the mesh";
+    tube->mesh();
+    EXPECT_EQ(tube->buildCount(), built + 1) << "nothing changed since";
+
+    MeshGenerator::drawing = true;  // a window: built in the frame again
+    path->SetPointPosition(4, {4, 0, 0});
+    Frames(1);
+    EXPECT_EQ(tube->buildCount(), built + 2);
+}
+
 TEST_F(TubeGeneratorTest, MeshIsInTheGeneratorsLocalSpace) {
     MakeString(3, 4);
     tube->transform().SetPosition({0, 10, 0});
@@ -170,4 +199,41 @@ TEST_F(TubeGeneratorTest, StringOnAMovingLimbNeedsNoRebuild) {
     path->transform().SetPosition({5, 0, 0});
     Frames(1);
     EXPECT_EQ(follower->buildCount(), otherBuilt + 1);
+}
+
+// A growing limb: only the string's world lengths change, so the tube is not built again, yet its mesh
+// is exactly what a whole build gives (positions, u in world units, bounds), with caps and a clip.
+TEST_F(TubeGeneratorTest, AStringOnAGrowingLimbIsTheSameAsOneBuiltAfresh) {
+    Build([&] {
+        GameObject* limb = GameObject::Create("Forearm");
+        path = limb->AddComponent<SplineComputer>();
+        path->space = SplineComputer::Space::Local;
+        path->SetPoints(LinePoints({{0, 0, 0}, {0.2f, 0.5f, 0}, {0, 1, 0.3f}, {0, 1.5f, 0}}), SplineComputer::Space::Local);
+        tube = limb->AddComponent<TubeGenerator>();
+        tube->sides = 5;
+        tube->caps = true;
+        tube->uvMode = TubeGenerator::UVMode::UniformClip;
+        tube->clipFrom = 0.1;
+        tube->clipTo = 0.8;
+    });
+    Frames(1);
+    const int built = tube->buildCount();
+    const float firstU = mesh().uv[static_cast<size_t>(tube->sides + 1)].x;
+    for (int i = 1; i <= 5; ++i) {
+        const float s = 1.0f + 0.13f * static_cast<float>(i);
+        path->transform().SetLocalScale({s, s, s});
+        Frames(1);
+    }
+    EXPECT_EQ(tube->buildCount(), built);
+    EXPECT_NE(mesh().uv[static_cast<size_t>(tube->sides + 1)].x, firstU) << "u follows the world length";
+    const Mesh grown = mesh();
+    tube->Rebuild();
+    Frames(1);
+    EXPECT_EQ(tube->buildCount(), built + 1);
+    EXPECT_EQ(mesh().vertices, grown.vertices);
+    EXPECT_EQ(mesh().normals, grown.normals);
+    EXPECT_EQ(mesh().uv, grown.uv);
+    EXPECT_EQ(mesh().triangles, grown.triangles);
+    EXPECT_EQ(mesh().bounds().center, grown.bounds().center);
+    EXPECT_EQ(mesh().bounds().extents, grown.bounds().extents);
 }
