@@ -305,11 +305,6 @@ void UIManager::CreditGem() {
     ++collectedGems;
 }
 
-void UIManager::DisplayChallangeEnd() {
-    SetCrossPromo(false);
-    SetScreen(ScreenType::RaceChallange);
-    if (_raceChallangeUI != nullptr) _raceChallangeUI->ProgressInChallange();
-}
 Vector2 UIManager::ScreenPointOf(const Vector3& worldPosition) const {
     const Camera* cam = camera ? camera.get() : Camera::top();
     if (cam == nullptr) return Input::screenSize() * 0.5f;
@@ -380,6 +375,11 @@ void UIManager::CreateScreenDiamond(Vector2 screenPoint, Transform* /*parent*/, 
     Launch(gem, delay);
 }
 
+void UIManager::DisplayChallangeEnd() {
+    SetCrossPromo(false);
+    SetScreen(ScreenType::RaceChallange);
+    if (_raceChallangeUI != nullptr) _raceChallangeUI->ProgressInChallange();
+}
 
 void UIManager::SetSlider(SliderType slider, float value) {
     const auto i = static_cast<size_t>(slider);
