@@ -35,7 +35,7 @@ TEST_F(RunnerTest, RunningAndSteeringAllocateNothing) {
 // flight is not measured: a dozen volumes leaving the jump zone in one step grow the engine's contact
 // lists to their size.
 TEST_F(SwingSceneTest, HangingAndFlyingAllocateNothing) {
-    const auto measure = [this](auto&& during, const char* what) {
+    const auto measure = [](auto&& during, const char* what) {
         ASSERT_TRUE(RunUntil(during, 12.0f)) << what;
         Frames(3);
         const long before = AllocationCounter::Count();
