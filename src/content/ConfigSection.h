@@ -37,7 +37,7 @@ public:
     Color Tint(const std::string& field, const nlohmann::json& v) const;
     // Three numbers, each from min to max.
     Vector3 Point(const std::string& field, const nlohmann::json& v, double min, double max) const;
-    // Any schema entry; the spec's name is the field.
+    // Any schema entry; the entry's name is the field.
     SettingValue Read(const SettingSpec& spec, const nlohmann::json& v) const;
 
     const std::string& file() const { return _file; }
