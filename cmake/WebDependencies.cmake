@@ -40,6 +40,16 @@ skein_web_target(PkgConfig::GLESV2)
 set(BULLET_INCLUDE_DIRS "${web_include}/bullet")
 set(BULLET_LIBRARIES "${web_lib}/libBulletDynamics.a;${web_lib}/libBulletCollision.a;${web_lib}/libLinearMath.a")
 
+# Headers that fill gaps in Emscripten's older C++ library (web/include/coroutine); the compiler's warning
+# about taking coroutines from std::experimental is expected there.
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/include")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The routines' hand-over from one coroutine to the next (symmetric transfer) is a guaranteed tail call,
+# which this clang can only compile with WebAssembly's tail calls (Chrome 112, Firefox 121, Safari 18.2).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+
 # Exceptions are caught as on the desktop (the content readers and the command line rely on it);
 # Emscripten leaves them off unless asked.
 add_compile_options(-fexceptions)
