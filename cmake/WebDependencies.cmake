@@ -50,7 +50,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
-# Exceptions are caught as on the desktop (the content readers and the command line rely on it);
-# Emscripten leaves them off unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# No exception catching in the browser (Emscripten's default): a throw stops the page with its message.
+# Only broken content and bad command lines throw, and the page packs the checked assets and passes
+# only checked options. Catching would put every call that can unwind through a JavaScript wrapper,
+# which costs frame time and, worse, resets the stack pointer as a page's frame loop starts
+# (MainLoop::Drive keeps the caller's stack for the frames that follow).

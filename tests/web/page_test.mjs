@@ -184,10 +184,20 @@ async function reachMenu(page, url, what) {
   await sleep(1500); // the menu's own entrance
 }
 
+let page = null;
+function printConsole() {
+  if (!page) return;
+  console.log('page console (last 40 lines):');
+  for (const line of page.console.slice(-40)) console.log('  ' + line);
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const page = await Page.open(devtoolsPort);
-  const { width, height } = await page.evaluate('({ width: innerWidth, height: innerHeight })');
+  page = await Page.open(devtoolsPort);
+  // A phone: 270 × 480 CSS pixels at two device pixels each, touch only.
+  const width = 270, height = 480, density = 2;
+  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: density, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
   const base = pageUrl.replace(/\?.*$/, '');
 
   // A first visit: nothing saved yet, so the game starts afresh at level 1 on its main menu.
@@ -195,11 +205,15 @@ async function main() {
   await reachMenu(page, base, 'the main menu of a first visit');
   check(true, 'a first visit reaches the main menu', `${((Date.now() - bootStart) / 1000).toFixed(1)} s from loading the page`);
   check((await page.evaluate(savedLevel)) <= 0, 'a first visit starts at level 1');
-  const menu = await page.screenshot('web-menu.png');
-  check(count(menu, 0.2, 0.08, 0.8, 0.2, white) > 50, 'the menu shows its caption at the top',
-        `${count(menu, 0.2, 0.08, 0.8, 0.2, white)} white pixels`);
-  check(count(menu, 0.3, 0.55, 0.7, 0.8, yarn) > 100, 'the menu shows the runner\'s yarn below the middle',
-        `${count(menu, 0.3, 0.55, 0.7, 0.8, yarn)} yarn pixels`);
+  // Drawn at the screen's own density, so nothing is scaled up and blurred.
+  const canvas = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
+  check(canvas[0] === width * density && canvas[1] === height * density, 'the canvas has a pixel for each device pixel',
+        `${canvas[0]} × ${canvas[1]} for ${width} × ${height} CSS pixels at ${density}×`);
+  // A first visit shows the first-time guide over the menu, which dims all but what it points at.
+  const menu = await page.screenshot('web-menu-first-visit.png');
+  const lit = count(menu, 0.1, 0.1, 0.9, 0.9, (r, g, b) => r + g + b > 120);
+  check(lit > 0.8 * 0.64 * menu.width * menu.height, 'the first visit draws the menu under its guide',
+        `${Math.round((100 * lit) / (0.64 * menu.width * menu.height))} % of the middle lit`);
   const menuGaps = await page.evaluate('Module.skeinFrameGaps.slice(-120)');
 
   // A tap where a thumb starts the run, in the lower half of the play area.
@@ -235,7 +249,11 @@ async function main() {
   await reachMenu(page, base, 'the main menu after a reload');
   const kept = await page.evaluate(savedLevel);
   check(kept === 1, 'the saved LEVEL survives a reload', `LEVEL ${kept}`);
-  await page.screenshot('web-menu-level2.png');
+  const back = await page.screenshot('web-menu-level2.png');
+  check(count(back, 0.2, 0.08, 0.8, 0.2, white) > 50, 'the menu shows its caption ("LEVEL 2") at the top',
+        `${count(back, 0.2, 0.08, 0.8, 0.2, white)} white pixels`);
+  check(count(back, 0.3, 0.55, 0.7, 0.8, yarn) > 100, 'the menu shows the runner\'s yarn below the middle',
+        `${count(back, 0.3, 0.55, 0.7, 0.8, yarn)} yarn pixels`);
 
   // A damaged save: the game moves it aside and starts afresh.
   await page.evaluate(`new Promise((done) => {
@@ -259,10 +277,7 @@ async function main() {
   }
   console.log(`frame gaps (ms between display refreshes, median of 120): main menu ${median(menuGaps).toFixed(1)}, ` +
               `level 1 ${median(runGaps).toFixed(1)}`);
-  if (failed > 0) {
-    console.log('page console (last 40 lines):');
-    for (const line of page.console.slice(-40)) console.log('  ' + line);
-  }
+  if (failed > 0) printConsole();
   console.log(`${passed} passed, ${failed} failed`);
   page.socket.close();
   process.exit(failed > 0 ? 1 : 0);
@@ -270,6 +285,7 @@ async function main() {
 
 main().catch((e) => {
   console.log(`FAIL ${e.message}`);
+  printConsole();
   console.log(`${passed} passed, ${failed + 1} failed`);
   process.exit(1);
 });
