@@ -215,6 +215,7 @@ async function main() {
   check(lit > 0.8 * 0.64 * menu.width * menu.height, 'the first visit draws the menu under its guide',
         `${Math.round((100 * lit) / (0.64 * menu.width * menu.height))} % of the middle lit`);
   const menuGaps = await page.evaluate('Module.skeinFrameGaps.slice(-120)');
+  const menuWork = await page.evaluate('Module.skeinFrameWork.slice(-120)');
 
   // A tap where a thumb starts the run, in the lower half of the play area.
   await page.tap(width / 2, height * 0.69);
@@ -230,6 +231,7 @@ async function main() {
   const run = await page.screenshot('web-level1.png');
   check(count(run, 0.3, 0.5, 0.7, 0.8, yarn) > 100, 'the run shows the runner', `${count(run, 0.3, 0.5, 0.7, 0.8, yarn)} yarn pixels`);
   const runGaps = await page.evaluate('Module.skeinFrameGaps.slice(-120)');
+  const runWork = await page.evaluate('Module.skeinFrameWork.slice(-120)');
 
   // The autopilot wins level 1; the win is committed and written to the browser's storage.
   await page.load(base + '?bot=1&level=1');
@@ -267,16 +269,18 @@ async function main() {
   check(fresh <= 0 && notice !== undefined, 'a damaged save is moved aside and the game starts afresh',
         notice ? `LEVEL ${fresh}; "${notice.slice(0, 90)}…"` : `LEVEL ${fresh}, no notice`);
 
-  // The game's own frame times in this browser (the desktop's --bench-frames, in the page).
+  // The game's own frame times in this browser while the autopilot plays level 1 (the desktop's
+  // --bench-frames, in the page: the page paces the frames to the display).
   if (benchFrames > 0) {
-    await page.load(`${base}?bench=${benchFrames}`);
+    await page.load(`${base}?bench=${benchFrames}&bot=1&level=1`);
     const end = Date.now() + 300 * 1000;
     let bench;
     while (!(bench = page.console.find((line) => line.startsWith('bench:'))) && Date.now() < end) await sleep(500);
     console.log(bench ? `page ${bench}` : 'page bench: no result within 300 s');
   }
-  console.log(`frame gaps (ms between display refreshes, median of 120): main menu ${median(menuGaps).toFixed(1)}, ` +
-              `level 1 ${median(runGaps).toFixed(1)}`);
+  const ms = (values) => `${median(values).toFixed(1)} ms`;
+  console.log(`frames (medians of the last 120): main menu ${ms(menuWork)} of work, ${ms(menuGaps)} between refreshes; ` +
+              `level 1 ${ms(runWork)} of work, ${ms(runGaps)} between refreshes`);
   if (failed > 0) printConsole();
   console.log(`${passed} passed, ${failed} failed`);
   page.socket.close();
