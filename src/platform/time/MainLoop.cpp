@@ -30,6 +30,10 @@ void RunPageFrame(void* arg) {
     if (page.frame()) return;
     emscripten_cancel_main_loop();
     page.finish();
+    // The page offers to start again (a page cannot close itself as an app does).
+    EM_ASM({
+        if (Module.skeinEnded) Module.skeinEnded();
+    });
 }
 }  // namespace
 #endif
