@@ -97,7 +97,8 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
         frameMs.reserve(static_cast<size_t>(options.benchFrames));
         drawMs.reserve(static_cast<size_t>(options.benchFrames));
     }
-    const bool paced = !bench && options.fixedFrameTime <= 0.0f && !window.vsync();
+    // A page paces its frames to the display itself.
+    const bool paced = !bench && options.fixedFrameTime <= 0.0f && !window.vsync() && !MainLoop::drivenByPage();
     const bool wantsShot = !options.screenshotPath.empty();
     // A player's window pauses without the focus; runs that measure or photograph never do.
     const bool pausable = !bench && !wantsShot && options.fixedFrameTime <= 0.0f;
