@@ -70,7 +70,13 @@ class Page {
     if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.exception?.description || result.exceptionDetails.text}`);
     return result.result.value;
   }
+  // Appends the page's console so far to console.log in the output folder.
+  keepConsole(next = '') {
+    const lines = this.console.length > 0 ? this.console.join('\n') + '\n' : '';
+    fs.appendFileSync(path.join(outDir, 'console.log'), lines + (next ? `== ${next}\n` : ''));
+  }
   async load(url) {
+    this.keepConsole(url);
     this.console = [];
     await this.send('Page.navigate', { url });
   }
@@ -193,6 +199,7 @@ function printConsole() {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
+  fs.rmSync(path.join(outDir, 'console.log'), { force: true });
   page = await Page.open(devtoolsPort);
   // A phone: 270 × 480 CSS pixels at two device pixels each, touch only.
   const width = 270, height = 480, density = 2;
@@ -281,6 +288,7 @@ async function main() {
   const ms = (values) => `${median(values).toFixed(1)} ms`;
   console.log(`frames (medians of the last 120): main menu ${ms(menuWork)} of work, ${ms(menuGaps)} between refreshes; ` +
               `level 1 ${ms(runWork)} of work, ${ms(runGaps)} between refreshes`);
+  page.keepConsole();
   if (failed > 0) printConsole();
   console.log(`${passed} passed, ${failed} failed`);
   page.socket.close();
