@@ -1,4 +1,5 @@
 #include "UiDrawer.h"
+#include "GlStateCache.h"
 #include "platform/ui/GuideOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -89,8 +90,9 @@ bool UiDrawer::Init() {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_vao);
+    gl.BindArrayBuffer(_vbo);
     constexpr GLsizei stride = sizeof(Vertex);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     glVertexAttribPointer(GlProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
@@ -109,11 +111,9 @@ bool UiDrawer::Init() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glGenTextures(1, &_atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    gl.BindTexture2D(_atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas.width(), _atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas.pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -121,7 +121,6 @@ bool UiDrawer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
 
     _vertices.reserve(kMaxQuads * 4);
     _runs.reserve(16);
@@ -136,10 +135,15 @@ void UiDrawer::Shutdown() {
     _text.Close();
     _textReady = false;
     _program.Release();
+    GlStateCache& gl = GlStateCache::Current();
     if (_vao != 0) glDeleteVertexArrays(1, &_vao);
-    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
-    if (_ibo != 0) glDeleteBuffers(1, &_ibo);
+    gl.Deleted(GlStateCache::Object::VertexArray, _vao);
+    for (GLuint* buffer : {&_vbo, &_ibo}) {
+        if (*buffer != 0) glDeleteBuffers(1, buffer);
+        gl.Deleted(GlStateCache::Object::Buffer, *buffer);
+    }
     if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
+    gl.Deleted(GlStateCache::Object::Texture, _atlasTexture);
     _vao = _vbo = _ibo = _atlasTexture = 0;
     _vertices.clear();
 }
@@ -150,17 +154,18 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     _width = width;
     _height = height;
     _text.BeginFrame();
-    glViewport(x, y, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.Viewport(x, y, width, height);
+    gl.SetEnabled(GL_DEPTH_TEST, false);
+    gl.SetEnabled(GL_CULL_FACE, false);
+    gl.DepthMask(false);
+    gl.SetEnabled(GL_BLEND, true);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _program.Use();
-    glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(_uTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vao);
+    _program.Set(_uScreen, static_cast<float>(width), static_cast<float>(height));
+    _program.Set(_uTexture, 0);
+    gl.ActiveTexture(0);
+    gl.BindVertexArray(_vao);
 
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const GuideOverlay& guide = GuideOverlay::Shared();
@@ -174,12 +179,7 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     }
     if (!guideDrawn) DrawGuideMask(screen);
     Flush();
-
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    // The state stays as the UI set it (see GlStateCache): the next pass sets what it needs.
 }
 
 void UiDrawer::DrawGuideMask(Vector2 screen) {
@@ -374,11 +374,11 @@ void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& ri
 
 void UiDrawer::Flush() {
     if (_vertices.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindTexture2D(_batchTexture);
+    gl.BindArrayBuffer(_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     ++_drawCalls;
     _vertices.clear();
 }

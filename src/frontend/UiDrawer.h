@@ -48,6 +48,7 @@ public:
 
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
+    std::string VerifyUniforms() const { return _program.VerifyUniforms(); }  // empty when right (tests)
     TextRenderer& text() { return _text; }
     const UiSpriteAtlas& atlas() const { return _atlas; }
 
