@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace {
-constexpr size_t kMaxQuads = 2048;  // per batch; a fuller batch is drawn and started again
+constexpr size_t kMaxQuads = 2048;  // sent at once; a frame with more sends them as it goes
 constexpr GLuint kAttribShape = 4;
 constexpr GLuint kAttribExtra = 5;
 
@@ -123,6 +123,7 @@ bool UiDrawer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     _vertices.reserve(kMaxQuads * 4);
+    _batches.reserve(256);
     _runs.reserve(16);
     _pieces.reserve(16);
     _lines.reserve(4);
@@ -146,6 +147,8 @@ void UiDrawer::Shutdown() {
     gl.Deleted(GlStateCache::Object::Texture, _atlasTexture);
     _vao = _vbo = _ibo = _atlasTexture = 0;
     _vertices.clear();
+    _batches.clear();
+    _batchStart = 0;
 }
 
 void UiDrawer::Draw(int width, int height, int x, int y) {
@@ -345,8 +348,9 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
 }
 
 void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {
-    if (texture != _batchTexture || _vertices.size() + 4 > kMaxQuads * 4) {
-        Flush();
+    if (_vertices.size() + 4 > kMaxQuads * 4) Flush();
+    if (texture != _batchTexture || _vertices.size() == _batchStart) {
+        CloseBatch();
         _batchTexture = texture;
     }
     const Vector2 centre = shape.rect.center();
@@ -372,15 +376,30 @@ void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& ri
     }
 }
 
+void UiDrawer::CloseBatch() {
+    if (_vertices.size() > _batchStart) _batches.push_back({_batchTexture, _batchStart / 4, (_vertices.size() - _batchStart) / 4});
+    _batchStart = _vertices.size();
+}
+
+// Every quad so far in one upload, then a draw per batch: its texture and its run of the quads. The
+// index buffer holds the quads in order, so a batch's indices start at its first quad's.
 void UiDrawer::Flush() {
+    CloseBatch();
     if (_vertices.empty()) return;
     GlStateCache& gl = GlStateCache::Current();
-    gl.BindTexture2D(_batchTexture);
     gl.BindArrayBuffer(_vbo);
+    // New storage each time (the driver's, once a frame): writing into storage that draws still queued
+    // may read would make a software rasteriser finish them first.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++_drawCalls;
+    for (const Batch& batch : _batches) {
+        gl.BindTexture2D(batch.texture);
+        const auto offset = static_cast<uintptr_t>(batch.firstQuad * 6 * sizeof(GLushort));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset));
+        ++_drawCalls;
+    }
+    _batches.clear();
     _vertices.clear();
+    _batchStart = 0;
 }
 
 namespace {
