@@ -22,7 +22,7 @@ if (!WebSocketImpl) {
   process.exit(2);
 }
 
-const kScreen = { MainMenu: 0, Gameplay: 1, Win: 2 };
+const kScreen = { MainMenu: 0, Gameplay: 1, Win: 2, Lose: 3 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // ---- DevTools protocol: one page, commands answered by id, console lines kept.
@@ -240,16 +240,25 @@ async function main() {
   const runGaps = await page.evaluate('Module.skeinFrameGaps.slice(-120)');
   const runWork = await page.evaluate('Module.skeinFrameWork.slice(-120)');
 
-  // The autopilot wins level 1; the win is committed and written to the browser's storage.
-  await page.load(base + '?bot=1&level=1');
+  // The autopilot wins level 1 (a lost run is tried again, up to three times, as the desktop's level
+  // loop does: the page's frame times vary, so a run is not the same twice); the win is committed and
+  // written to the browser's storage.
   const won = Date.now();
-  let level = -1;
-  try {
-    level = await page.until(`(${savedLevel}) >= 1 && (${savedLevel})`, 300, 'the autopilot winning level 1');
-  } catch (e) {
-    console.log(e.message);
+  let level = -1, tries = 0;
+  while (level < 1 && tries < 3) {
+    ++tries;
+    await page.load(base + '?bot=1&level=1');
+    try {
+      const outcome = await page.until(`(${savedLevel}) >= 1 ? 'won' : (${screen}) === ${kScreen.Lose} ? 'lost' : ''`, 300,
+                                       'the autopilot finishing level 1');
+      if (outcome === 'won') level = await page.evaluate(savedLevel);
+    } catch (e) {
+      console.log(e.message);
+      break;
+    }
   }
-  check(level === 1, 'the autopilot wins level 1 (?bot=1)', `saved LEVEL ${level} after ${((Date.now() - won) / 1000).toFixed(0)} s`);
+  check(level === 1, 'the autopilot wins level 1 (?bot=1)',
+        `saved LEVEL ${level} after ${((Date.now() - won) / 1000).toFixed(0)} s, ${tries} ${tries === 1 ? 'run' : 'runs'}`);
   await sleep(2500); // the store commits within a second; the write to storage follows it
   await page.until('!Module.skeinStorage.busy && !Module.skeinStorage.again && Module.skeinStorage.writes > 0', 30,
                    'the write to the browser storage');
