@@ -232,6 +232,10 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 bool GlRenderer::Init() {
     Shutdown();
     if (!BuildPrograms()) return false;
+    if (!_worldText.Init()) {
+        _error = _worldText.error();
+        return false;
+    }
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleVbo);
@@ -253,6 +257,7 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
     _meshes.Clear();
+    _worldText.Shutdown();
     _lit.Release();
     _sky.Release();
     _particles.Release();
@@ -354,8 +359,19 @@ void GlRenderer::DrawView(const View& view) {
     glDepthMask(GL_FALSE);
     DrawMeshes(view, true);
     DrawParticles(view);
+    DrawWorldText(view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawWorldText(const View& view) {
+    WorldTextPass::View v;
+    v.viewProjection = view.viewProjection;
+    v.position = view.position;
+    v.rotation = view.rotation;
+    v.farPlane = view.camera != nullptr ? view.camera->farClipPlane : 1000.0f;
+    v.cullingMask = view.cullingMask;
+    _drawCalls += _worldText.Draw(v);
 }
 
 void GlRenderer::Clear(const View& view) {

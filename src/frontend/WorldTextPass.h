@@ -1,0 +1,85 @@
+#pragma once
+#include "GlProgram.h"
+#include "TextRenderer.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/ui/RichText.h"
+#include <GLES3/gl3.h>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <vector>
+
+// Draws every WorldText on an active object: each line is a texture of the UI font (a TextRenderer of
+// its own, so its textures can carry mipmaps for labels far down the track without touching the HUD's)
+// on a quad in the world, depth-tested against what is already drawn but not writing depth, blended,
+// fogged like the lit shader. The fragment shader grows a dark outline round the glyphs from the
+// texture's coverage, so white text reads on the white track and on coloured tiles alike.
+//
+// Billboard texts face the camera, upright on the screen; fixed texts lie in their object's x-y plane
+// and are pulled a little toward the camera in depth, so a label painted on a tile does not flicker
+// into it. Steady frames allocate nothing: the vertex list keeps its capacity and lines come from the
+// cache.
+class WorldTextPass {
+public:
+    static constexpr int kPixelSize = 48;        // the lines are drawn this tall; the quad scales them
+    static constexpr float kOutlineShare = 0.1f;  // outline width as a share of the line height
+
+    WorldTextPass() : _text(kCachedLines) {}
+    ~WorldTextPass();
+    WorldTextPass(const WorldTextPass&) = delete;
+    WorldTextPass& operator=(const WorldTextPass&) = delete;
+
+    // Builds the shader and buffers and opens the font; needs a current GL ES 3 context. False with
+    // `error()` set when the shader cannot be built. Without a font it draws nothing (and says why in
+    // `error()`) but is still usable.
+    bool Init();
+    void Shutdown();
+
+    struct View {
+        glm::mat4 viewProjection{1.0f};
+        Vector3 position;
+        Quaternion rotation;
+        float farPlane = 1000.0f;
+        int cullingMask = ~0;
+    };
+    // Draws the texts the view's camera sees into the current framebuffer; returns the draw calls made.
+    int Draw(const View& view);
+
+    const std::string& error() const { return _error; }
+    int drawnLastFrame() const { return _drawn; }  // texts drawn by the last Draw
+
+private:
+    static constexpr size_t kCachedLines = 96;
+    struct Quad {
+        GLuint texture = 0;
+        float texelX = 0.0f, texelY = 0.0f;
+        Color color, outline;
+        bool fixed = false;
+    };
+
+    // The line of `text` without its tags, drawn and given mipmaps the first time; empty when the font
+    // cannot draw it.
+    TextTexture Line(const std::string& text);
+    void Upload(size_t quads);
+
+    GlProgram _program;
+    GLuint _vao = 0;
+    GLuint _vbo = 0;
+    GLuint _ibo = 0;
+    GLsizeiptr _vboCapacity = 0;
+    size_t _quadCapacity = 0;
+    struct Uniforms {
+        GLint viewProjection, cameraPosition, cameraForward, fogColor, fogParams;
+        GLint text, color, outline, texel, radius;
+    } _u{};
+
+    TextRenderer _text;
+    bool _fontOpen = false;
+    std::string _plain;            // the text without its tags, keeps its capacity
+    std::vector<TextRun> _runs;
+    std::vector<float> _vertices;  // position 3, uv 2 per corner
+    std::vector<uint32_t> _indices;
+    std::vector<Quad> _quads;
+    int _drawn = 0;
+    std::string _error;
+};
