@@ -1,8 +1,11 @@
 #include "YarnBall.h"
 #include "StringCharacter.h"
+#include "YarnBallMesh.h"
+#include "body/Colorizer.h"
 #include "body/StringEmitter.h"
 #include "body/StringPart.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/SplineComputer.h"
@@ -11,6 +14,7 @@
 namespace {
 constexpr size_t kStringsHeld = 32;  // loose strings hidden at once: more than the eleven parts ever trail
 constexpr size_t kTorsoPart = 5;     // the part whose bounds the roll's ball is centred on
+constexpr float kTailLift = 0.06f;   // world units the tail is raised: over the tiles' 0.055-high surfaces
 }
 
 void YarnBall::Awake() { _hiddenStrings.reserve(kStringsHeld); }
@@ -36,12 +40,23 @@ void YarnBall::Show() {
     for (MeshRenderer* m : renderers) {
         if (&m->transform() != &transform() && !m->transform().IsChildOf(&transform())) m->SetEnabled(false);
     }
-    // The ball is wound from the runner's own yarn: it takes the torso's material.
+    // The ball is wound from the runner's own yarn: the torso's material, the body's colours.
     const StringPart* torso = r.stringParts.size() > kTorsoPart ? r.stringParts[kTorsoPart].get() : nullptr;
     const MeshRenderer* yarn = torso != nullptr ? torso->myRenderer.get() : nullptr;
+    const Colorizer* colors = r.GetComponent<Colorizer>();
     for (GameObject* piece : {turns.get(), tail.get()}) {
         if (piece == nullptr) continue;
         if (auto* m = piece->GetComponent<MeshRenderer>(); m != nullptr && yarn != nullptr) m->SetSharedMaterial(yarn->sharedMaterial());
+        auto* filter = piece->GetComponent<MeshFilter>();
+        if (filter != nullptr && filter->sharedMesh && colors != nullptr) {
+            auto painted = std::make_shared<Mesh>(*filter->sharedMesh);  // once, as the roll starts
+            if (piece == turns.get()) {
+                YarnBallMesh::PaintBall(*painted, colors->characterColor);
+            } else {
+                YarnBallMesh::PaintTail(*painted, colors->characterColor);
+            }
+            filter->sharedMesh = std::move(painted);
+        }
         piece->SetActive(true);
     }
 }
@@ -55,8 +70,14 @@ void YarnBall::PlaceOnCollider() {
     const Vector3 centre = body.TransformPoint(ball->center);
     // A smaller ball keeps the collider's lowest point, so it rolls on the ground rather than floating.
     transform().SetPositionAndRotation(centre - Vector3(0.0f, radius * (1.0f - share), 0.0f), Quaternion::identity());
-    transform().SetLocalScale(Vector3::one() * (ball->radius * share));
+    const float scale = ball->radius * share;
+    transform().SetLocalScale(Vector3::one() * scale);
     if (GameObject* wound = turns.get()) wound->transform().SetRotation(body.rotation());
+    // However small the ball, the strand on the ground stays over the tiles.
+    const float worldScale = radius * share;
+    if (GameObject* strand = tail.get(); strand != nullptr && worldScale > 1e-4f) {
+        strand->transform().SetLocalPosition(Vector3(0.0f, kTailLift / worldScale, 0.0f));
+    }
 }
 
 void YarnBall::HideLooseStrings() {

@@ -17,7 +17,7 @@ constexpr float kRollHalfLane = 6.0f;
 
 // The multiplier painted on each tile: lying on its surface, read from the runway's start, large
 // enough to read a few tiles ahead of the ball.
-constexpr float kTileLabelHeight = 3.0f;   // world units, of a tile 0.8 × spacing deep (7.2 by default)
+constexpr float kTileLabelHeight = 2.6f;   // world units, of a tile 0.8 × spacing deep (7.2 by default)
 constexpr float kTileLabelLift = 0.1f;     // above the tile's origin: just over its 0.055-high surface
 
 // Lit tiles run from green at x1.0 through yellow to red at x11.0.

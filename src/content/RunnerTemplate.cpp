@@ -5,7 +5,7 @@
 #include "RunnerFigure.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
-#include "YarnBallMesh.h"
+#include "character/YarnBallMesh.h"
 #include "body/Colorizer.h"
 #include "body/ElasticEffect.h"
 #include "body/HealthListner.h"

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 const char* kVertex = R"(#version 300 es
@@ -49,8 +50,8 @@ float FogFactor(float d) {
 void main() {
     float glyph = Coverage(vUv);
     float ring = glyph;
-    for (int i = 0; i < 12; ++i) {
-        float a = 6.2831853 * float(i) / 12.0;
+    for (int i = 0; i < 16; ++i) {
+        float a = 6.2831853 * float(i) / 16.0;
         vec2 d = vec2(cos(a), sin(a)) * uRadius * uTexel;
         ring = max(ring, max(Coverage(vUv + d), Coverage(vUv + 0.5 * d)));
     }
@@ -66,6 +67,24 @@ glm::vec4 FogParams() {
     if (!RenderSettings::fog) return {0.0f, 0.0f, 0.0f, 0.0f};
     const float mode = RenderSettings::fogMode == FogMode::Linear ? 1.0f : RenderSettings::fogMode == FogMode::Exponential ? 2.0f : 3.0f;
     return {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity, mode};
+}
+
+constexpr GLenum kMaxAnisotropy = 0x84FE;         // GL_TEXTURE_MAX_ANISOTROPY_EXT
+constexpr GLenum kMaxAnisotropyLimit = 0x84FF;    // GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+constexpr float kAnisotropy = 8.0f;               // tile labels are seen at a grazing angle
+
+// The anisotropy a texture may ask for, or 0 where the driver has no anisotropic filtering.
+float Anisotropy() {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name == nullptr || std::string_view(name) != "GL_EXT_texture_filter_anisotropic") continue;
+        GLfloat limit = 0.0f;
+        glGetFloatv(kMaxAnisotropyLimit, &limit);
+        return std::min(kAnisotropy, limit);
+    }
+    return 0.0f;
 }
 
 bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0; }
@@ -105,6 +124,7 @@ bool WorldTextPass::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _anisotropy = Anisotropy();
     _fontOpen = _text.Open();
     if (!_fontOpen) _error = _text.error();
     return true;
@@ -140,6 +160,7 @@ TextTexture WorldTextPass::Line(const std::string& text) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (_anisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, _anisotropy);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     return t;

@@ -15,14 +15,15 @@
 // fogged like the lit shader. The fragment shader grows a dark outline round the glyphs from the
 // texture's coverage, so white text reads on the white track and on coloured tiles alike.
 //
-// Billboard texts face the camera, upright on the screen; fixed texts lie in their object's x-y plane
+// Lines are mipmapped, and filtered anisotropically where the driver can, for labels lying on the track
+// far ahead. Billboard texts face the camera, upright on the screen; fixed texts lie in their object's x-y plane
 // and are pulled a little toward the camera in depth, so a label painted on a tile does not flicker
 // into it. Steady frames allocate nothing: the vertex list keeps its capacity and lines come from the
 // cache.
 class WorldTextPass {
 public:
-    static constexpr int kPixelSize = 48;        // the lines are drawn this tall; the quad scales them
-    static constexpr float kOutlineShare = 0.1f;  // outline width as a share of the line height
+    static constexpr int kPixelSize = 64;        // the lines are drawn this tall; the quad scales them
+    static constexpr float kOutlineShare = 0.07f; // outline width as a share of the line height
 
     WorldTextPass() : _text(kCachedLines) {}
     ~WorldTextPass();
@@ -75,6 +76,7 @@ private:
 
     TextRenderer _text;
     bool _fontOpen = false;
+    float _anisotropy = 0.0f;      // of the lines' textures; 0 where the driver cannot filter so
     std::string _plain;            // the text without its tags, keeps its capacity
     std::vector<TextRun> _runs;
     std::vector<float> _vertices;  // position 3, uv 2 per corner

@@ -1,4 +1,5 @@
 #include "YarnBallMesh.h"
+#include "platform/math/Gradient.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Primitives.h"
 #include <array>
@@ -9,6 +10,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kCoreRadius = 0.9f;
 constexpr float kStrandRadius = 0.05f;   // of one turn's yarn
+constexpr float kTailRadius = 0.07f;     // the loose strand, a little thicker so it reads on the ground
 constexpr float kTurnRadius = 0.93f;     // of the turns' centre line; each band lies a little further out
 constexpr float kBandLift = 0.012f;      // so that crossing bands do not fight in depth
 constexpr int kTurnsPerBand = 7;
@@ -16,6 +18,16 @@ constexpr float kTurnSpacing = 0.105f;   // radians of latitude between turns: t
 constexpr int kTurnSegments = 48;
 constexpr int kTubeSides = 6;
 constexpr float kCoreShade = 0.5f;       // the core shows only between turns, in their shadow
+constexpr float kOddTurnShade = 0.86f;   // every other turn of a band, so each reads as its own strand
+constexpr int kCoreSegments = 24;
+constexpr int kCoreRings = 16;
+constexpr size_t kVerticesPerBand = static_cast<size_t>(kTurnsPerBand) * kTurnSegments * kTubeSides;
+
+Color BandColor(const Gradient& colors, int band) {
+    return colors.Evaluate((static_cast<float>(band) + 0.5f) / static_cast<float>(YarnBallMesh::kBands));
+}
+
+Color Shaded(const Color& c, float shade) { return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f); }
 
 // Tube rings along `centres` (open ends), in `shade` of the material's colour.
 void AddTube(Mesh& mesh, const std::vector<Vector3>& centres, bool closed, float radius, float shade) {
@@ -69,16 +81,16 @@ void Finish(Mesh& mesh) {
 }
 
 std::shared_ptr<Mesh> MakeBall() {
-    std::shared_ptr<Mesh> mesh = Primitives::Sphere(kCoreRadius, 24, 16);
+    std::shared_ptr<Mesh> mesh = Primitives::Sphere(kCoreRadius, kCoreSegments, kCoreRings);
     for (Color& c : mesh->colors) c = Color(kCoreShade, kCoreShade, kCoreShade, 1.0f);
     // Band axes spread over the sphere, each band also turned about its axis so turns do not line up.
-    static constexpr std::array<std::array<float, 3>, 6> kBands = {{
+    static constexpr std::array<std::array<float, 3>, YarnBallMesh::kBands> kAxes = {{
         {0.0f, 1.0f, 0.0f}, {1.0f, 0.15f, 0.2f}, {0.1f, 0.3f, 1.0f},
         {0.7f, 0.7f, -0.3f}, {-0.6f, 0.5f, 0.6f}, {0.5f, -0.4f, 0.75f},
     }};
     std::vector<Vector3> turn(kTurnSegments);
-    for (size_t b = 0; b < kBands.size(); ++b) {
-        const Vector3 axis = Vector3(kBands[b][0], kBands[b][1], kBands[b][2]).normalized();
+    for (size_t b = 0; b < kAxes.size(); ++b) {
+        const Vector3 axis = Vector3(kAxes[b][0], kAxes[b][1], kAxes[b][2]).normalized();
         const Quaternion toAxis = Quaternion::FromToRotation(Vector3::up(), axis);
         const float r = kTurnRadius + kBandLift * static_cast<float>(b);
         for (int k = 0; k < kTurnsPerBand; ++k) {
@@ -89,7 +101,7 @@ std::shared_ptr<Mesh> MakeBall() {
                 turn[static_cast<size_t>(i)] = toAxis * p;
             }
             // Neighbouring turns differ a little in shade, so each reads as its own strand.
-            AddTube(*mesh, turn, true, kStrandRadius, k % 2 == 0 ? 1.0f : 0.86f);
+            AddTube(*mesh, turn, true, kStrandRadius, k % 2 == 0 ? 1.0f : kOddTurnShade);
         }
     }
     Finish(*mesh);
@@ -99,8 +111,9 @@ std::shared_ptr<Mesh> MakeBall() {
 std::shared_ptr<Mesh> MakeTail() {
     auto mesh = std::make_shared<Mesh>();
     // From inside the ball, out low at the back, then lying on the ground with a lazy bend.
-    const Vector3 keys[] = {{0.0f, -0.6f, -0.55f}, {0.0f, -0.88f, -0.75f}, {0.05f, -0.95f, -1.3f},
-                            {0.22f, -0.95f, -2.0f}, {0.05f, -0.95f, -2.7f}, {-0.12f, -0.95f, -3.3f}};
+    // It lies a little above the ball's foot, so that it shows over the finish tiles' raised surfaces.
+    const Vector3 keys[] = {{0.0f, -0.6f, -0.55f}, {0.0f, -0.84f, -0.75f}, {0.05f, -0.9f, -1.3f},
+                            {0.22f, -0.9f, -2.0f}, {0.05f, -0.9f, -2.7f}, {-0.12f, -0.9f, -3.3f}};
     constexpr int kPerSpan = 8;
     std::vector<Vector3> centres;
     const int spans = static_cast<int>(std::size(keys)) - 1;
@@ -117,7 +130,7 @@ std::shared_ptr<Mesh> MakeTail() {
                                        (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) * 0.5f));
         }
     }
-    AddTube(*mesh, centres, false, kStrandRadius, 1.0f);
+    AddTube(*mesh, centres, false, kTailRadius, 1.0f);
     Finish(*mesh);
     return mesh;
 }
@@ -131,4 +144,25 @@ const std::shared_ptr<Mesh>& YarnBallMesh::Ball() {
 const std::shared_ptr<Mesh>& YarnBallMesh::Tail() {
     static const std::shared_ptr<Mesh> mesh = MakeTail();
     return mesh;
+}
+
+void YarnBallMesh::PaintBall(Mesh& ball, const Gradient& colors) {
+    const size_t core = ball.colors.size() - kVerticesPerBand * kBands;
+    const Color middle = colors.Evaluate(0.5f);
+    for (size_t i = 0; i < core; ++i) ball.colors[i] = Shaded(middle, kCoreShade);
+    for (int b = 0; b < kBands; ++b) {
+        const Color c = BandColor(colors, b);
+        const size_t from = core + kVerticesPerBand * static_cast<size_t>(b);
+        for (size_t i = 0; i < kVerticesPerBand; ++i) {
+            const size_t turn = i / (static_cast<size_t>(kTurnSegments) * kTubeSides);
+            ball.colors[from + i] = Shaded(c, turn % 2 == 0 ? 1.0f : kOddTurnShade);
+        }
+    }
+    ball.MarkChanged();
+}
+
+void YarnBallMesh::PaintTail(Mesh& tail, const Gradient& colors) {
+    const Color c = BandColor(colors, kBands - 1);
+    for (Color& v : tail.colors) v = c;
+    tail.MarkChanged();
 }
