@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "character/StringCharacter.h"
 #include "character/YarnBall.h"
+#include "body/Colorizer.h"
 #include "flow/FinishScript.h"
 #include "flow/SaveKeys.h"
 #include "frontend/GlRenderer.h"
@@ -60,7 +61,15 @@ protected:
     }
 };
 
-bool Yarn(int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 90 && r > g + 60; }  // the red body yarn
+// Hue in degrees of a strongly coloured pixel, or −1 for a greyish one.
+float Hue(float r, float g, float b) {
+    const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 0.3f * hi || hi < 40.0f) return -1.0f;
+    const float d = hi - lo;
+    float h = hi == r ? (g - b) / d : hi == g ? 2.0f + (b - r) / d : 4.0f + (r - g) / d;
+    h *= 60.0f;
+    return h < 0.0f ? h + 360.0f : h;
+}
 bool Outline(int r, int g, int b) { return std::max({r, g, b}) < 70; }
 bool Letter(int r, int g, int b) { return std::min({r, g, b}) > 225; }
 }  // namespace
@@ -111,9 +120,17 @@ TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultipl
     ASSERT_TRUE(UIManager::agent->scoreText);
     EXPECT_EQ(UIManager::agent->scoreText->text, FinishScript::TileLabel(tiles->currentBonusIndex - 1)) << "the multiplier reached";
     EXPECT_GT(renderer.worldText().drawnLastFrame(), 5) << "tile labels and the boxes' rewards";
-    // The ball below the middle of the frame, and no string trailing from it to the bottom edge.
-    EXPECT_GT(Count(0.35f, 0.55f, 0.65f, 0.85f, Yarn), 250) << "the ball";
-    EXPECT_LT(Count(0.2f, 0.9f, 0.8f, 1.0f, Yarn), 20) << "no long string behind it";
+    // The ball, in the body's colour, below the middle of the frame; no string trailing from it to the
+    // bottom edge.
+    const Color body = runner->GetComponent<Colorizer>()->characterColor.Evaluate(0.5f);
+    const float bodyHue = Hue(body.r * 255.0f, body.g * 255.0f, body.b * 255.0f);
+    ASSERT_GE(bodyHue, 0.0f);
+    const auto yarn = [bodyHue](int r, int g, int b) {
+        const float h = Hue(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+        return h >= 0.0f && std::min(std::abs(h - bodyHue), 360.0f - std::abs(h - bodyHue)) < 20.0f;
+    };
+    EXPECT_GT(Count(0.35f, 0.6f, 0.65f, 0.9f, yarn), 2000) << "the ball";
+    EXPECT_LT(Count(0.2f, 0.94f, 0.8f, 1.0f, yarn), 20) << "no long string behind it";
     // The tiles ahead carry white letters ringed in dark.
     EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Outline), 150) << "the labels' outlines";
     EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Letter), 60) << "the labels' letters";
