@@ -68,8 +68,12 @@ void YarnBall::PlaceOnCollider() {
     const float share = emptyShare + (1.0f - emptyShare) * std::clamp(runner->health, 0.0f, 1.0f);
     const float radius = ball->radius * body.lossyScale().y;  // the collider's, in world units
     const Vector3 centre = body.TransformPoint(ball->center);
-    // A smaller ball keeps the collider's lowest point, so it rolls on the ground rather than floating.
-    transform().SetPositionAndRotation(centre - Vector3(0.0f, radius * (1.0f - share), 0.0f), Quaternion::identity());
+    // The ball stands on the collider's lowest point, or on the ground where the collider sinks into it
+    // (the roll holds the ball's height by hand): the runner's carrier stays at the height of the run
+    // finish, the runway's surface, while the roll carries it straight on.
+    float foot = centre.y - radius;
+    if (const Transform* carrier = body.parent()) foot = std::max(foot, carrier->position().y);
+    transform().SetPositionAndRotation(Vector3(centre.x, foot + radius * share, centre.z), Quaternion::identity());
     const float scale = ball->radius * share;
     transform().SetLocalScale(Vector3::one() * scale);
     if (GameObject* wound = turns.get()) wound->transform().SetRotation(body.rotation());

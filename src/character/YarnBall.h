@@ -16,7 +16,7 @@ class StringCharacter;
 // trail, and each frame (late, after the roll has moved) puts the ball on the collider: the runner's
 // turning turns the wound bands, the tail stays upright behind. The ball shrinks with the string left:
 // its radius is the collider's at the start of the roll and `emptyShare` of it when the string is used
-// up, its foot kept on the collider's so it stays on the ground.
+// up, its foot on the collider's, or on the runway where the collider sinks into it.
 class YarnBall final : public Behaviour {
 public:
     Ref<StringCharacter> runner;  // scene setting: the runner whose roll this draws

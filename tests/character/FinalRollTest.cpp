@@ -111,8 +111,8 @@ TEST_F(FinalRollTest, TheBallRollsOutItsStringAndWinsTheLevel) {
 }
 
 // Once the roll is on the runner is drawn as its ball of yarn: the figure's renderers and the loose
-// strings its parts trail are hidden, the ball sits on the ball collider with the collider's foot, turns
-// with the runner, and shrinks toward its used-up share as the string unwinds.
+// strings its parts trail are hidden, the ball sits on the ball collider (on the road where the collider
+// sinks into it), turns with the runner, and shrinks toward its used-up share as the string unwinds.
 TEST_F(FinalRollTest, TheRollIsDrawnAsABallOfYarnThatShrinksAsItUnwinds) {
     RunnerTuning tuning;
     tuning.rollBallEmptyShare = 0.4f;
@@ -142,7 +142,8 @@ TEST_F(FinalRollTest, TheRollIsDrawnAsABallOfYarnThatShrinksAsItUnwinds) {
     const SphereCollider* collider = runner->GetComponent<SphereCollider>();
     const auto colliderRadius = [&] { return collider->radius * runner->transform().lossyScale().y; };
     const auto ballRadius = [&] { return ball->turns->transform().lossyScale().y; };
-    const auto foot = [&] { return runner->transform().TransformPoint(collider->center).y - colliderRadius(); };
+    // The collider's lowest point, or the road's surface (y 0) where the collider sinks into it.
+    const auto foot = [&] { return std::max(runner->transform().TransformPoint(collider->center).y - colliderRadius(), 0.0f); };
     const auto expected = [&] { return colliderRadius() * (0.4f + 0.6f * runner->health); };
     Seconds(1.5f, kStep);
     ASSERT_TRUE(runner->isFinalRun);
