@@ -10,7 +10,10 @@ void RollMultiplierReadout::LateUpdate() {
     const StringCharacter* runner = LevelManager::agent != nullptr ? LevelManager::agent->_character.get() : nullptr;
     TextLabel* label = readout.get();
     if (runner == nullptr || label == nullptr || !runner->isFinalRun) return;
-    if (!_tiles) _tiles = World::Get().FindObjectOfType<FinishScript>();
+    if (!_searched) {  // once: a finish without tiles (a bonus level's tower) is not searched every frame
+        _searched = true;
+        _tiles = World::Get().FindObjectOfType<FinishScript>();
+    }
     const FinishScript* tiles = _tiles.get();
     if (tiles == nullptr) return;
     const int lit = std::min(tiles->currentBonusIndex, static_cast<int>(tiles->chuncks.size()));

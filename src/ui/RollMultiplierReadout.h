@@ -17,5 +17,6 @@ protected:
 
 private:
     Ref<FinishScript> _tiles;  // the level's tiles, found when the roll starts
+    bool _searched = false;
     int _shown = 0;            // tiles lit when the readout was last written
 };
