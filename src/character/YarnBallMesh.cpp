@@ -112,8 +112,8 @@ std::shared_ptr<Mesh> MakeTail() {
     auto mesh = std::make_shared<Mesh>();
     // From inside the ball, out low at the back, then lying on the ground with a lazy bend.
     // It lies a little above the ball's foot, so that it shows over the finish tiles' raised surfaces.
-    const Vector3 keys[] = {{0.0f, -0.6f, -0.55f}, {0.0f, -0.84f, -0.75f}, {0.05f, -0.9f, -1.3f},
-                            {0.22f, -0.9f, -2.0f}, {0.05f, -0.9f, -2.7f}, {-0.12f, -0.9f, -3.3f}};
+    const Vector3 keys[] = {{0.0f, -0.7f, -0.45f}, {0.0f, -0.86f, -0.6f}, {0.05f, -0.9f, -0.95f},
+                            {0.15f, -0.9f, -1.25f}, {0.05f, -0.9f, -1.5f}, {-0.06f, -0.9f, -1.7f}};
     constexpr int kPerSpan = 8;
     std::vector<Vector3> centres;
     const int spans = static_cast<int>(std::size(keys)) - 1;

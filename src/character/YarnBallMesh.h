@@ -8,7 +8,8 @@ class Gradient;
 // origin: a dark core under bands of wound strands, each band a bundle of parallel turns about its own
 // axis, the bands crossing one another as on a wound ball. Vertex colours shade the turns in white;
 // Paint gives a copy its colours. The tail is the strand that unwinds from it: it leaves the ball
-// low at the back (−z) and lies on the ground (y = −1) behind, about three radii long.
+// low at the back (−z) and lies on the ground (y = −1) behind, reaching 1.7 radii behind the ball's
+// centre.
 class YarnBallMesh {
 public:
     static const std::shared_ptr<Mesh>& Ball();

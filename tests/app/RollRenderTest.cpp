@@ -120,8 +120,8 @@ TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultipl
     ASSERT_TRUE(UIManager::agent->scoreText);
     EXPECT_EQ(UIManager::agent->scoreText->text, FinishScript::TileLabel(tiles->currentBonusIndex - 1)) << "the multiplier reached";
     EXPECT_GT(renderer.worldText().drawnLastFrame(), 5) << "tile labels and the boxes' rewards";
-    // The ball, in the body's colour, below the middle of the frame; no string trailing from it to the
-    // bottom edge.
+    // The ball, in the body's colour, below the middle of the frame (the curled figure it replaces
+    // covered a sixth of this).
     const Color body = runner->GetComponent<Colorizer>()->characterColor.Evaluate(0.5f);
     const float bodyHue = Hue(body.r * 255.0f, body.g * 255.0f, body.b * 255.0f);
     ASSERT_GE(bodyHue, 0.0f);
@@ -130,7 +130,6 @@ TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultipl
         return h >= 0.0f && std::min(std::abs(h - bodyHue), 360.0f - std::abs(h - bodyHue)) < 20.0f;
     };
     EXPECT_GT(Count(0.35f, 0.6f, 0.65f, 0.9f, yarn), 2000) << "the ball";
-    EXPECT_LT(Count(0.2f, 0.94f, 0.8f, 1.0f, yarn), 20) << "no long string behind it";
     // The tiles ahead carry white letters ringed in dark.
     EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Outline), 150) << "the labels' outlines";
     EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Letter), 60) << "the labels' letters";

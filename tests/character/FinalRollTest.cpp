@@ -152,6 +152,10 @@ TEST_F(FinalRollTest, TheRollIsDrawnAsABallOfYarnThatShrinksAsItUnwinds) {
     EXPECT_NEAR(ball->turns->transform().position().y - earlier, foot(), 0.01f) << "on the ground, as the collider";
     EXPECT_LT(Quaternion::Angle(ball->turns->transform().rotation(), runner->transform().rotation()), 0.1f) << "it turns as it rolls";
     EXPECT_LT(Quaternion::Angle(ball->tail->transform().rotation(), Quaternion::identity()), 0.1f) << "the tail lies behind";
+    const Bounds tail = ball->tail->GetComponent<MeshRenderer>()->bounds();
+    EXPECT_LT(tail.center.z - tail.extents.z, ball->turns->transform().position().z - earlier) << "behind the ball";
+    EXPECT_GT(tail.center.z - tail.extents.z, ball->turns->transform().position().z - 2.0f * earlier) << "and short";
+    EXPECT_LT(tail.center.y - tail.extents.y, foot() + 0.1f * earlier) << "on the ground";
     for (const Ref<StringPart>& p : runner->stringParts) {
         const StringEmitter* emitter = p->stringEmitter.get();
         const SplineComputer* string = emitter != nullptr ? emitter->stringEffect.get() : nullptr;
