@@ -4,7 +4,7 @@
 
 class WorldText;
 
-// Shows its bonus box's reward ("+{0} <sprite=0>", drawn as "+{0}") on the world text over the box
+// Shows its bonus box's reward ("+{0} <sprite=0>": the gems and the gem) on the world text over the box
 // when the box first becomes active, so level boxes show their reward without the label knowing the
 // level. A final chest shows none: its label is hidden.
 class BonusBoxLabel final : public Behaviour {

@@ -264,11 +264,12 @@ GameObject* PickupKinds::MakeBonusBox(LevelBuildContext& c, GameObject& go, int 
     auto* bonus = go.AddComponent<BonusBox>();
     bonus->myReward = reward;
     bonus->isFinalChest = isFinalChest;
-    // The reward floats over the box, facing the camera, a little over half the box's size tall.
+    // The reward floats over the box, facing the camera: "+100" and its gem span about one and a half
+    // boxes, so the rewards of boxes side by side do not run into each other.
     GameObject* label = GameObject::Create("Reward", &go.transform());
     label->transform().SetLocalPosition(Vector3(0.0f, 1.2f * size + 0.4f, 0.0f));
     auto* text = label->AddComponent<WorldText>();
-    text->size = 0.55f * size;
+    text->size = 0.38f * size;
     text->color = Color::FromBytes(255, 236, 120);
     go.AddComponent<BonusBoxLabel>()->label = text;
     c.CreateShape(PrimitiveType::Cube, "Box", go.transform(), c.materials.bonusBox, Vector3(0.0f, 0.45f * size, 0.0f),

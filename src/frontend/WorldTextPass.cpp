@@ -1,4 +1,6 @@
 #include "WorldTextPass.h"
+#include "UiSpriteAtlas.h"
+#include "platform/math/Rect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/GameObject.h"
@@ -23,7 +25,7 @@ void main() {
 }
 )";
 
-// The uvs run past [0, 1] by the outline's width, where the line's texture counts as empty.
+// The uvs run past the piece's own by the outline's width, where its texture counts as empty.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -33,11 +35,13 @@ uniform vec4 uColor;
 uniform vec4 uOutline;
 uniform vec2 uTexel;     // one texel of the line, in uv
 uniform float uRadius;   // outline width, in texels
+uniform vec4 uBounds;    // the piece's own uvs (min x, min y, max x, max y); outside them is empty
+uniform int uSprite;     // 1: the piece is a UI sprite in its own colours; 0: text in uColor
 uniform vec4 uFogColor;
 uniform vec4 uFogParams; // as the lit shader's: start, end, density, mode
 out vec4 fragColor;
 float Coverage(vec2 uv) {
-    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) return 0.0;
+    if (uv.x < uBounds.x || uv.y < uBounds.y || uv.x > uBounds.z || uv.y > uBounds.w) return 0.0;
     return texture(uText, uv).a;
 }
 float FogFactor(float d) {
@@ -57,7 +61,8 @@ void main() {
     }
     float alpha = max(glyph * uColor.a, clamp(ring * 1.5, 0.0, 1.0) * uOutline.a);
     if (alpha < 0.01) discard;
-    vec3 rgb = mix(uOutline.rgb, uColor.rgb, glyph);
+    vec3 fill = uSprite == 1 ? texture(uText, vUv).rgb : uColor.rgb;
+    vec3 rgb = mix(uOutline.rgb, fill, glyph);
     rgb = mix(uFogColor.rgb, rgb, FogFactor(max(vDepth, 0.0)));
     fragColor = vec4(rgb, alpha);
 }
@@ -110,7 +115,7 @@ bool WorldTextPass::Init() {
     _u = {_program.Uniform("uViewProjection"), _program.Uniform("uCameraPosition"), _program.Uniform("uCameraForward"),
           _program.Uniform("uFogColor"),       _program.Uniform("uFogParams"),      _program.Uniform("uText"),
           _program.Uniform("uColor"),          _program.Uniform("uOutline"),        _program.Uniform("uTexel"),
-          _program.Uniform("uRadius")};
+          _program.Uniform("uRadius"),         _program.Uniform("uBounds"),         _program.Uniform("uSprite")};
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
@@ -132,6 +137,8 @@ bool WorldTextPass::Init() {
 
 void WorldTextPass::Shutdown() {
     _text.Close();
+    if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
+    _atlasTexture = 0;
     _fontOpen = false;
     _program.Release();
     if (_vao != 0) glDeleteVertexArrays(1, &_vao);
@@ -142,19 +149,9 @@ void WorldTextPass::Shutdown() {
     _quadCapacity = 0;
 }
 
-TextTexture WorldTextPass::Line(const std::string& text) {
-    RichText::Parse(text, 1.0f, _runs);
-    _plain.clear();
-    for (const TextRun& run : _runs) {
-        if (run.kind == TextRun::Kind::Text) _plain.append(run.text);
-    }
-    // The space a dropped tag leaves at an end ("+50 <sprite=0>").
-    while (!_plain.empty() && _plain.back() == ' ') _plain.pop_back();
-    const size_t lead = std::min(_plain.find_first_not_of(' '), _plain.size());
-    const std::string_view line = std::string_view(_plain).substr(lead);
-    if (line.empty()) return {};
+TextTexture WorldTextPass::Line(std::string_view text) {
     const uint64_t before = _text.rendersSoFar();
-    const TextTexture t = _text.Render(line, kPixelSize, Color::white());
+    const TextTexture t = _text.Render(text, kPixelSize, Color::white());
     if (t.texture != 0 && _text.rendersSoFar() != before) {
         // A new line: mipmaps, so that labels far down the track stay smooth instead of shimmering.
         glBindTexture(GL_TEXTURE_2D, t.texture);
@@ -166,6 +163,72 @@ TextTexture WorldTextPass::Line(const std::string& text) {
     return t;
 }
 
+GLuint WorldTextPass::Atlas() {
+    if (_atlasTexture != 0) return _atlasTexture;
+    // The UI's sprites, uploaded the first time a world text shows one (the UI has painted them by then).
+    const UiSpriteAtlas& atlas = UiSpriteAtlas::Shared();
+    glGenTextures(1, &_atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    _atlasSize = Vector2(static_cast<float>(atlas.width()), static_cast<float>(atlas.height()));
+    return _atlasTexture;
+}
+
+bool WorldTextPass::Layout(const std::string& text) {
+    // Pieces left to right, in pixels of the drawn lines: text runs on one baseline, a sprite one em
+    // square sitting on it like a capital (as the UI lays them out). Spaces at either end are trimmed;
+    // other tags ("<size=N>") are left out.
+    RichText::Parse(text, 1.0f, _runs);
+    _pieces.clear();
+    const float ascent = static_cast<float>(_text.Ascent(kPixelSize));
+    const float em = static_cast<float>(kPixelSize);
+    float x = 0.0f;
+    for (size_t i = 0; i < _runs.size(); ++i) {
+        const TextRun& run = _runs[i];
+        Piece p;
+        if (run.kind == TextRun::Kind::Sprite) {
+            p.texture = Atlas();
+            const Rect uv = UiSpriteAtlas::Shared().UvOf(run.sprite);
+            p.uvMin = Vector2(uv.x, uv.y);
+            p.uvMax = Vector2(uv.xMax(), uv.yMax());
+            p.texel = Vector2(1.0f / _atlasSize.x, 1.0f / _atlasSize.y);
+            p.sprite = true;
+            p.width = em;
+            p.top = ascent - 0.83f * em;  // from the line's top, down
+            p.bottom = p.top + em;
+        } else if (run.kind == TextRun::Kind::Text) {
+            std::string_view piece = run.text;
+            if (i == 0) piece.remove_prefix(std::min(piece.find_first_not_of(' '), piece.size()));
+            if (i + 1 == _runs.size()) {
+                while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+            }
+            if (piece.empty()) continue;
+            const TextTexture t = Line(piece);
+            if (t.texture == 0 || t.height <= 0) continue;
+            p.texture = t.texture;
+            p.uvMin = Vector2(0.0f, 1.0f);  // texture rows run top-down
+            p.uvMax = Vector2(1.0f, 0.0f);
+            p.texel = Vector2(1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
+            p.width = static_cast<float>(t.width);
+            p.top = 0.0f;
+            p.bottom = static_cast<float>(t.height);
+        } else {
+            continue;
+        }
+        p.x = x;
+        x += p.width;
+        _pieces.push_back(p);
+    }
+    return !_pieces.empty();
+}
+
 int WorldTextPass::Draw(const View& view) {
     _drawn = 0;
     if (_program.id() == 0 || !_fontOpen || WorldText::all().empty()) return 0;
@@ -175,6 +238,7 @@ int WorldTextPass::Draw(const View& view) {
     const Vector3 camRight = view.rotation * Vector3::right();
     const Vector3 camUp = view.rotation * Vector3::up();
     const Vector3 camForward = view.rotation * Vector3::forward();
+    const float radius = kOutlineShare * static_cast<float>(kPixelSize);  // the outline, in pixels
     for (const WorldText* w : WorldText::all()) {
         if (w->text.empty() || w->size <= 0.0f || !w->isActiveAndEnabled() || w->destroyRequested()) continue;
         if (!InMask(view.cullingMask, w->gameObject().layer)) continue;
@@ -182,39 +246,55 @@ int WorldTextPass::Draw(const View& view) {
         const Vector3 at = Vector3(glm::vec3(m[3]));
         const float depth = Vector3::Dot(at - view.position, camForward);
         if (depth <= 0.0f || depth > view.farPlane) continue;
-        const TextTexture t = Line(w->text);
-        if (t.texture == 0 || t.height <= 0) continue;
+        if (!Layout(w->text)) continue;
 
-        // The quad is the line plus the outline's width all round; uvs run past [0, 1] by as much.
-        const float radius = kOutlineShare * static_cast<float>(kPixelSize);
-        const float halfW = 0.5f * static_cast<float>(t.width) + radius;
-        const float halfH = 0.5f * static_cast<float>(t.height) + radius;
-        const float perPixel = w->size / static_cast<float>(t.height);
-        const float u0 = -radius / static_cast<float>(t.width), u1 = 1.0f - u0;
-        const float v0 = -radius / static_cast<float>(t.height), v1 = 1.0f - v0;  // v 0 is the top row
-        Vector3 right, up;
-        if (w->facing == WorldTextFacing::Billboard) {
-            const float scale = glm::length(glm::vec3(m[1]));
-            right = camRight * (halfW * perPixel * scale);
-            up = camUp * (halfH * perPixel * scale);
-        } else {
-            right = Vector3(glm::vec3(m[0])) * (halfW * perPixel);
-            up = Vector3(glm::vec3(m[1])) * (halfH * perPixel);
+        // The label's box in pixels, centred on the object: `size` is the height of a text line.
+        float top = 0.0f, bottom = 0.0f, lineHeight = 0.0f;
+        for (const Piece& p : _pieces) {
+            top = std::min(top, p.top);
+            bottom = std::max(bottom, p.bottom);
+            if (!p.sprite) lineHeight = std::max(lineHeight, p.bottom - p.top);
         }
-        _vertices.resize(_vertices.size() + 20);
-        float* out = _vertices.data() + _vertices.size() - 20;
-        Put(out, at - right - up, u0, v1);
-        Put(out, at + right - up, u1, v1);
-        Put(out, at + right + up, u1, v0);
-        Put(out, at - right + up, u0, v0);
-        Quad q;
-        q.texture = t.texture;
-        q.texelX = 1.0f / static_cast<float>(t.width);
-        q.texelY = 1.0f / static_cast<float>(t.height);
-        q.color = w->color;
-        q.outline = w->outlineColor;
-        q.fixed = w->facing == WorldTextFacing::Fixed;
-        _quads.push_back(q);
+        if (lineHeight <= 0.0f) lineHeight = static_cast<float>(std::max(_text.LineHeight(kPixelSize), 1));  // sprites only
+        const float width = _pieces.back().x + _pieces.back().width;
+        const float perPixel = w->size / lineHeight;
+        Vector3 right, down;
+        if (w->facing == WorldTextFacing::Billboard) {
+            const float scale = glm::length(glm::vec3(m[1])) * perPixel;
+            right = camRight * scale;
+            down = camUp * -scale;
+        } else {
+            right = Vector3(glm::vec3(m[0])) * perPixel;
+            down = Vector3(glm::vec3(m[1])) * -perPixel;
+        }
+        const Vector3 origin = at - right * (0.5f * width) - down * (0.5f * (top + bottom));
+        for (const Piece& p : _pieces) {
+            // Each piece's quad is grown by the outline's width all round; its uvs run past the piece's
+            // own by as much, where the shader counts the texture as empty.
+            const float du = radius * p.texel.x * (p.uvMax.x >= p.uvMin.x ? 1.0f : -1.0f);
+            const float dv = radius * p.texel.y * (p.uvMax.y >= p.uvMin.y ? 1.0f : -1.0f);
+            const Vector3 left = origin + right * (p.x - radius);
+            const Vector3 across = right * (p.width + 2.0f * radius);
+            const Vector3 upper = down * (p.top - radius);
+            const Vector3 lower = down * (p.bottom + radius);
+            _vertices.resize(_vertices.size() + 20);
+            float* out = _vertices.data() + _vertices.size() - 20;
+            Put(out, left + lower, p.uvMin.x - du, p.uvMin.y - dv);
+            Put(out, left + across + lower, p.uvMax.x + du, p.uvMin.y - dv);
+            Put(out, left + across + upper, p.uvMax.x + du, p.uvMax.y + dv);
+            Put(out, left + upper, p.uvMin.x - du, p.uvMax.y + dv);
+            Quad q;
+            q.texture = p.texture;
+            q.uvMin = Vector2(std::min(p.uvMin.x, p.uvMax.x), std::min(p.uvMin.y, p.uvMax.y));
+            q.uvMax = Vector2(std::max(p.uvMin.x, p.uvMax.x), std::max(p.uvMin.y, p.uvMax.y));
+            q.texel = p.texel;
+            q.sprite = p.sprite;
+            q.color = w->color;
+            q.outline = w->outlineColor;
+            q.fixed = w->facing == WorldTextFacing::Fixed;
+            _quads.push_back(q);
+        }
+        ++_drawn;
     }
     if (_quads.empty()) return 0;
     Upload(_quads.size());
@@ -246,7 +326,9 @@ int WorldTextPass::Draw(const View& view) {
         glBindTexture(GL_TEXTURE_2D, q.texture);
         glUniform4f(_u.color, q.color.r, q.color.g, q.color.b, q.color.a);
         glUniform4f(_u.outline, q.outline.r, q.outline.g, q.outline.b, q.outline.a);
-        glUniform2f(_u.texel, q.texelX, q.texelY);
+        glUniform2f(_u.texel, q.texel.x, q.texel.y);
+        glUniform4f(_u.bounds, q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y);
+        glUniform1i(_u.sprite, q.sprite ? 1 : 0);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(i * 6 * sizeof(uint32_t)));
         ++calls;
     }
@@ -256,7 +338,6 @@ int WorldTextPass::Draw(const View& view) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    _drawn = static_cast<int>(_quads.size());
     return calls;
 }
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-// Draws every WorldText on an active object: each line is a texture of the UI font (a TextRenderer of
+// Draws every WorldText on an active object: each text run is a texture of the UI font (a TextRenderer of
 // its own, so its textures can carry mipmaps for labels far down the track without touching the HUD's)
 // on a quad in the world, depth-tested against what is already drawn but not writing depth, blended,
 // fogged like the lit shader. The fragment shader grows a dark outline round the glyphs from the
-// texture's coverage, so white text reads on the white track and on coloured tiles alike.
+// texture's coverage, so white text reads on the white track and on coloured tiles alike. Rich-text
+// sprites ("<sprite=0>", the gem) are the UI atlas's, one em square on the baseline, outlined the same.
 //
 // Lines are mipmapped, and filtered anisotropically where the driver can, for labels lying on the track
 // far ahead. Billboard texts face the camera, upright on the screen; fixed texts lie in their object's x-y plane
@@ -51,16 +52,29 @@ public:
 
 private:
     static constexpr size_t kCachedLines = 96;
+    struct Piece {  // one text run or sprite of a label, in pixels of the drawn line
+        GLuint texture = 0;
+        Vector2 uvMin, uvMax;  // at the piece's left-bottom and right-top corners
+        Vector2 texel;         // one texel, in uv
+        bool sprite = false;
+        float x = 0.0f, width = 0.0f;
+        float top = 0.0f, bottom = 0.0f;  // from the top of a text line, down
+    };
     struct Quad {
         GLuint texture = 0;
-        float texelX = 0.0f, texelY = 0.0f;
+        Vector2 uvMin, uvMax;  // the piece's own uvs, the lower values first
+        Vector2 texel;
+        bool sprite = false;
         Color color, outline;
         bool fixed = false;
     };
 
-    // The line of `text` without its tags, drawn and given mipmaps the first time; empty when the font
-    // cannot draw it.
-    TextTexture Line(const std::string& text);
+    // A text run drawn once (with mipmaps) and cached; empty when the font cannot draw it.
+    TextTexture Line(std::string_view text);
+    // The UI sprite atlas as a texture of this pass, made the first time a label shows a sprite.
+    GLuint Atlas();
+    // `text` as pieces in _pieces; false when there is nothing to draw.
+    bool Layout(const std::string& text);
     void Upload(size_t quads);
 
     GlProgram _program;
@@ -71,14 +85,16 @@ private:
     size_t _quadCapacity = 0;
     struct Uniforms {
         GLint viewProjection, cameraPosition, cameraForward, fogColor, fogParams;
-        GLint text, color, outline, texel, radius;
+        GLint text, color, outline, texel, radius, bounds, sprite;
     } _u{};
 
     TextRenderer _text;
     bool _fontOpen = false;
     float _anisotropy = 0.0f;      // of the lines' textures; 0 where the driver cannot filter so
-    std::string _plain;            // the text without its tags, keeps its capacity
+    GLuint _atlasTexture = 0;
+    Vector2 _atlasSize;
     std::vector<TextRun> _runs;
+    std::vector<Piece> _pieces;
     std::vector<float> _vertices;  // position 3, uv 2 per corner
     std::vector<uint32_t> _indices;
     std::vector<Quad> _quads;

@@ -1,5 +1,5 @@
-// World text as the window draws it: white letters ringed in dark on any background, hidden by what
-// stands in front of them, facing the camera or lying in their object's plane.
+// World text as the window draws it: white letters ringed in dark on any background, the UI's sprites
+// inline, hidden by what stands in front of them, facing the camera or lying in their object's plane.
 #include "frontend/GlRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -44,11 +44,19 @@ protected:
     int Dark() {
         renderer.Render(width, height);
         ReadPixels();
+        return Count([](int r, int g, int b) { return std::max({r, g, b}) < 80; });
+    }
+    // The gem sprite's blue, in the last frame drawn.
+    int Gem() const {
+        return Count([](int r, int /*g*/, int b) { return b > 150 && b > r + 60; });
+    }
+    template <class F>
+    int Count(F&& test) const {
         int n = 0;
         for (int y = height / 3; y < 2 * height / 3; ++y) {
             for (int x = width / 6; x < 5 * width / 6; ++x) {
                 const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-                if (std::max({pixels[i], pixels[i + 1], pixels[i + 2]}) < 80) ++n;
+                if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++n;
             }
         }
         return n;
@@ -63,6 +71,7 @@ TEST_F(WorldTextRenderTest, LettersAreRingedInDarkAndHiddenBehindWhatStandsInFro
     const int shown = Dark();
     EXPECT_GT(shown, 150) << "the outline shows the white letters on the white wall";
     EXPECT_EQ(renderer.worldText().drawnLastFrame(), 1);
+    EXPECT_GT(Gem(), 20) << "the gem after the text";
 
     // Lying flat (its face up) and seen edge-on from the camera's height, it all but vanishes.
     label->facing = WorldTextFacing::Fixed;
@@ -82,10 +91,13 @@ TEST_F(WorldTextRenderTest, LettersAreRingedInDarkAndHiddenBehindWhatStandsInFro
     });
     EXPECT_EQ(Dark(), 0);
 
-    // In front of the box again, but with nothing to show once its tags are left out: nothing is drawn.
+    // In front of the box again: a gem alone still shows; a label of nothing but other tags draws
+    // nothing.
     label->transform().SetPosition({0.0f, 0.0f, 2.0f});
-    EXPECT_GT(Dark(), 0);
     label->text = "<sprite=0>";
+    EXPECT_GT(Dark(), 0);
+    EXPECT_GT(Gem(), 20);
+    label->text = "<size=50%></size>";
     EXPECT_EQ(Dark(), 0);
     EXPECT_EQ(renderer.worldText().drawnLastFrame(), 0);
 }

@@ -14,8 +14,8 @@ enum class WorldTextFacing {
 // and with a dark outline so it reads on the white track and on coloured tiles. A run without a window
 // never lays the text out, so a label costs nothing there but its string.
 //
-// Rich-text tags of the UI labels ("<sprite=0>", "<size=N>") are left out when drawn. The line is
-// centred on the object's origin.
+// Of the UI labels' rich-text tags, "<sprite=N>" draws the UI sprite inline (the gem of "+50
+// <sprite=0>"); "<size=N>" is left out. The line is centred on the object's origin.
 class WorldText final : public Component {
 public:
     std::string text;                           // UTF-8, one line
