@@ -1,8 +1,9 @@
 // The world text pass of the window's renderer on the final roll's runway: thirty tile labels lying on
 // the track and three bonus-box rewards facing the camera, drawn into an offscreen GL ES 3 window.
-// draw_us is the CPU time of one pass (laying out the quads, uploading them, the draw calls), with
-// glFinish outside the timing; allocs_per_frame counts operator new per steady frame (the lines are
-// cached after the first frame, so it must be 0). A machine without a GL ES 3 context reports it and
+// The time is one whole pass, drawing finished (glFinish): on a software GL that includes rasterising
+// the labels. submit_us is the part before the finish (laying out, uploading, the draw calls, and
+// whatever the driver does in them); allocs_per_frame counts operator new per steady frame (the lines
+// are cached after the first frame, so it must be 0). A machine without a GL ES 3 context reports it and
 // measures nothing.
 #include "frontend/Window.h"
 #include "frontend/WorldTextPass.h"
@@ -66,17 +67,22 @@ void BM_WorldTextRunway(benchmark::State& state) {
 
     long long allocations = 0;
     int64_t frames = 0;
+    double submitSeconds = 0.0;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
         const long long before = AllocationCounter::Count();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(pass.Draw(view));
-        const auto end = std::chrono::steady_clock::now();
+        const auto submitted = std::chrono::steady_clock::now();
         allocations += AllocationCounter::Count() - before;
-        ++frames;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         glFinish();
+        const auto end = std::chrono::steady_clock::now();
+        ++frames;
+        submitSeconds += std::chrono::duration<double>(submitted - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    state.counters["submit_us"] = frames > 0 ? 1e6 * submitSeconds / static_cast<double>(frames) : 0.0;
     state.counters["labels"] = pass.drawnLastFrame();
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     pass.Shutdown();

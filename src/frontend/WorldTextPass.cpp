@@ -40,10 +40,10 @@ uniform int uSprite;     // 1: the piece is a UI sprite in its own colours; 0: t
 uniform vec4 uFogColor;
 uniform vec4 uFogParams; // as the lit shader's: start, end, density, mode
 out vec4 fragColor;
-float Coverage(vec2 uv) {
-    if (uv.x < uBounds.x || uv.y < uBounds.y || uv.x > uBounds.z || uv.y > uBounds.w) return 0.0;
-    return texture(uText, uv).a;
-}
+bool Inside(vec2 uv) { return uv.x >= uBounds.x && uv.y >= uBounds.y && uv.x <= uBounds.z && uv.y <= uBounds.w; }
+// The ring is sampled at one plain level of detail: filtered anisotropically, its eight taps would cost
+// a software rasteriser several times the glyph's one, and a soft outline reads as well as a sharp one.
+float RingCoverage(vec2 uv, float lod) { return Inside(uv) ? textureLod(uText, uv, lod).a : 0.0; }
 float FogFactor(float d) {
     int mode = int(uFogParams.w + 0.5);
     if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
@@ -52,16 +52,19 @@ float FogFactor(float d) {
     return 1.0;
 }
 void main() {
-    float glyph = Coverage(vUv);
+    vec4 texel = texture(uText, vUv);
+    float glyph = Inside(vUv) ? texel.a : 0.0;
+    // The level a filter would pick along the footprint's short side: sharp enough on a label seen at a
+    // grazing angle, where the long side's level would smear the ring down the track.
+    float lod = max(0.0, log2(min(length(dFdx(vUv) / uTexel), length(dFdy(vUv) / uTexel))));
     float ring = glyph;
-    for (int i = 0; i < 16; ++i) {
-        float a = 6.2831853 * float(i) / 16.0;
-        vec2 d = vec2(cos(a), sin(a)) * uRadius * uTexel;
-        ring = max(ring, max(Coverage(vUv + d), Coverage(vUv + 0.5 * d)));
+    for (int i = 0; i < 8; ++i) {
+        float a = 6.2831853 * float(i) / 8.0;
+        ring = max(ring, RingCoverage(vUv + vec2(cos(a), sin(a)) * uRadius * uTexel, lod));
     }
     float alpha = max(glyph * uColor.a, clamp(ring * 1.5, 0.0, 1.0) * uOutline.a);
     if (alpha < 0.01) discard;
-    vec3 fill = uSprite == 1 ? texture(uText, vUv).rgb : uColor.rgb;
+    vec3 fill = uSprite == 1 ? texel.rgb : uColor.rgb;
     vec3 rgb = mix(uOutline.rgb, fill, glyph);
     rgb = mix(uFogColor.rgb, rgb, FogFactor(max(vDepth, 0.0)));
     fragColor = vec4(rgb, alpha);

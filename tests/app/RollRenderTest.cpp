@@ -131,7 +131,7 @@ TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultipl
     };
     EXPECT_GT(Count(0.35f, 0.6f, 0.65f, 0.9f, yarn), 2000) << "the ball";
     // The tiles ahead carry white letters ringed in dark.
-    EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Outline), 150) << "the labels' outlines";
+    EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Outline), 80) << "the labels' outlines";
     EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Letter), 60) << "the labels' letters";
     game.Shutdown();
 }
