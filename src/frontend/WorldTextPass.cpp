@@ -54,9 +54,10 @@ float FogFactor(float d) {
 void main() {
     vec4 texel = texture(uText, vUv);
     float glyph = Inside(vUv) ? texel.a : 0.0;
-    // The level a filter would pick along the footprint's short side: sharp enough on a label seen at a
-    // grazing angle, where the long side's level would smear the ring down the track.
-    float lod = max(0.0, log2(min(length(dFdx(vUv) / uTexel), length(dFdy(vUv) / uTexel))));
+    // One level above what a filter would pick along the footprint's short side: the ring is a few texels
+    // wide, so half the detail draws it as well at a quarter of the texels read, and the short side keeps
+    // it from smearing down the track on a label seen at a grazing angle.
+    float lod = max(0.0, log2(min(length(dFdx(vUv) / uTexel), length(dFdy(vUv) / uTexel))) + 1.0);
     float ring = glyph;
     for (int i = 0; i < 8; ++i) {
         float a = 6.2831853 * float(i) / 8.0;
