@@ -13,11 +13,21 @@
 
 namespace {
 constexpr size_t kStringsHeld = 32;  // loose strings hidden at once: more than the eleven parts ever trail
+constexpr size_t kRenderersHeld = 128;  // the figure's, its outfit's and its loose end's, with room to spare
 constexpr size_t kTorsoPart = 5;     // the part whose bounds the roll's ball is centred on
 constexpr float kTailLift = 0.06f;   // world units the tail is raised: over the tiles' 0.055-high surfaces
 }
 
-void YarnBall::Awake() { _hiddenStrings.reserve(kStringsHeld); }
+void YarnBall::Awake() {
+    // Everything the roll's start needs is made here, with the scene, so that the frame the roll starts
+    // in allocates nothing: the ball's own copies of its meshes (painted then) and room for the lists.
+    _hiddenStrings.reserve(kStringsHeld);
+    _renderers.reserve(kRenderersHeld);
+    for (GameObject* piece : {turns.get(), tail.get()}) {
+        auto* filter = piece != nullptr ? piece->GetComponent<MeshFilter>() : nullptr;
+        if (filter != nullptr && filter->sharedMesh) filter->sharedMesh = std::make_shared<Mesh>(*filter->sharedMesh);
+    }
+}
 
 void YarnBall::LateUpdate() {
     StringCharacter* r = runner.get();
@@ -35,9 +45,9 @@ void YarnBall::Show() {
     StringCharacter& r = *runner;
     _collider = r.GetComponent<SphereCollider>();
     // The figure, its outfit and its loose end give way to the ball.
-    std::vector<MeshRenderer*> renderers;
-    r.gameObject().GetComponentsInChildren<MeshRenderer>(renderers, true);
-    for (MeshRenderer* m : renderers) {
+    _renderers.clear();
+    r.gameObject().GetComponentsInChildren<MeshRenderer>(_renderers, true);
+    for (MeshRenderer* m : _renderers) {
         if (&m->transform() != &transform() && !m->transform().IsChildOf(&transform())) m->SetEnabled(false);
     }
     // The ball is wound from the runner's own yarn: the torso's material, the body's colours.
@@ -49,13 +59,11 @@ void YarnBall::Show() {
         if (auto* m = piece->GetComponent<MeshRenderer>(); m != nullptr && yarn != nullptr) m->SetSharedMaterial(yarn->sharedMaterial());
         auto* filter = piece->GetComponent<MeshFilter>();
         if (filter != nullptr && filter->sharedMesh && colors != nullptr) {
-            auto painted = std::make_shared<Mesh>(*filter->sharedMesh);  // once, as the roll starts
             if (piece == turns.get()) {
-                YarnBallMesh::PaintBall(*painted, colors->characterColor);
+                YarnBallMesh::PaintBall(*filter->sharedMesh, colors->characterColor);
             } else {
-                YarnBallMesh::PaintTail(*painted, colors->characterColor);
+                YarnBallMesh::PaintTail(*filter->sharedMesh, colors->characterColor);
             }
-            filter->sharedMesh = std::move(painted);
         }
         piece->SetActive(true);
     }

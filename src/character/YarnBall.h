@@ -38,4 +38,5 @@ private:
     bool _shown = false;
     Ref<SphereCollider> _collider;
     std::vector<Ref<MeshRenderer>> _hiddenStrings;  // loose strings hidden while they trail the ball
+    std::vector<MeshRenderer*> _renderers;          // the runner's, gathered as the roll starts
 };
