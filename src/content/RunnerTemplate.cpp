@@ -258,7 +258,7 @@ void BuildYarnBall(StringCharacter& runner, const RunnerTuning& tuning, int laye
     const auto piece = [&](const char* name, const std::shared_ptr<Mesh>& mesh) {
         GameObject* go = Child(name, root->transform(), layer);
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
-        go->AddComponent<MeshRenderer>();
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(runner.characterMaterial);  // the torso's, as the roll starts
         go->SetActive(false);
         return go;
     };
