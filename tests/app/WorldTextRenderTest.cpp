@@ -6,6 +6,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WorldText.h"
+#include "support/AllocationCounter.h"
 #include "support/OffscreenHarness.h"
 #include <algorithm>
 
@@ -72,6 +73,9 @@ TEST_F(WorldTextRenderTest, LettersAreRingedInDarkAndHiddenBehindWhatStandsInFro
     EXPECT_GT(shown, 150) << "the outline shows the white letters on the white wall";
     EXPECT_EQ(renderer.worldText().drawnLastFrame(), 1);
     EXPECT_GT(Gem(), 20) << "the gem after the text";
+    const long long before = AllocationCounter::Count();
+    renderer.Render(width, height);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0) << "a steady frame: the line and the sprites are cached";
 
     // Lying flat (its face up) and seen edge-on from the camera's height, it all but vanishes.
     label->facing = WorldTextFacing::Fixed;
