@@ -51,6 +51,8 @@ public:
     const GpuMeshCache& meshes() const { return _meshes; }
     const WorldTextPass& worldText() const { return _worldText; }
     int drawCalls() const { return _drawCalls; }  // of the last frame
+    // Empty when every uniform its programs hold is what they were last set to (tests).
+    std::string VerifyUniforms() const;
 
     // The view used when the scene has no enabled camera.
     static constexpr float kDefaultFieldOfView = 60.0f;
@@ -70,6 +72,9 @@ private:
         Color background;
         const Camera* camera = nullptr;
         float aspect = 1.0f;
+        // Pixels one world unit spans: at one unit of depth (perspective), or anywhere (orthographic).
+        float pixelsPerUnit = 1.0f;
+        bool orthographic = false;
     };
     struct DrawItem {
         Renderer* renderer = nullptr;

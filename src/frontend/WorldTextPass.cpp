@@ -1,4 +1,5 @@
 #include "WorldTextPass.h"
+#include "GlStateCache.h"
 #include "UiSpriteAtlas.h"
 #include "platform/math/Rect.h"
 #include "platform/render/RenderSettings.h"
@@ -123,16 +124,15 @@ bool WorldTextPass::Init() {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_vao);
+    gl.BindArrayBuffer(_vbo);
     constexpr GLsizei stride = 5 * sizeof(float);
     glVertexAttribPointer(GlProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glVertexAttribPointer(GlProgram::kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(GlProgram::kAttribPosition);
     glEnableVertexAttribArray(GlProgram::kAttribUv);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);  // part of the vertex array's state
     _anisotropy = Anisotropy();
     _fontOpen = _text.Open();
     if (!_fontOpen) _error = _text.error();
@@ -141,13 +141,23 @@ bool WorldTextPass::Init() {
 
 void WorldTextPass::Shutdown() {
     _text.Close();
-    if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
+    GlStateCache& gl = GlStateCache::Current();
+    if (_atlasTexture != 0) {
+        glDeleteTextures(1, &_atlasTexture);
+        gl.Deleted(GlStateCache::Object::Texture, _atlasTexture);
+    }
     _atlasTexture = 0;
     _fontOpen = false;
     _program.Release();
-    if (_vao != 0) glDeleteVertexArrays(1, &_vao);
-    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
-    if (_ibo != 0) glDeleteBuffers(1, &_ibo);
+    if (_vao != 0) {
+        glDeleteVertexArrays(1, &_vao);
+        gl.Deleted(GlStateCache::Object::VertexArray, _vao);
+    }
+    for (GLuint* buffer : {&_vbo, &_ibo}) {
+        if (*buffer == 0) continue;
+        glDeleteBuffers(1, buffer);
+        gl.Deleted(GlStateCache::Object::Buffer, *buffer);
+    }
     _vao = _vbo = _ibo = 0;
     _vboCapacity = 0;
     _quadCapacity = 0;
@@ -158,11 +168,10 @@ TextTexture WorldTextPass::Line(std::string_view text) {
     const TextTexture t = _text.Render(text, kPixelSize, Color::white());
     if (t.texture != 0 && _text.rendersSoFar() != before) {
         // A new line: mipmaps, so that labels far down the track stay smooth instead of shimmering.
-        glBindTexture(GL_TEXTURE_2D, t.texture);
+        GlStateCache::Current().BindTexture2D(t.texture);
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         if (_anisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, _anisotropy);
-        glBindTexture(GL_TEXTURE_2D, 0);
     }
     return t;
 }
@@ -172,7 +181,7 @@ GLuint WorldTextPass::Atlas() {
     // The UI's sprites, uploaded the first time a world text shows one (the UI has painted them by then).
     const UiSpriteAtlas& atlas = UiSpriteAtlas::Shared();
     glGenTextures(1, &_atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    GlStateCache::Current().BindTexture2D(_atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -180,7 +189,6 @@ GLuint WorldTextPass::Atlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
     _atlasSize = Vector2(static_cast<float>(atlas.width()), static_cast<float>(atlas.height()));
     return _atlasTexture;
 }
@@ -304,49 +312,51 @@ int WorldTextPass::Draw(const View& view) {
     Upload(_quads.size());
 
     _program.Use();
-    glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3f(_u.cameraPosition, view.position.x, view.position.y, view.position.z);
-    glUniform3f(_u.cameraForward, camForward.x, camForward.y, camForward.z);
-    glUniform4fv(_u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor.vec()));
-    glUniform4fv(_u.fogParams, 1, glm::value_ptr(FogParams()));
-    glUniform1i(_u.text, 0);
-    glUniform1f(_u.radius, kOutlineShare * static_cast<float>(kPixelSize));
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);  // a fixed label seen from behind still shows, mirrored
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    _program.SetMatrix4(_u.viewProjection, glm::value_ptr(view.viewProjection));
+    _program.Set(_u.cameraPosition, view.position.x, view.position.y, view.position.z);
+    _program.Set(_u.cameraForward, camForward.x, camForward.y, camForward.z);
+    _program.SetVec4(_u.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
+    _program.SetVec4(_u.fogParams, glm::value_ptr(FogParams()));
+    _program.Set(_u.text, 0);
+    _program.Set(_u.radius, kOutlineShare * static_cast<float>(kPixelSize));
+    GlStateCache& gl = GlStateCache::Current();
+    gl.ActiveTexture(0);
+    gl.SetEnabled(GL_DEPTH_TEST, true);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(false);
+    gl.SetEnabled(GL_CULL_FACE, false);  // a fixed label seen from behind still shows, mirrored
+    gl.SetEnabled(GL_BLEND, true);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The polygon offset is this pass's alone: on for the labels lying on a surface, off again at the end.
     glPolygonOffset(-1.0f, -4.0f);
+    bool offset = false;
     int calls = 0;
     for (size_t i = 0; i < _quads.size(); ++i) {
         const Quad& q = _quads[i];
-        if (q.fixed) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-        } else {
-            glDisable(GL_POLYGON_OFFSET_FILL);
+        if (q.fixed != offset) {
+            offset = q.fixed;
+            if (offset) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
         }
-        glBindTexture(GL_TEXTURE_2D, q.texture);
-        glUniform4f(_u.color, q.color.r, q.color.g, q.color.b, q.color.a);
-        glUniform4f(_u.outline, q.outline.r, q.outline.g, q.outline.b, q.outline.a);
-        glUniform2f(_u.texel, q.texel.x, q.texel.y);
-        glUniform4f(_u.bounds, q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y);
-        glUniform1i(_u.sprite, q.sprite ? 1 : 0);
+        gl.BindTexture2D(q.texture);
+        _program.Set(_u.color, q.color.r, q.color.g, q.color.b, q.color.a);
+        _program.Set(_u.outline, q.outline.r, q.outline.g, q.outline.b, q.outline.a);
+        _program.Set(_u.texel, q.texel.x, q.texel.y);
+        _program.Set(_u.bounds, q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y);
+        _program.Set(_u.sprite, q.sprite ? 1 : 0);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(i * 6 * sizeof(uint32_t)));
         ++calls;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (offset) glDisable(GL_POLYGON_OFFSET_FILL);
     return calls;
 }
 
 void WorldTextPass::Upload(size_t quads) {
-    glBindVertexArray(_vao);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_vao);  // the index buffer is bound only with its own vertex array current
     if (quads > _quadCapacity) {
         // The index buffer only grows; every quad's corners come in the same order.
         _quadCapacity = std::max(quads + quads / 2, static_cast<size_t>(64));
@@ -360,7 +370,7 @@ void WorldTextPass::Upload(size_t quads) {
                      GL_STATIC_DRAW);
     }
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(_vertices.size() * sizeof(float));
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    gl.BindArrayBuffer(_vbo);
     if (bytes > _vboCapacity) {
         _vboCapacity = bytes + bytes / 2;
         glBufferData(GL_ARRAY_BUFFER, _vboCapacity, nullptr, GL_DYNAMIC_DRAW);

@@ -48,6 +48,7 @@ public:
     int Draw(const View& view);
 
     const std::string& error() const { return _error; }
+    std::string VerifyUniforms() const { return _program.VerifyUniforms(); }
     int drawnLastFrame() const { return _drawn; }  // texts drawn by the last Draw
 
 private:

@@ -1,6 +1,7 @@
 // World text as the window draws it: white letters ringed in dark on any background, the UI's sprites
 // inline, hidden by what stands in front of them, facing the camera or lying in their object's plane.
 #include "frontend/GlRenderer.h"
+#include "frontend/GlStateCache.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Primitives.h"
@@ -36,6 +37,7 @@ protected:
         });
     }
     void TearDown() override {
+        GlStateCache::Current().SetChecking(false);
         renderer.Shutdown();
         RenderSettings::Reset();
         OffscreenTest::TearDown();
@@ -73,9 +75,19 @@ TEST_F(WorldTextRenderTest, LettersAreRingedInDarkAndHiddenBehindWhatStandsInFro
     EXPECT_GT(shown, 150) << "the outline shows the white letters on the white wall";
     EXPECT_EQ(renderer.worldText().drawnLastFrame(), 1);
     EXPECT_GT(Gem(), 20) << "the gem after the text";
+    // A steady frame: the line and the sprite are cached, and the pass sets only the GL state and
+    // uniforms that differ from what GL holds (through the state cache the other passes share).
+    GlStateCache& gl = GlStateCache::Current();
+    gl.SetChecking(true);
+    renderer.Render(width, height);
+    const uint64_t redundant = gl.redundant();
     const long long before = AllocationCounter::Count();
     renderer.Render(width, height);
-    EXPECT_EQ(AllocationCounter::Count() - before, 0) << "a steady frame: the line and the sprites are cached";
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_EQ(gl.redundant(), redundant) << "a state call set what GL already held";
+    EXPECT_EQ(gl.Verify(), "");
+    EXPECT_EQ(renderer.VerifyUniforms(), "");
+    gl.SetChecking(false);
 
     // Lying flat (its face up) and seen edge-on from the camera's height, it all but vanishes.
     label->facing = WorldTextFacing::Fixed;
