@@ -249,7 +249,9 @@ async function main() {
     ++tries;
     await page.load(base + '?bot=1&level=1');
     try {
-      const outcome = await page.until(`(${savedLevel}) >= 1 ? 'won' : (${screen}) === ${kScreen.Lose} ? 'lost' : ''`, 300,
+      // Won: the win screen shows (after the final roll) and the next level is saved.
+      const outcome = await page.until(`(${screen}) === ${kScreen.Win} && (${savedLevel}) >= 1 ? 'won' : ` +
+                                       `(${screen}) === ${kScreen.Lose} ? 'lost' : ''`, 300,
                                        'the autopilot finishing level 1');
       if (outcome === 'won') level = await page.evaluate(savedLevel);
     } catch (e) {
@@ -257,8 +259,10 @@ async function main() {
       break;
     }
   }
-  check(level === 1, 'the autopilot wins level 1 (?bot=1)',
-        `saved LEVEL ${level} after ${((Date.now() - won) / 1000).toFixed(0)} s, ${tries} ${tries === 1 ? 'run' : 'runs'}`);
+  const after = await page.evaluate(screen);
+  await page.screenshot('web-level1-won.png');
+  check(level === 1 && after === kScreen.Win, 'the autopilot wins level 1 (?bot=1)',
+        `saved LEVEL ${level}, screen ${after}, after ${((Date.now() - won) / 1000).toFixed(0)} s, ${tries} ${tries === 1 ? 'run' : 'runs'}`);
   await sleep(2500); // the store commits within a second; the write to storage follows it
   await page.until('!Module.skeinStorage.busy && !Module.skeinStorage.again && Module.skeinStorage.writes > 0', 30,
                    'the write to the browser storage');
