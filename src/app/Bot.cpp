@@ -124,7 +124,7 @@ StringCharacter* Bot::Runner() {
     return runner != nullptr && runner->gameObject().activeInHierarchy() ? runner : nullptr;
 }
 
-void Bot::Feed(int64_t frame) {
+void Bot::Feed(int64_t frame, float /*dt*/) {
     StringCharacter* runner = Runner();
     if (runner == nullptr || UIManager::agent == nullptr) {
         _fedDown = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Vector3.h"
+#include "FrameClock.h"
 #include "platform/scene/Ref.h"
 #include <cstdint>
 
@@ -28,8 +29,8 @@ public:
         lookAhead = 28.0f - 4.0f * static_cast<float>(attempt % 3);
     }
 
-    // Feeds this frame's input. Call before the frame runs.
-    void Feed(int64_t frame);
+    // Feeds the input of a frame of `dt` seconds of real time. Call before the frame runs.
+    void Feed(int64_t frame, float dt = FrameClock::kSteady);
 
     // Between runs the bot presses the menus' buttons as a player taps them.
     // In the chest room: opens the closed boxes in order while keys last; returns how many it opened.

@@ -13,7 +13,6 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 
 bool EndScreenShown() {
     if (UIManager::agent == nullptr) return false;
@@ -31,8 +30,8 @@ bool EndScreenShown() {
 
 // Lets the end sequence play out (the end screen comes 0.5 s after the end, the score counts for 1.5 s).
 void WaitForEndScreen(Game& game) {
-    for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) game.Frame(kFrame);
-    for (int i = 0; i < 60 * 2; ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) game.Frame();
+    for (int i = 0; i < 60 * 2; ++i) game.Frame();
 }
 
 // A win with three keys opened the chest room: the bot opens boxes in order while its keys last, lets
@@ -41,13 +40,13 @@ void TakeChestRoom(Game& game, int level, LevelLoopStats& stats) {
     if (UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::ChestRoom) return;
     const int gemsBefore = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const int opened = Bot::OpenChestBoxes();
-    for (int i = 0; i < 60 * 3; ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 3; ++i) game.Frame();
     if (UIManager::agent != nullptr && UIManager::agent->currentScreen == ScreenType::ChestRoom) {
         if (GameObject* close = World::Get().Find("closeChestRoom")) {
             if (auto* button = close->GetComponent<Button>()) button->Click();
         }
     }
-    game.Frame(kFrame);
+    game.Frame();
     ++stats.chestRooms;
     stats.boxesOpened += opened;
     game.PrintLine(fmt::format("level {}: chest room: {} boxes opened, {:+} gems", level, opened,
@@ -59,7 +58,7 @@ void BuyAnUpgrade(Game& game, int level, LevelLoopStats& stats) {
     const int gemsBefore = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const std::string what = Bot::BuyUpgrade();
     if (what.empty()) return;
-    game.Frame(kFrame);
+    game.Frame();
     ++stats.upgradesBought;
     stats.gemsSpent += gemsBefore - PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const char* key = what == "speed" ? SaveKeys::SPEED_LVL : SaveKeys::SCORE_LVL;
@@ -71,7 +70,7 @@ void BuyAnUpgrade(Game& game, int level, LevelLoopStats& stats) {
 // The retry and next controls both restart; the scene that comes back reads "LEVEL" again.
 void PressRestart(Game& game) {
     if (GameManager::agent != nullptr) GameManager::agent->Restart();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame();
 }
 }  // namespace
 
@@ -106,7 +105,7 @@ bool ParseLevelRange(const std::string& text, int& first, int& last, std::string
 int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, options.first - 1);
-    for (int i = 0; i < 60 * 60 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 60 && !game.ReachedMainMenu(); ++i) game.Frame();
     int won = 0;
     int played = 0;
     LevelLoopStats ownStats;
