@@ -47,6 +47,8 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    // Finger travel, in steering units, that keeps a steer of `wanted` through a frame of `dt` seconds.
+    static float HoldSteer(const StringCharacter& runner, float wanted, float dt);
     StringCharacter* Runner();  // the scene's runner while it is active, else null
     // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
     // where its road takes it by then.
@@ -56,7 +58,6 @@ private:
     Vector2 _finger{270.0f, 300.0f};
     bool _down = false;
     bool _fedDown = false;
-    bool _started = false;
     int64_t _startFrame = -1;
     int _menuFrames = 0;
     float _target = 0.0f;
