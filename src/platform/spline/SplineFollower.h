@@ -1,6 +1,7 @@
 #pragma once
 #include "SplineComputer.h"
 #include "platform/scene/Behaviour.h"
+#include <cstdint>
 #include <functional>
 
 // Moves its object along a spline path at a follow speed. The follower's place is a percent of the
@@ -24,6 +25,12 @@ public:
     float followSpeed = 1.0f;  // world units per second of scaled time; negative travels against `direction`
     SplineDirection direction = SplineDirection::Forward;
     bool follow = true;        // travel in the frame update; false holds the follower where it is
+    // In a frame longer than kLongFrameSteps physics steps, travel in those steps (followSpeed × step
+    // each) instead of once in the frame update: what the steps test (contacts, rays) then sees the
+    // object go through the frame instead of jumping by the whole frame's travel, past a thin trigger.
+    // Shorter frames travel in the frame update, which keeps the motion smooth on a fast display.
+    bool travelInLongFrameSteps = false;
+    static constexpr float kLongFrameSteps = 1.5f;
     WrapMode wrapMode = WrapMode::Default;
     double startPosition = 0.0;  // percent taken at Start unless the follower was placed before
     Motion motion;
@@ -49,9 +56,11 @@ public:
 
 protected:
     void Start() override;
+    void FixedUpdate() override;  // travel in a long frame's steps (travelInLongFrameSteps)
     void Update() override;
 
 private:
+    static bool InLongFrame();
     void Advance(float distance);
     void Place(double percent);
     void ApplyMotion();
@@ -61,4 +70,5 @@ private:
     uint64_t _seenVersion = ~0ull;
     uint64_t _seenPathPose = ~0ull;
     bool _placed = false;
+    int64_t _steppedFrame = -1;  // the frame whose physics steps did the travel
 };

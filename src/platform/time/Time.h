@@ -9,6 +9,8 @@ public:
     static float deltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     static float unscaledDeltaTime() { return _inFixedStep ? _fixedDeltaTime : _unscaledDeltaTime; }
     static float fixedDeltaTime() { return _fixedDeltaTime; }
+    // The current frame's scaled Δt, also inside its physics steps (which see their own step as deltaTime()).
+    static float frameDeltaTime() { return _deltaTime; }
     static float time() { return static_cast<float>(_inFixedStep ? _fixedTime : _time); }
     static double timeAsDouble() { return _inFixedStep ? _fixedTime : _time; }
     static float fixedTime() { return static_cast<float>(_fixedTime); }
