@@ -132,6 +132,25 @@ float Bot::HoldSteer(const StringCharacter& runner, float wanted, float dt) {
     return wanted * rate * extra;
 }
 
+// The bot was tuned at 60 frames a second, where the steer it feeds starts to tell a step later. The
+// travel of a longer frame is felt later: after the steps of the frame it is fed in (which still run
+// on the earlier steer), and spread over the next. So it aims from where the runner's line will be by
+// the middle of that spread, beyond what a 60 Hz frame takes: the lane position after that much more
+// running on the steer it has, easing as the runner eases it.
+float Bot::LineWhenFelt(const StringCharacter& runner, float dt) {
+    float x = runner.transform().localPosition().x;
+    if (dt <= FrameClock::kSteady) return x;
+    const float step = Time::fixedDeltaTime();
+    const float rate = runner.pauseRunning || runner.isFinalRun ? StringCharacter::kPausedSteerDecayRate : StringCharacter::kSteerDecayRate;
+    float steer = runner.SteerIncludingPending();
+    const int steps = static_cast<int>(1.5f * (dt - FrameClock::kSteady) * Time::timeScale() / step + 0.5f);
+    for (int i = 0; i < steps; ++i) {
+        steer = Mathf::Lerp(steer, 0.0f, step * rate);
+        x = Mathf::Clamp(x + steer * StringCharacter::kSidewaysSpeed * step, runner.minX, runner.maxX);
+    }
+    return x;
+}
+
 StringCharacter* Bot::Runner() {
     // The scene's runner lives until the scene reloads; only then is it looked for again.
     if (!_runner || _runner->gameObject().destroyRequested()) _runner = World::Get().FindObjectOfType<StringCharacter>(true);
@@ -174,7 +193,7 @@ void Bot::Feed(int64_t frame, float dt) {
         return;
     }
     _target = ChooseTarget(*runner);
-    const float x = runner->transform().localPosition().x;
+    const float x = LineWhenFelt(*runner, dt);
     // Wanted sideways speed, as steering: close the gap in about a third of a second.
     const float wanted =
         Mathf::Clamp((_target - x) * 3.0f / StringCharacter::kSidewaysSpeed, -runner->movementDamp, runner->movementDamp);

@@ -47,6 +47,8 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    // The runner's lane position by the time the travel fed for a frame of `dt` seconds tells.
+    static float LineWhenFelt(const StringCharacter& runner, float dt);
     // Finger travel, in steering units, that keeps a steer of `wanted` through a frame of `dt` seconds.
     static float HoldSteer(const StringCharacter& runner, float wanted, float dt);
     StringCharacter* Runner();  // the scene's runner while it is active, else null

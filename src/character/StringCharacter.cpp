@@ -299,7 +299,7 @@ void StringCharacter::HealParts() {
 
 bool StringCharacter::HealSlot(int index, bool shouldKillTweens) {
     StringPart* part = Part(index);
-    if (part == nullptr || !part->isDead) return false;
+    if (part == nullptr || !part->NeedsHeal()) return false;
     part->StopHealthDecrease(shouldKillTweens, kHealDuration);
     return true;
 }

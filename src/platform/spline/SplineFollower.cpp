@@ -7,12 +7,8 @@ void SplineFollower::Start() {
     if (!_placed && spline) SetPercent(startPosition);
 }
 
-bool SplineFollower::InLongFrame() {
-    return Time::frameDeltaTime() > kLongFrameSteps * Time::fixedDeltaTime();
-}
-
 void SplineFollower::FixedUpdate() {
-    if (!travelInLongFrameSteps || !InLongFrame()) return;
+    if (!travelInLongFrameSteps || !Time::isLongFrame()) return;
     SplineComputer* path = spline.get();
     if (path == nullptr) return;
     _steppedFrame = Time::frameCount();

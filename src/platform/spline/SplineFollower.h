@@ -25,12 +25,11 @@ public:
     float followSpeed = 1.0f;  // world units per second of scaled time; negative travels against `direction`
     SplineDirection direction = SplineDirection::Forward;
     bool follow = true;        // travel in the frame update; false holds the follower where it is
-    // In a frame longer than kLongFrameSteps physics steps, travel in those steps (followSpeed × step
-    // each) instead of once in the frame update: what the steps test (contacts, rays) then sees the
-    // object go through the frame instead of jumping by the whole frame's travel, past a thin trigger.
+    // In a long frame (Time::isLongFrame), travel in its physics steps (followSpeed × step each)
+    // instead of once in the frame update: what the steps test (contacts, rays) then sees the object
+    // go through the frame instead of jumping by the whole frame's travel, past a thin trigger.
     // Shorter frames travel in the frame update, which keeps the motion smooth on a fast display.
     bool travelInLongFrameSteps = false;
-    static constexpr float kLongFrameSteps = 1.5f;
     WrapMode wrapMode = WrapMode::Default;
     double startPosition = 0.0;  // percent taken at Start unless the follower was placed before
     Motion motion;
@@ -60,7 +59,6 @@ protected:
     void Update() override;
 
 private:
-    static bool InLongFrame();
     void Advance(float distance);
     void Place(double percent);
     void ApplyMotion();
