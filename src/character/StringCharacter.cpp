@@ -188,6 +188,10 @@ void StringCharacter::DismountString() {
     if (HasBody() && MultiPartsHealth() == 0.0f && !isFinish) Collapse();
     if (HasBody() && MultiPartsHealth() <= 0.0f && isFinalRun && myRigidbody && !myRigidbody->isKinematic) FinalRollWin();
     UpdateParts(health);
+    // A collapsed body no longer draws its parts, so nothing would tell their emitters that the string
+    // has stopped shrinking: they would go on adding yarn behind the fallen body for ever. Once its
+    // parts are drawn for the last time, the strings already out are cut off and lie where they fell.
+    if (_collapsed) SetStringEmission(false);
     GrowUpperBody();
     ApplyBodyScale();
     if (myAnimator) myAnimator->SetFloat(kGiantTarget, GrowthFraction(scale));
