@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 namespace {
+constexpr float kFinishMargin = 5.0f;  // world units short of the path's end that still count as there
 
 bool EndScreenShown() {
     if (UIManager::agent == nullptr) return false;
@@ -134,6 +135,11 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
                                            last.distance, last.pathLength, last.seconds);
             if (last.race) line += last.RaceOutcome();
             if (last.bikeSeconds > 0.0) line += fmt::format(" on the motorcycle {:.1f}s", last.bikeSeconds);
+            // Every finish of a level stands at the end of its path (the roll goes on past it).
+            if (levelWon && last.distance < last.pathLength - kFinishMargin) {
+                ++stats.winsBeforeTheFinish;
+                line += " WON BEFORE THE FINISH";
+            }
             game.PrintLine(line);
             PressRestart(game);
         }
@@ -151,5 +157,6 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
                                PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, SaveKeys::UPGRADE_DEFAULT),
                                PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, SaveKeys::UPGRADE_DEFAULT), stats.upgradesBought,
                                stats.chestRooms, stats.boxesOpened, wall));
+    if (stats.winsBeforeTheFinish > 0) game.PrintLine(fmt::format("{} wins came before the finish", stats.winsBeforeTheFinish));
     return won;
 }

@@ -333,9 +333,11 @@ int main(int argc, char* argv[]) {
             }
             if (*levelsOpt) {
                 game.LoadFirstScene();
+                LevelLoopStats stats;
+                loop.stats = &stats;
                 const int won = RunLevelLoop(game, loop);
                 game.Shutdown();
-                return won == loop.last - loop.first + 1 ? 0 : 1;
+                return won == loop.last - loop.first + 1 && stats.winsBeforeTheFinish == 0 ? 0 : 1;
             }
             if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
             std::string why;
