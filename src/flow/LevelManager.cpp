@@ -64,6 +64,7 @@ void LevelManager::ChooseLevel() {
     SplineComputer* path = spawnedLevel->GetComponent<SplineComputer>();
     if (path == nullptr) return;  // a template without a path on its root cannot be played
     path->RebuildImmediate();
+    placingPlayers = true;
     StartCoroutine(ActivatePlayer(path));
 }
 
@@ -118,7 +119,7 @@ Routine LevelManager::ActivatePlayer(SplineComputer* path) {
             if (GameManager::agent != nullptr) GameManager::agent->isBonusLevel = true;
         }
     }
-    playersPlaced = true;
+    placingPlayers = false;
     if (UIManager::agent != nullptr) UIManager::agent->SetLevelText(n);
 }
 
