@@ -55,17 +55,15 @@ struct TweenExtras {
     }
 };
 
-// What every update reads, in the order it reads it: timing and flags, then the track (setter and ends).
-struct TweenRecord {
-    float position = 0.0f;      // seconds into the current loop
-    float duration = 0.0f;      // seconds of one loop
-    float delay = 0.0f;         // seconds before the start
-    float delayElapsed = 0.0f;  // seconds of the delay gone by
-    int loops = 1;              // plays in all; -1 for ever
+// The hot part of a record: everything an update reads and writes for a tween that moves on inside its
+// loop, in one cache line. The service keeps these in dense arrays, slot after slot, apart from the cold
+// records, so an update streams through 64 bytes a tween.
+struct alignas(64) TweenHot {
+    float position = 0.0f;  // seconds into the current loop
+    float duration = 0.0f;  // seconds of one loop
     int completedLoops = 0;
     Ease ease = Ease::Linear;
     LoopType loopType = LoopType::Restart;
-    UpdateType updateType = UpdateType::Normal;
     TweenPlacement placement = TweenPlacement::Free;
     TweenKind kind = TweenKind::Value;
     // Flags, packed so that the update tests several at once.
@@ -73,48 +71,66 @@ struct TweenRecord {
     bool paused : 1 = false;
     bool killed : 1 = false;     // gone for callers; the slot is given back later
     bool delayDone : 1 = false;  // the delay has ended (again after a sequence rewinds the tween)
-    bool captured : 1 = false;   // the start value has been read and OnStart fired; happens once
     bool finished : 1 = false;   // a tween in a sequence that reached its end in the current sequence loop
-    bool relative : 1 = false;
     bool linked : 1 = false;
-    bool hasId : 1 = false;
     bool hasOnUpdate : 1 = false;      // extras->onUpdate is set: the update calls it
     bool advancing : 1 = false;        // on the call stack, so Complete() must wait for it to return
     bool pendingComplete : 1 = false;  // Complete() asked for while advancing
 
-    uint32_t slot = 0;
-    uint32_t generation = 1;         // handles carry it; moves on when the record dies
-    uint32_t parent = kNoTweenSlot;  // the sequence that owns it
-    uint64_t order = 0;              // creation order: update lists are sorted by it
+    TweenTrack track;  // the setter and the ends (or, for a large track, where they are)
 
-    TweenTrack track;
-    TweenExtras* extras = nullptr;  // its cold part, beside it in the pool; set when the pool grows
-
-    // Back to a fresh record, keeping its slot, its generation and its extras (cleared).
     void Clear() {
-        position = duration = delay = delayElapsed = 0.0f;
-        loops = 1;
+        position = duration = 0.0f;
         completedLoops = 0;
         ease = Ease::Linear;
         loopType = LoopType::Restart;
-        updateType = UpdateType::Normal;
         placement = TweenPlacement::Free;
         kind = TweenKind::Value;
         ignoreTimeScale = false;
         paused = false;
         killed = false;
         delayDone = false;
-        captured = false;
         finished = false;
-        relative = false;
         linked = false;
-        hasId = false;
         hasOnUpdate = false;
         advancing = false;
         pendingComplete = false;
+        track.Reset();
+    }
+};
+static_assert(sizeof(TweenHot) == 64, "a tween's hot part grew past one cache line");
+
+// The cold part of a tween's state that the slower paths read: its delay, loops, identity and order.
+struct TweenRecord {
+    TweenHot* hot = nullptr;        // its hot part, in the service's dense arrays; set when the pool grows
+    TweenExtras* extras = nullptr;  // callbacks and the rest, beside it in the pool; set when the pool grows
+    float delay = 0.0f;             // seconds before the start
+    float delayElapsed = 0.0f;      // seconds of the delay gone by
+    int loops = 1;                  // plays in all; -1 for ever
+    UpdateType updateType = UpdateType::Normal;
+    bool captured : 1 = false;  // the start value has been read and OnStart fired; happens once
+    bool relative : 1 = false;
+    bool hasId : 1 = false;
+
+    uint32_t slot = 0;
+    uint32_t generation = 1;         // handles carry it; moves on when the record dies
+    uint32_t parent = kNoTweenSlot;  // the sequence that owns it
+    uint64_t order = 0;              // creation order: update lists are sorted by it
+
+    // Room for a track too large for the hot part (a rotation's, or one with a std::function setter).
+    alignas(TweenTrack::kLargeAlign) unsigned char largeTrack[TweenTrack::kLargeSize];
+
+    // Back to a fresh record, keeping its slot, its generation and its hot and cold parts (cleared).
+    void Clear() {
+        hot->Clear();
+        delay = delayElapsed = 0.0f;
+        loops = 1;
+        updateType = UpdateType::Normal;
+        captured = false;
+        relative = false;
+        hasId = false;
         parent = kNoTweenSlot;
         order = 0;
-        track.Reset();
         extras->Clear();
     }
 };

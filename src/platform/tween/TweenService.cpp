@@ -21,12 +21,9 @@ bool IsListed(TweenPlacement placement) {
 void NextGeneration(TweenRecord& r) { r.generation = r.generation + 1 == 0 ? 1 : r.generation + 1; }
 
 // Seconds a tween takes inside a sequence: delay plus every loop (one loop if it would loop for ever).
-float SpanOf(const TweenRecord& r) { return r.delay + r.duration * static_cast<float>(std::max(1, r.loops)); }
+float SpanOf(const TweenRecord& r) { return r.delay + r.hot->duration * static_cast<float>(std::max(1, r.loops)); }
 
 }  // namespace
-
-// An update streams through the records: keep them to three cache lines (the cold part is beside them).
-static_assert(sizeof(TweenRecord) <= 192, "a tween record grew past three cache lines");
 
 TweenService::TweenService() = default;
 
@@ -38,70 +35,51 @@ TweenService::~TweenService() = default;
 
 // ---- making tweens
 
-template <class T, class Stored>
-Tween TweenService::CreateValue(std::function<T()> getter, std::function<void(T)> setter, Stored start,
-                                Stored end, float duration) {
+TweenRecord& TweenService::AcquireValue(float duration, TweenGetter getter) {
     TweenRecord& r = Acquire(TweenKind::Value);
-    r.duration = std::max(0.0f, duration);
-    ValueTrack<T>& track = r.track.Emplace<ValueTrack<T>>();
-    if (getter) r.extras->getter = std::move(getter);
-    track.setter = std::move(setter);
-    track.start = start;
-    track.end = end;
+    r.hot->duration = std::max(0.0f, duration);
+    r.extras->getter = std::move(getter);
+    return r;
+}
+
+TweenTrack& TweenService::TrackOf(TweenRecord& r) { return r.hot->track; }
+void* TweenService::LargeRoomOf(TweenRecord& r) { return r.largeTrack; }
+Tween TweenService::TweenOf(const TweenRecord& r) { return HandleOf<Tween>(r); }
+
+template <class T>
+Tween TweenService::CreateValue(T start, T end, float duration, std::function<void(T)> setter) {
+    TweenRecord& r = Acquire(TweenKind::Value);
+    r.hot->duration = std::max(0.0f, duration);
+    r.hot->track.Emplace<ValueTrack<T>>(r.largeTrack, std::move(setter), start, end);
     return HandleOf<Tween>(r);
 }
 
-Tween TweenService::Create(std::function<float()> getter, std::function<void(float)> setter, float end,
-                           float duration) {
-    return CreateValue<float, float>(std::move(getter), std::move(setter), 0.0f, end, duration);
-}
-Tween TweenService::Create(std::function<int()> getter, std::function<void(int)> setter, int end,
-                           float duration) {
-    return CreateValue<int, float>(std::move(getter), std::move(setter), 0.0f, static_cast<float>(end), duration);
-}
-Tween TweenService::Create(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
-                           float duration) {
-    return CreateValue<Vector2, Vector2>(std::move(getter), std::move(setter), Vector2(), end, duration);
-}
-Tween TweenService::Create(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
-                           float duration) {
-    return CreateValue<Vector3, Vector3>(std::move(getter), std::move(setter), Vector3(), end, duration);
-}
-Tween TweenService::Create(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
-                           float duration) {
-    return CreateValue<Color, Color>(std::move(getter), std::move(setter), Color(), end, duration);
-}
-Tween TweenService::Create(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                           Quaternion end, float duration) {
-    return CreateValue<Quaternion, Quaternion>(std::move(getter), std::move(setter), Quaternion(), end, duration);
-}
-
 Tween TweenService::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return CreateValue<float, float>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<float>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
-    return CreateValue<Vector2, Vector2>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Vector2>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
-    return CreateValue<Vector3, Vector3>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Vector3>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
-    return CreateValue<Color, Color>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Color>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Quaternion from, Quaternion to, float duration,
                           std::function<void(Quaternion)> onUpdate) {
-    return CreateValue<Quaternion, Quaternion>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Quaternion>(from, to, duration, std::move(onUpdate));
 }
 
 Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                           Vector3 strength, int vibrato, bool fadeOut) {
     TweenRecord& r = Acquire(TweenKind::Value);
-    r.duration = std::max(0.0f, duration);
-    ShakeTrack& track = r.track.Emplace<ShakeTrack>();
+    r.hot->duration = std::max(0.0f, duration);
+    ShakeTrack& track = r.hot->track.Emplace<ShakeTrack>(r.largeTrack);
     r.extras->getter = std::move(getter);
     track.setter = std::move(setter);
     track.strength = strength;
-    track.segments = std::max(2, Mathf::RoundToInt(static_cast<float>(vibrato) * r.duration));
+    track.segments = std::max(2, Mathf::RoundToInt(static_cast<float>(vibrato) * r.hot->duration));
     track.seed = _nextShakeSeed++;
     track.fadeOut = fadeOut;
     return HandleOf<Tween>(r);
@@ -116,8 +94,8 @@ Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Ve
 Tween TweenService::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
     TweenRecord& r = Acquire(TweenKind::Call);
     r.delay = std::max(0.0f, delay);
-    r.ignoreTimeScale = ignoreTimeScale;
-    r.track.Emplace<CallTrack>().callback = std::move(callback);
+    r.hot->ignoreTimeScale = ignoreTimeScale;
+    r.hot->track.Emplace<CallTrack>(r.largeTrack).callback = std::move(callback);
     return HandleOf<Tween>(r);
 }
 
@@ -126,14 +104,15 @@ Tween TweenService::DelayedCall(float delay, std::function<void()> callback, boo
 // ---- pool
 
 TweenRecord& TweenService::Rec(uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+TweenHot& TweenService::Hot(uint32_t slot) const { return _hot[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
 
 TweenRecord& TweenService::Acquire(TweenKind kind) {
     if (_free.empty()) Grow();
     const uint32_t slot = _free.back();
     _free.pop_back();
     TweenRecord& r = Rec(slot);
-    r.kind = kind;
-    r.placement = TweenPlacement::Pending;
+    r.hot->kind = kind;
+    r.hot->placement = TweenPlacement::Pending;
     r.order = _nextOrder++;
     _pending.push_back(slot);
     return r;
@@ -142,6 +121,7 @@ TweenRecord& TweenService::Acquire(TweenKind kind) {
 // Capacity of every list grows with the pool, so updates never reallocate them.
 void TweenService::Grow() {
     const uint32_t base = static_cast<uint32_t>(_chunks.size()) * kChunkSize;
+    _hot.push_back(std::make_unique<TweenHot[]>(kChunkSize));
     _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
     _extras.push_back(std::make_unique<TweenExtras[]>(kChunkSize));
     const size_t capacity = base + kChunkSize;
@@ -151,6 +131,7 @@ void TweenService::Grow() {
     _pending.reserve(capacity);
     for (uint32_t i = kChunkSize; i-- > 0;) {
         Rec(base + i).slot = base + i;
+        Rec(base + i).hot = &_hot.back()[i];
         Rec(base + i).extras = &_extras.back()[i];
         _free.push_back(base + i);
     }
@@ -162,25 +143,25 @@ void TweenService::Release(uint32_t slot) {
     for (const SequenceEntry& e : r.extras->entries) {
         if (e.IsTween()) Release(e.slot);  // a sequence's tweens belong to it
     }
-    if (!r.killed) NextGeneration(r);
+    if (!r.hot->killed) NextGeneration(r);
     r.Clear();
-    r.placement = TweenPlacement::Free;
+    r.hot->placement = TweenPlacement::Free;
     _free.push_back(slot);
 }
 
 TweenRecord* TweenService::Find(uint32_t slot, uint32_t generation) const {
     if (slot >= _chunks.size() * kChunkSize) return nullptr;
     TweenRecord& r = Rec(slot);
-    if (r.generation != generation || r.placement == TweenPlacement::Free || Halted(r)) return nullptr;
+    if (r.generation != generation || r.hot->placement == TweenPlacement::Free || Halted(r)) return nullptr;
     return &r;
 }
 
 // Killed itself, or inside a sequence that was killed.
 bool TweenService::Halted(const TweenRecord& r) const {
-    if (r.killed) return true;
+    if (r.hot->killed) return true;
     for (uint32_t p = r.parent; p != kNoTweenSlot;) {
         const TweenRecord& owner = Rec(p);
-        if (owner.killed) return true;
+        if (owner.hot->killed) return true;
         p = owner.parent;
     }
     return false;
@@ -192,7 +173,7 @@ int TweenService::ActiveCount() const {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.placement != TweenPlacement::Child && !r.killed) ++n;
+        if (r.hot->placement != TweenPlacement::Free && r.hot->placement != TweenPlacement::Child && !r.hot->killed) ++n;
     }
     return n;
 }
@@ -206,8 +187,8 @@ void TweenService::Compact(int list) {
     size_t kept = 0;
     for (const uint32_t slot : slots) {
         TweenRecord& r = Rec(slot);
-        if (r.placement != here) continue;  // moved away; its new holder owns it
-        if (r.killed) {
+        if (r.hot->placement != here) continue;  // moved away; its new holder owns it
+        if (r.hot->killed) {
             Release(slot);
             continue;
         }
@@ -222,8 +203,8 @@ void TweenService::MergePending(UpdateType type) {
     size_t kept = 0;
     for (const uint32_t slot : _pending) {
         TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Pending) continue;  // joined a sequence, or listed already
-        if (r.killed) {
+        if (r.hot->placement != TweenPlacement::Pending) continue;  // joined a sequence, or listed already
+        if (r.hot->killed) {
             Release(slot);
             continue;
         }
@@ -232,7 +213,7 @@ void TweenService::MergePending(UpdateType type) {
             continue;
         }
         InsertInOrder(list, slot);
-        r.placement = PlacementOf(type);
+        r.hot->placement = PlacementOf(type);
     }
     _pending.resize(kept);
 }
@@ -252,9 +233,9 @@ void TweenService::InsertInOrder(std::vector<uint32_t>& list, uint32_t slot) {
 void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     if (r.updateType == type) return;
     r.updateType = type;
-    if (!IsListed(r.placement)) return;  // pending ones are sorted in by their next merge; children follow their sequence
-    _dirty[ListIndex(r.placement)] = true;
-    r.placement = TweenPlacement::Pending;
+    if (!IsListed(r.hot->placement)) return;  // pending ones are sorted in by their next merge; children follow their sequence
+    _dirty[ListIndex(r.hot->placement)] = true;
+    r.hot->placement = TweenPlacement::Pending;
     _pending.push_back(r.slot);
 }
 
@@ -269,11 +250,14 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     const std::vector<uint32_t>& list = _lists[index];
     // Records made during the pass are pending, and kills only mark, so the list holds still.
     const size_t count = list.size();
+    // The pass reads the hot parts, slot after slot; a record's cold part only when its tween needs more
+    // than a step inside its loop.
     for (size_t i = 0; i < count; ++i) {
-        TweenRecord& r = Rec(list[i]);
-        if (r.killed || r.placement != here) continue;
-        const float dt = r.ignoreTimeScale ? unscaledDt : scaledDt;
-        if (!StepWithinLoop(r, dt)) Step(r, dt);
+        const uint32_t slot = list[i];
+        TweenHot& h = Hot(slot);
+        if (h.killed || h.placement != here) continue;
+        const float dt = h.ignoreTimeScale ? unscaledDt : scaledDt;
+        if (!StepWithinLoop(h, slot, dt)) Step(Rec(slot), dt);
     }
     if (_dirty[index]) Compact(index);
     _updating = false;
@@ -282,9 +266,9 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
 void TweenService::Reset() {
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.placement == TweenPlacement::Child) continue;
-        if (!r.killed) {
-            r.killed = true;
+        if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child) continue;
+        if (!r.hot->killed) {
+            r.hot->killed = true;
             NextGeneration(r);
         }
         Release(slot);
@@ -303,86 +287,88 @@ void TweenService::Reset() {
 // Most updates of most tweens only move a started value tween on inside its current loop, with no
 // callback due: that case alone, in a few steps. False, with nothing changed, for every other case, which
 // Step then plays in full. The outcome is the same as Step's.
-inline bool TweenService::StepWithinLoop(TweenRecord& r, float dt) {
-    if (r.kind != TweenKind::Value || !r.delayDone || r.finished || r.paused || r.linked || r.hasOnUpdate) return false;
-    const float d = r.duration;
-    const float position = r.position + dt;
+inline bool TweenService::StepWithinLoop(TweenHot& h, uint32_t slot, float dt) {
+    if (h.kind != TweenKind::Value || !h.delayDone || h.finished || h.paused || h.hasOnUpdate) return false;
+    const float d = h.duration;
+    const float position = h.position + dt;
     if (!(position < d) || !(dt >= 0.0f)) return false;  // a loop ends (or an odd step): the full path
-    r.position = position;
+    if (h.linked && !Rec(slot).extras->link.alive()) return false;  // Step kills it
+    h.position = position;
     float t = position / d;
-    if (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0) t = 1.0f - t;
-    const float eased = r.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(r.ease, t);
-    r.advancing = true;  // a Complete() from the setter waits until the setter returns, as in Advance
-    r.track.Apply(eased, r.loopType == LoopType::Incremental ? r.completedLoops : 0);
-    r.advancing = false;
-    if (r.pendingComplete) {
-        r.pendingComplete = false;
-        if (!r.killed && r.loops >= 0) RunAdvance(r, kToEnd);
+    if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
+    const float eased = h.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(h.ease, t);
+    h.advancing = true;  // a Complete() from the setter waits until the setter returns, as in Advance
+    h.track.Apply(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
+    h.advancing = false;
+    if (h.pendingComplete) {
+        h.pendingComplete = false;
+        TweenRecord& r = Rec(slot);
+        if (!h.killed && r.loops >= 0) RunAdvance(r, kToEnd);
     }
     return true;
 }
 
 void TweenService::Step(TweenRecord& r, float dt) {
-    if (r.linked && !r.extras->link.alive()) {
+    if (r.hot->linked && !r.extras->link.alive()) {
         KillRecord(r, false);
         return;
     }
-    if (r.paused) return;
+    if (r.hot->paused) return;
     RunAdvance(r, dt);
 }
 
 // Advance for a tween that is not inside a sequence; a Complete() asked for from its own callbacks runs
 // once the advance has unwound.
 void TweenService::RunAdvance(TweenRecord& r, float dt) {
-    r.advancing = true;
+    r.hot->advancing = true;
     Advance(r, dt);
-    while (r.pendingComplete && !r.killed && r.loops >= 0) {
-        r.pendingComplete = false;
+    while (r.hot->pendingComplete && !r.hot->killed && r.loops >= 0) {
+        r.hot->pendingComplete = false;
         Advance(r, kToEnd);
     }
-    r.pendingComplete = false;
-    r.advancing = false;
+    r.hot->pendingComplete = false;
+    r.hot->advancing = false;
 }
 
 // Moves a tween dt seconds on: delay, start, loops, completion, with their callbacks. Returns early
 // whenever a callback has killed the tween (or its sequence).
 void TweenService::Advance(TweenRecord& r, float dt) {
-    if (r.finished) return;
-    if (!r.delayDone) {
+    if (r.hot->finished) return;
+    if (!r.hot->delayDone) {
         r.delayElapsed += dt;
         if (r.delayElapsed < r.delay) return;
         dt = r.delayElapsed - r.delay;  // what is left of this update plays in the first loop
         r.delayElapsed = r.delay;
-        r.delayDone = true;
+        r.hot->delayDone = true;
         if (!r.captured) {
             r.captured = true;
             Capture(r);
             if (!Fire(r, r.extras->onStart)) return;
         }
     }
-    const float d = r.duration;
-    r.position += dt;
-    if (r.loops < 0 && d > 0.0f && r.position - d == r.position) {
-        r.position = std::fmod(r.position, d);  // a step so long that whole loops vanish in rounding
+    const float d = r.hot->duration;
+    r.hot->position += dt;
+    if (r.loops < 0 && d > 0.0f && r.hot->position - d == r.hot->position) {
+        r.hot->position = std::fmod(r.hot->position, d);  // a step so long that whole loops vanish in rounding
     }
     for (;;) {
-        const bool backward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
-        if (d > 0.0f && r.position < d) {
-            if (!Show(r, r.position, backward, true)) return;
+        const bool backward = r.hot->loopType == LoopType::Yoyo && (r.hot->completedLoops & 1) != 0;
+        if (d > 0.0f && r.hot->position < d) {
+            if (!Show(r, r.hot->position, backward, true)) return;
             break;
         }
         if (!Show(r, d, backward, true)) return;  // the exact end of this loop
-        ++r.completedLoops;
-        r.position = d > 0.0f ? r.position - d : 0.0f;
-        if (r.loops >= 0 && r.completedLoops >= std::max(1, r.loops)) {
-            r.position = 0.0f;
+        ++r.hot->completedLoops;
+        r.hot->position = d > 0.0f ? r.hot->position - d : 0.0f;
+        if (r.loops >= 0 && r.hot->completedLoops >= std::max(1, r.loops)) {
+            r.hot->position = 0.0f;
             if (!FireUpdate(r) || !Fire(r, r.extras->onStepComplete) || !Fire(r, r.extras->onComplete)) return;
             Finish(r);
             return;
         }
         if (!Fire(r, r.extras->onStepComplete)) return;
-        const bool nextBackward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
-        if (r.kind == TweenKind::Sequence && !nextBackward && !BeginForwardLoop(r)) return;
+        const bool nextBackward = r.hot->loopType == LoopType::Yoyo && (r.hot->completedLoops & 1) != 0;
+        if (r.hot->kind == TweenKind::Sequence && !nextBackward && !BeginForwardLoop(r)) return;
         if (d <= 0.0f && r.loops < 0) break;  // empty loops for ever: one per update
     }
     FireUpdate(r);
@@ -391,18 +377,18 @@ void TweenService::Advance(TweenRecord& r, float dt) {
 // Puts the tween where it is at position seconds into its current loop (played backwards on a Yoyo's
 // odd loops). fire: whether a sequence fires the callbacks it passes. False if a callback killed it.
 bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire) {
-    const float d = r.duration;
-    switch (r.kind) {
+    const float d = r.hot->duration;
+    switch (r.hot->kind) {
     case TweenKind::Value: {
         float t = d > 0.0f ? position / d : 1.0f;
         if (backward) t = 1.0f - t;
-        const float eased = EaseEvaluate(r.ease, t);
-        const int loop = r.loopType == LoopType::Incremental ? r.completedLoops : 0;
-        r.track.Apply(eased, loop);
+        const float eased = EaseEvaluate(r.hot->ease, t);
+        const int loop = r.hot->loopType == LoopType::Incremental ? r.hot->completedLoops : 0;
+        r.hot->track.Apply(eased, loop);
         return !Halted(r);
     }
     case TweenKind::Call: {
-        const CallTrack* call = r.track.As<CallTrack>();
+        const CallTrack* call = r.hot->track.As<CallTrack>();
         if (fire && position >= d && call && call->callback) {
             call->callback();
             return !Halted(r);
@@ -414,7 +400,7 @@ bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire
     return true;
 }
 
-void TweenService::Capture(TweenRecord& r) { r.track.Capture(r.extras->getter, r.relative); }
+void TweenService::Capture(TweenRecord& r) { r.hot->track.Capture(r.extras->getter, r.relative); }
 
 bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
     if (callback) callback();
@@ -423,14 +409,14 @@ bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
 
 // The per-update callback, read from the cold part only when there is one.
 bool TweenService::FireUpdate(TweenRecord& r) {
-    if (r.hasOnUpdate) return Fire(r, r.extras->onUpdate);
+    if (r.hot->hasOnUpdate) return Fire(r, r.extras->onUpdate);
     return !Halted(r);
 }
 
 // The last loop has ended: a tween on its own goes away, one inside a sequence waits for the next loop.
 void TweenService::Finish(TweenRecord& r) {
-    if (r.placement == TweenPlacement::Child) {
-        r.finished = true;
+    if (r.hot->placement == TweenPlacement::Child) {
+        r.hot->finished = true;
         return;
     }
     KillRecord(r, true);
@@ -440,7 +426,7 @@ void TweenService::Finish(TweenRecord& r) {
 
 TweenRecord* TweenService::ChildOf(const SequenceEntry& e) const {
     TweenRecord& c = Rec(e.slot);
-    return c.generation == e.generation && !c.killed ? &c : nullptr;
+    return c.generation == e.generation && !c.hot->killed ? &c : nullptr;
 }
 
 bool TweenService::Drive(TweenRecord& s, float to, bool fire) {
@@ -469,7 +455,7 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
             e.done = true;
             continue;
         }
-        if (c->linked && !c->extras->link.alive()) {
+        if (c->hot->linked && !c->extras->link.alive()) {
             KillRecord(*c, false);
             e.done = true;
             continue;
@@ -498,7 +484,7 @@ bool TweenService::DriveBackward(TweenRecord& s, float to) {
         if (!e.IsTween() || !e.touched) continue;
         TweenRecord* c = ChildOf(e);
         if (!c) continue;
-        if (c->linked && !c->extras->link.alive()) {
+        if (c->hot->linked && !c->extras->link.alive()) {
             KillRecord(*c, false);
             continue;
         }
@@ -538,13 +524,13 @@ bool TweenService::BeginForwardLoop(TweenRecord& s) {
 
 // A tween inside a sequence back to before its delay, showing its start value (if it ever started).
 bool TweenService::Rewind(TweenRecord& c) {
-    c.finished = false;
-    c.delayDone = false;
+    c.hot->finished = false;
+    c.hot->delayDone = false;
     c.delayElapsed = 0.0f;
-    c.completedLoops = 0;
-    c.position = 0.0f;
+    c.hot->completedLoops = 0;
+    c.hot->position = 0.0f;
     if (!c.captured) return true;
-    if (c.kind == TweenKind::Sequence) return BeginForwardLoop(c);
+    if (c.hot->kind == TweenKind::Sequence) return BeginForwardLoop(c);
     return Show(c, 0.0f, false, false);
 }
 
@@ -552,47 +538,47 @@ bool TweenService::Rewind(TweenRecord& c) {
 // have started before (the sequence only jumps back over tweens it has played).
 bool TweenService::Goto(TweenRecord& c, float local) {
     if (!c.captured) return true;
-    c.finished = false;
+    c.hot->finished = false;
     if (local < c.delay) {
         c.delayElapsed = std::max(0.0f, local);
-        c.delayDone = false;
-        c.completedLoops = 0;
-        c.position = 0.0f;
+        c.hot->delayDone = false;
+        c.hot->completedLoops = 0;
+        c.hot->position = 0.0f;
         return Show(c, 0.0f, false, false);
     }
     c.delayElapsed = c.delay;
-    c.delayDone = true;
+    c.hot->delayDone = true;
     const int loops = std::max(1, c.loops);
-    const float d = c.duration;
+    const float d = c.hot->duration;
     const bool atEnd = local >= SpanOf(c) || d <= 0.0f;
     const float t = local - c.delay;
     // Incremental tweens are placed by their loop index, so the loop shown is the one counted.
     const int loop = atEnd ? loops - 1 : std::min(static_cast<int>(t / d), loops - 1);
     const float position = atEnd ? d : std::min(t - static_cast<float>(loop) * d, d);
-    c.completedLoops = loop;
-    c.position = position;
-    const bool ok = Show(c, position, c.loopType == LoopType::Yoyo && (loop & 1) != 0, false);
+    c.hot->completedLoops = loop;
+    c.hot->position = position;
+    const bool ok = Show(c, position, c.hot->loopType == LoopType::Yoyo && (loop & 1) != 0, false);
     if (atEnd) {
-        c.finished = true;
-        c.completedLoops = loops;
-        c.position = 0.0f;
+        c.hot->finished = true;
+        c.hot->completedLoops = loops;
+        c.hot->position = 0.0f;
     }
     return ok;
 }
 
 bool TweenService::Placeable(const TweenRecord& s) const {
-    return s.kind == TweenKind::Sequence && !s.captured && !s.delayDone;
+    return s.hot->kind == TweenKind::Sequence && !s.captured && !s.hot->delayDone;
 }
 
 // Takes a tween into a sequence at `at` seconds. It must be new (never started) and in no sequence, and
 // must not contain the sequence itself.
 bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
-    if (!Placeable(s) || &s == &c || c.placement == TweenPlacement::Child || c.captured) return false;
+    if (!Placeable(s) || &s == &c || c.hot->placement == TweenPlacement::Child || c.captured) return false;
     for (uint32_t p = s.parent; p != kNoTweenSlot; p = Rec(p).parent) {
         if (p == c.slot) return false;
     }
-    if (IsListed(c.placement)) _dirty[ListIndex(c.placement)] = true;
-    c.placement = TweenPlacement::Child;
+    if (IsListed(c.hot->placement)) _dirty[ListIndex(c.hot->placement)] = true;
+    c.hot->placement = TweenPlacement::Child;
     c.parent = s.slot;
     c.delayElapsed = 0.0f;
     if (c.loops < 0) c.loops = 1;
@@ -605,32 +591,32 @@ bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
                                         [](float t, const SequenceEntry& e) { return t < e.at; });
     s.extras->entries.insert(place, std::move(entry));
     s.extras->lastStart = std::max(0.0f, at);
-    s.duration = std::max(s.duration, s.extras->lastStart + SpanOf(c));
+    s.hot->duration = std::max(s.hot->duration, s.extras->lastStart + SpanOf(c));
     return true;
 }
 
 // ---- ending
 
 void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
-    if (r.killed) return;
-    r.killed = true;
+    if (r.hot->killed) return;
+    r.hot->killed = true;
     NextGeneration(r);
-    if (IsListed(r.placement)) _dirty[ListIndex(r.placement)] = true;
+    if (IsListed(r.hot->placement)) _dirty[ListIndex(r.hot->placement)] = true;
     if (fireOnKill && r.extras->onKill) r.extras->onKill();
 }
 
 void TweenService::KillRecord(TweenRecord& r, bool complete, bool fireOnKill) {
-    if (complete && r.loops >= 0 && r.placement != TweenPlacement::Child) {
+    if (complete && r.loops >= 0 && r.hot->placement != TweenPlacement::Child) {
         CompleteRecord(r);
-        if (r.advancing) return;  // completes, then dies, when its advance unwinds
+        if (r.hot->advancing) return;  // completes, then dies, when its advance unwinds
     }
     KillRecord(r, fireOnKill);
 }
 
 void TweenService::CompleteRecord(TweenRecord& r) {
-    if (r.killed || r.placement == TweenPlacement::Child || r.loops < 0) return;
-    if (r.advancing) {
-        r.pendingComplete = true;
+    if (r.hot->killed || r.hot->placement == TweenPlacement::Child || r.loops < 0) return;
+    if (r.hot->advancing) {
+        r.hot->pendingComplete = true;
         return;
     }
     RunAdvance(r, kToEnd);
@@ -643,7 +629,7 @@ int TweenService::Kill(int id, bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || !r.hasId || r.extras->id != id || r.order >= before || Halted(r)) continue;
+        if (r.hot->placement == TweenPlacement::Free || !r.hasId || r.extras->id != id || r.order >= before || Halted(r)) continue;
         KillRecord(r, complete, true);
         ++n;
     }
@@ -656,7 +642,7 @@ int TweenService::KillTarget(const void* target, bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.extras->target != target || r.order >= before || Halted(r)) continue;
+        if (r.hot->placement == TweenPlacement::Free || r.extras->target != target || r.order >= before || Halted(r)) continue;
         KillRecord(r, complete, true);
         ++n;
     }
@@ -668,7 +654,7 @@ int TweenService::KillAll(bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.placement == TweenPlacement::Child || r.killed ||
+        if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child || r.hot->killed ||
             r.order >= before)
             continue;
         KillRecord(r, complete, true);
@@ -680,7 +666,7 @@ int TweenService::KillAll(bool complete) {
 bool TweenService::IsTweening(int id) const {
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.hasId && r.extras->id == id && !Halted(r)) return true;
+        if (r.hot->placement != TweenPlacement::Free && r.hasId && r.extras->id == id && !Halted(r)) return true;
     }
     return false;
 }
@@ -689,7 +675,7 @@ bool TweenService::IsTweening(const void* target) const {
     if (!target) return false;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.extras->target == target && !Halted(r)) return true;
+        if (r.hot->placement != TweenPlacement::Free && r.extras->target == target && !Halted(r)) return true;
     }
     return false;
 }

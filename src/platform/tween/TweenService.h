@@ -1,6 +1,7 @@
 #pragma once
 #include "Sequence.h"
 #include "Tween.h"
+#include "TweenTrack.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -12,6 +13,8 @@
 
 struct SequenceEntry;
 struct TweenExtras;
+struct TweenHot;
+struct TweenRecord;
 enum class TweenKind : uint8_t;
 
 // The value types a getter may return, mapped to the type the tween runs on (glm results and doubles
@@ -51,12 +54,17 @@ public:
 
     // Drives setter from getter's value when the tween starts (after its delay) to endValue over
     // duration seconds. The value type is the getter's: float, int (written rounded), Vector2, Vector3,
-    // Color or Quaternion (slerped). A duration of 0 lands on endValue in its first update.
+    // Color or Quaternion (slerped). A duration of 0 lands on endValue in its first update. The setter
+    // is kept as it is given (a lambda capturing a pointer or two is called directly by the update).
     template <class Getter, class Setter>
     Tween To(Getter getter, Setter setter, TweenValueOf<Getter> endValue, float duration) {
         using V = TweenValueOf<Getter>;
-        return Create(std::function<V()>(std::move(getter)), std::function<void(V)>(std::move(setter)),
-                      static_cast<V>(endValue), duration);
+        using Track = ValueTrack<V, TweenSetterFor<V, Setter>>;
+        using Stored = typename Track::Stored;
+        TweenRecord& r = AcquireValue(duration, TweenGetter(std::function<V()>(std::move(getter))));
+        TrackOf(r).template Emplace<Track>(LargeRoomOf(r), TweenSetterFor<V, Setter>(std::move(setter)), Stored{},
+                                           static_cast<Stored>(static_cast<V>(endValue)));
+        return TweenOf(r);
     }
 
     // From an explicit start value: onUpdate receives each new value.
@@ -102,21 +110,17 @@ private:
     template <class> friend class TweenHandle;
     friend class Sequence;
 
-    Tween Create(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    Tween Create(std::function<int()> getter, std::function<void(int)> setter, int end, float duration);
-    Tween Create(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
-                 float duration);
-    Tween Create(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
-                 float duration);
-    Tween Create(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
-    Tween Create(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
-                 float duration);
-    template <class T, class Stored>
-    Tween CreateValue(std::function<T()> getter, std::function<void(T)> setter, Stored start, Stored end,
-                      float duration);
+    // Making value tweens: a record with its duration and getter, then its track in place.
+    TweenRecord& AcquireValue(float duration, TweenGetter getter);
+    static TweenTrack& TrackOf(TweenRecord& r);
+    static void* LargeRoomOf(TweenRecord& r);
+    Tween TweenOf(const TweenRecord& r);
+    template <class T>
+    Tween CreateValue(T start, T end, float duration, std::function<void(T)> setter);
 
     // Pool.
     TweenRecord& Rec(uint32_t slot) const;
+    TweenHot& Hot(uint32_t slot) const;
     TweenRecord& Acquire(TweenKind kind);
     void Grow();
     void Release(uint32_t slot);
@@ -131,7 +135,7 @@ private:
     void MoveToUpdateType(TweenRecord& r, UpdateType type);
 
     // Playing.
-    bool StepWithinLoop(TweenRecord& r, float dt);
+    bool StepWithinLoop(TweenHot& h, uint32_t slot, float dt);
     void Step(TweenRecord& r, float dt);
     void RunAdvance(TweenRecord& r, float dt);
     void Advance(TweenRecord& r, float dt);
@@ -160,8 +164,10 @@ private:
     static constexpr uint32_t kChunkBits = 8;  // 256 records per chunk: chunks never move, records stay put
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
+    // Chunk for chunk: the hot parts (what an update streams through), the records and their extras.
+    std::vector<std::unique_ptr<TweenHot[]>> _hot;
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
-    std::vector<std::unique_ptr<TweenExtras[]>> _extras;  // chunk for chunk beside _chunks
+    std::vector<std::unique_ptr<TweenExtras[]>> _extras;
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
     std::vector<uint32_t> _lists[2];    // Normal, Fixed: slots in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type
