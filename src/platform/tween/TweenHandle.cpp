@@ -19,7 +19,7 @@ bool TweenHandle<Self>::IsActive() const {
 template <class Self>
 bool TweenHandle<Self>::IsPlaying() const {
     const TweenRecord* r = Record();
-    return r && !r->hot->paused;
+    return r && !r->hot->Has(TweenFlag::Paused);
 }
 
 template <class Self>
@@ -47,7 +47,7 @@ int TweenHandle<Self>::CompletedLoops() const {
 // Timing of a tween inside a sequence was fixed when it was placed there.
 template <class Self>
 Self TweenHandle<Self>::SetDelay(float seconds) const {
-    if (TweenRecord* r = Record(); r && !r->hot->delayDone && r->hot->placement != TweenPlacement::Child) {
+    if (TweenRecord* r = Record(); r && !r->hot->Has(TweenFlag::DelayDone) && r->hot->placement != TweenPlacement::Child) {
         r->delay = std::max(0.0f, seconds);
     }
     return static_cast<const Self&>(*this);
@@ -81,14 +81,14 @@ template <class Self>
 Self TweenHandle<Self>::SetLink(ObjectHandle object) const {
     if (TweenRecord* r = Record()) {
         r->extras->link = object;
-        r->hot->linked = true;
+        r->hot->Set(TweenFlag::Linked, true);
     }
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::SetUpdate(bool ignoreTimeScale) const {
-    if (TweenRecord* r = Record()) r->hot->ignoreTimeScale = ignoreTimeScale;
+    if (TweenRecord* r = Record()) r->hot->Set(TweenFlag::IgnoreTimeScale, ignoreTimeScale);
     return static_cast<const Self&>(*this);
 }
 
@@ -107,7 +107,7 @@ Self TweenHandle<Self>::OnStart(std::function<void()> callback) const {
 template <class Self>
 Self TweenHandle<Self>::OnUpdate(std::function<void()> callback) const {
     if (TweenRecord* r = Record()) {
-        r->hot->hasOnUpdate = static_cast<bool>(callback);
+        r->hot->Set(TweenFlag::HasOnUpdate, static_cast<bool>(callback));
         r->extras->onUpdate = std::move(callback);
     }
     return static_cast<const Self&>(*this);
@@ -143,12 +143,12 @@ void TweenHandle<Self>::Complete() const {
 
 template <class Self>
 void TweenHandle<Self>::Pause() const {
-    if (TweenRecord* r = Record()) r->hot->paused = true;
+    if (TweenRecord* r = Record()) r->hot->Set(TweenFlag::Paused, true);
 }
 
 template <class Self>
 void TweenHandle<Self>::Play() const {
-    if (TweenRecord* r = Record()) r->hot->paused = false;
+    if (TweenRecord* r = Record()) r->hot->Set(TweenFlag::Paused, false);
 }
 
 template class TweenHandle<Tween>;

@@ -55,6 +55,19 @@ struct TweenExtras {
     }
 };
 
+// A tween's yes-or-no state, bits of TweenHot::flags.
+namespace TweenFlag {
+inline constexpr uint16_t IgnoreTimeScale = 1u << 0;
+inline constexpr uint16_t Paused = 1u << 1;
+inline constexpr uint16_t Killed = 1u << 2;     // gone for callers; the slot is given back later
+inline constexpr uint16_t DelayDone = 1u << 3;  // the delay has ended (again after a sequence rewinds the tween)
+inline constexpr uint16_t Finished = 1u << 4;   // in a sequence: reached its end in the sequence's current loop
+inline constexpr uint16_t Linked = 1u << 5;
+inline constexpr uint16_t HasOnUpdate = 1u << 6;      // extras->onUpdate is set: the update calls it
+inline constexpr uint16_t Advancing = 1u << 7;        // on the call stack, so Complete() must wait for it to return
+inline constexpr uint16_t PendingComplete = 1u << 8;  // Complete() asked for while advancing
+}  // namespace TweenFlag
+
 // The hot part of a record: everything an update reads and writes for a tween that moves on inside its
 // loop, in one cache line. The service keeps these in dense arrays, slot after slot, apart from the cold
 // records, so an update streams through 64 bytes a tween.
@@ -66,18 +79,12 @@ struct alignas(64) TweenHot {
     LoopType loopType = LoopType::Restart;
     TweenPlacement placement = TweenPlacement::Free;
     TweenKind kind = TweenKind::Value;
-    // Flags, packed so that the update tests several at once.
-    bool ignoreTimeScale : 1 = false;
-    bool paused : 1 = false;
-    bool killed : 1 = false;     // gone for callers; the slot is given back later
-    bool delayDone : 1 = false;  // the delay has ended (again after a sequence rewinds the tween)
-    bool finished : 1 = false;   // a tween in a sequence that reached its end in the current sequence loop
-    bool linked : 1 = false;
-    bool hasOnUpdate : 1 = false;      // extras->onUpdate is set: the update calls it
-    bool advancing : 1 = false;        // on the call stack, so Complete() must wait for it to return
-    bool pendingComplete : 1 = false;  // Complete() asked for while advancing
+    uint16_t flags = 0;  // TweenFlag bits, in one word so that the update tests several at once
 
     TweenTrack track;  // the setter and the ends (or, for a large track, where they are)
+
+    bool Has(uint16_t flag) const { return (flags & flag) != 0; }
+    void Set(uint16_t flag, bool on) { flags = on ? uint16_t(flags | flag) : uint16_t(flags & ~flag); }
 
     void Clear() {
         position = duration = 0.0f;
@@ -86,15 +93,7 @@ struct alignas(64) TweenHot {
         loopType = LoopType::Restart;
         placement = TweenPlacement::Free;
         kind = TweenKind::Value;
-        ignoreTimeScale = false;
-        paused = false;
-        killed = false;
-        delayDone = false;
-        finished = false;
-        linked = false;
-        hasOnUpdate = false;
-        advancing = false;
-        pendingComplete = false;
+        flags = 0;
         track.Reset();
     }
 };

@@ -94,7 +94,7 @@ Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Ve
 Tween TweenService::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
     TweenRecord& r = Acquire(TweenKind::Call);
     r.delay = std::max(0.0f, delay);
-    r.hot->ignoreTimeScale = ignoreTimeScale;
+    r.hot->Set(TweenFlag::IgnoreTimeScale, ignoreTimeScale);
     r.hot->track.Emplace<CallTrack>(r.largeTrack).callback = std::move(callback);
     return HandleOf<Tween>(r);
 }
@@ -143,7 +143,7 @@ void TweenService::Release(uint32_t slot) {
     for (const SequenceEntry& e : r.extras->entries) {
         if (e.IsTween()) Release(e.slot);  // a sequence's tweens belong to it
     }
-    if (!r.hot->killed) NextGeneration(r);
+    if (!r.hot->Has(TweenFlag::Killed)) NextGeneration(r);
     r.Clear();
     r.hot->placement = TweenPlacement::Free;
     _free.push_back(slot);
@@ -158,10 +158,10 @@ TweenRecord* TweenService::Find(uint32_t slot, uint32_t generation) const {
 
 // Killed itself, or inside a sequence that was killed.
 bool TweenService::Halted(const TweenRecord& r) const {
-    if (r.hot->killed) return true;
+    if (r.hot->Has(TweenFlag::Killed)) return true;
     for (uint32_t p = r.parent; p != kNoTweenSlot;) {
         const TweenRecord& owner = Rec(p);
-        if (owner.hot->killed) return true;
+        if (owner.hot->Has(TweenFlag::Killed)) return true;
         p = owner.parent;
     }
     return false;
@@ -173,7 +173,7 @@ int TweenService::ActiveCount() const {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.hot->placement != TweenPlacement::Free && r.hot->placement != TweenPlacement::Child && !r.hot->killed) ++n;
+        if (r.hot->placement != TweenPlacement::Free && r.hot->placement != TweenPlacement::Child && !r.hot->Has(TweenFlag::Killed)) ++n;
     }
     return n;
 }
@@ -188,7 +188,7 @@ void TweenService::Compact(int list) {
     for (const uint32_t slot : slots) {
         TweenRecord& r = Rec(slot);
         if (r.hot->placement != here) continue;  // moved away; its new holder owns it
-        if (r.hot->killed) {
+        if (r.hot->Has(TweenFlag::Killed)) {
             Release(slot);
             continue;
         }
@@ -204,7 +204,7 @@ void TweenService::MergePending(UpdateType type) {
     for (const uint32_t slot : _pending) {
         TweenRecord& r = Rec(slot);
         if (r.hot->placement != TweenPlacement::Pending) continue;  // joined a sequence, or listed already
-        if (r.hot->killed) {
+        if (r.hot->Has(TweenFlag::Killed)) {
             Release(slot);
             continue;
         }
@@ -239,6 +239,37 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     _pending.push_back(r.slot);
 }
 
+// Most updates of most tweens only move a started value tween on inside its current loop, with no
+// callback due: that case alone, in a few steps and from the hot part only (a linked tween's link is in
+// the cold part). False, with nothing changed, for every other case, which Step then plays in full. The
+// outcome is the same as Step's.
+[[gnu::always_inline]] inline bool TweenService::StepWithinLoop(TweenHot& h, uint32_t slot, float dt) {
+    constexpr uint16_t kGate = TweenFlag::Paused | TweenFlag::DelayDone | TweenFlag::Finished |
+                               TweenFlag::HasOnUpdate | TweenFlag::Linked;
+    const uint16_t gate = h.flags & kGate;
+    if (h.kind != TweenKind::Value || (gate != TweenFlag::DelayDone && gate != (TweenFlag::DelayDone | TweenFlag::Linked))) {
+        return false;
+    }
+    const float d = h.duration;
+    const float position = h.position + dt;
+    if (!(position < d) || !(dt >= 0.0f)) return false;  // a loop ends (or an odd step): the full path
+    if (gate != TweenFlag::DelayDone && !Rec(slot).extras->link.alive()) return false;  // Step kills it
+    h.position = position;
+    float t = position / d;
+    if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
+    const float eased = h.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(h.ease, t);
+    h.flags |= TweenFlag::Advancing;  // a Complete() from the setter waits until the setter returns, as in Advance
+    h.track.Apply(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
+    const uint16_t after = h.flags & ~TweenFlag::Advancing;
+    h.flags = after;
+    if ((after & TweenFlag::PendingComplete) != 0) {
+        h.flags = after & ~TweenFlag::PendingComplete;
+        TweenRecord& r = Rec(slot);
+        if ((after & TweenFlag::Killed) == 0 && r.loops >= 0) RunAdvance(r, kToEnd);
+    }
+    return true;
+}
+
 void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     if (_updating) return;
     _updating = true;
@@ -255,8 +286,8 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t slot = list[i];
         TweenHot& h = Hot(slot);
-        if (h.killed || h.placement != here) continue;
-        const float dt = h.ignoreTimeScale ? unscaledDt : scaledDt;
+        if (h.placement != here || h.Has(TweenFlag::Killed)) continue;
+        const float dt = h.Has(TweenFlag::IgnoreTimeScale) ? unscaledDt : scaledDt;
         if (!StepWithinLoop(h, slot, dt)) Step(Rec(slot), dt);
     }
     if (_dirty[index]) Compact(index);
@@ -267,8 +298,8 @@ void TweenService::Reset() {
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
         if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child) continue;
-        if (!r.hot->killed) {
-            r.hot->killed = true;
+        if (!r.hot->Has(TweenFlag::Killed)) {
+            r.hot->Set(TweenFlag::Killed, true);
             NextGeneration(r);
         }
         Release(slot);
@@ -284,62 +315,38 @@ void TweenService::Reset() {
 
 // ---- playing
 
-// Most updates of most tweens only move a started value tween on inside its current loop, with no
-// callback due: that case alone, in a few steps. False, with nothing changed, for every other case, which
-// Step then plays in full. The outcome is the same as Step's.
-inline bool TweenService::StepWithinLoop(TweenHot& h, uint32_t slot, float dt) {
-    if (h.kind != TweenKind::Value || !h.delayDone || h.finished || h.paused || h.hasOnUpdate) return false;
-    const float d = h.duration;
-    const float position = h.position + dt;
-    if (!(position < d) || !(dt >= 0.0f)) return false;  // a loop ends (or an odd step): the full path
-    if (h.linked && !Rec(slot).extras->link.alive()) return false;  // Step kills it
-    h.position = position;
-    float t = position / d;
-    if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
-    const float eased = h.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(h.ease, t);
-    h.advancing = true;  // a Complete() from the setter waits until the setter returns, as in Advance
-    h.track.Apply(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
-    h.advancing = false;
-    if (h.pendingComplete) {
-        h.pendingComplete = false;
-        TweenRecord& r = Rec(slot);
-        if (!h.killed && r.loops >= 0) RunAdvance(r, kToEnd);
-    }
-    return true;
-}
-
 void TweenService::Step(TweenRecord& r, float dt) {
-    if (r.hot->linked && !r.extras->link.alive()) {
+    if (r.hot->Has(TweenFlag::Linked) && !r.extras->link.alive()) {
         KillRecord(r, false);
         return;
     }
-    if (r.hot->paused) return;
+    if (r.hot->Has(TweenFlag::Paused)) return;
     RunAdvance(r, dt);
 }
 
 // Advance for a tween that is not inside a sequence; a Complete() asked for from its own callbacks runs
 // once the advance has unwound.
 void TweenService::RunAdvance(TweenRecord& r, float dt) {
-    r.hot->advancing = true;
+    r.hot->Set(TweenFlag::Advancing, true);
     Advance(r, dt);
-    while (r.hot->pendingComplete && !r.hot->killed && r.loops >= 0) {
-        r.hot->pendingComplete = false;
+    while (r.hot->Has(TweenFlag::PendingComplete) && !r.hot->Has(TweenFlag::Killed) && r.loops >= 0) {
+        r.hot->Set(TweenFlag::PendingComplete, false);
         Advance(r, kToEnd);
     }
-    r.hot->pendingComplete = false;
-    r.hot->advancing = false;
+    r.hot->Set(TweenFlag::PendingComplete, false);
+    r.hot->Set(TweenFlag::Advancing, false);
 }
 
 // Moves a tween dt seconds on: delay, start, loops, completion, with their callbacks. Returns early
 // whenever a callback has killed the tween (or its sequence).
 void TweenService::Advance(TweenRecord& r, float dt) {
-    if (r.hot->finished) return;
-    if (!r.hot->delayDone) {
+    if (r.hot->Has(TweenFlag::Finished)) return;
+    if (!r.hot->Has(TweenFlag::DelayDone)) {
         r.delayElapsed += dt;
         if (r.delayElapsed < r.delay) return;
         dt = r.delayElapsed - r.delay;  // what is left of this update plays in the first loop
         r.delayElapsed = r.delay;
-        r.hot->delayDone = true;
+        r.hot->Set(TweenFlag::DelayDone, true);
         if (!r.captured) {
             r.captured = true;
             Capture(r);
@@ -409,14 +416,14 @@ bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
 
 // The per-update callback, read from the cold part only when there is one.
 bool TweenService::FireUpdate(TweenRecord& r) {
-    if (r.hot->hasOnUpdate) return Fire(r, r.extras->onUpdate);
+    if (r.hot->Has(TweenFlag::HasOnUpdate)) return Fire(r, r.extras->onUpdate);
     return !Halted(r);
 }
 
 // The last loop has ended: a tween on its own goes away, one inside a sequence waits for the next loop.
 void TweenService::Finish(TweenRecord& r) {
     if (r.hot->placement == TweenPlacement::Child) {
-        r.hot->finished = true;
+        r.hot->Set(TweenFlag::Finished, true);
         return;
     }
     KillRecord(r, true);
@@ -426,7 +433,7 @@ void TweenService::Finish(TweenRecord& r) {
 
 TweenRecord* TweenService::ChildOf(const SequenceEntry& e) const {
     TweenRecord& c = Rec(e.slot);
-    return c.generation == e.generation && !c.hot->killed ? &c : nullptr;
+    return c.generation == e.generation && !c.hot->Has(TweenFlag::Killed) ? &c : nullptr;
 }
 
 bool TweenService::Drive(TweenRecord& s, float to, bool fire) {
@@ -455,7 +462,7 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
             e.done = true;
             continue;
         }
-        if (c->hot->linked && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
             KillRecord(*c, false);
             e.done = true;
             continue;
@@ -484,7 +491,7 @@ bool TweenService::DriveBackward(TweenRecord& s, float to) {
         if (!e.IsTween() || !e.touched) continue;
         TweenRecord* c = ChildOf(e);
         if (!c) continue;
-        if (c->hot->linked && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
             KillRecord(*c, false);
             continue;
         }
@@ -524,8 +531,8 @@ bool TweenService::BeginForwardLoop(TweenRecord& s) {
 
 // A tween inside a sequence back to before its delay, showing its start value (if it ever started).
 bool TweenService::Rewind(TweenRecord& c) {
-    c.hot->finished = false;
-    c.hot->delayDone = false;
+    c.hot->Set(TweenFlag::Finished, false);
+    c.hot->Set(TweenFlag::DelayDone, false);
     c.delayElapsed = 0.0f;
     c.hot->completedLoops = 0;
     c.hot->position = 0.0f;
@@ -538,16 +545,16 @@ bool TweenService::Rewind(TweenRecord& c) {
 // have started before (the sequence only jumps back over tweens it has played).
 bool TweenService::Goto(TweenRecord& c, float local) {
     if (!c.captured) return true;
-    c.hot->finished = false;
+    c.hot->Set(TweenFlag::Finished, false);
     if (local < c.delay) {
         c.delayElapsed = std::max(0.0f, local);
-        c.hot->delayDone = false;
+        c.hot->Set(TweenFlag::DelayDone, false);
         c.hot->completedLoops = 0;
         c.hot->position = 0.0f;
         return Show(c, 0.0f, false, false);
     }
     c.delayElapsed = c.delay;
-    c.hot->delayDone = true;
+    c.hot->Set(TweenFlag::DelayDone, true);
     const int loops = std::max(1, c.loops);
     const float d = c.hot->duration;
     const bool atEnd = local >= SpanOf(c) || d <= 0.0f;
@@ -559,7 +566,7 @@ bool TweenService::Goto(TweenRecord& c, float local) {
     c.hot->position = position;
     const bool ok = Show(c, position, c.hot->loopType == LoopType::Yoyo && (loop & 1) != 0, false);
     if (atEnd) {
-        c.hot->finished = true;
+        c.hot->Set(TweenFlag::Finished, true);
         c.hot->completedLoops = loops;
         c.hot->position = 0.0f;
     }
@@ -567,7 +574,7 @@ bool TweenService::Goto(TweenRecord& c, float local) {
 }
 
 bool TweenService::Placeable(const TweenRecord& s) const {
-    return s.hot->kind == TweenKind::Sequence && !s.captured && !s.hot->delayDone;
+    return s.hot->kind == TweenKind::Sequence && !s.captured && !s.hot->Has(TweenFlag::DelayDone);
 }
 
 // Takes a tween into a sequence at `at` seconds. It must be new (never started) and in no sequence, and
@@ -598,8 +605,8 @@ bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
 // ---- ending
 
 void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
-    if (r.hot->killed) return;
-    r.hot->killed = true;
+    if (r.hot->Has(TweenFlag::Killed)) return;
+    r.hot->Set(TweenFlag::Killed, true);
     NextGeneration(r);
     if (IsListed(r.hot->placement)) _dirty[ListIndex(r.hot->placement)] = true;
     if (fireOnKill && r.extras->onKill) r.extras->onKill();
@@ -608,15 +615,15 @@ void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
 void TweenService::KillRecord(TweenRecord& r, bool complete, bool fireOnKill) {
     if (complete && r.loops >= 0 && r.hot->placement != TweenPlacement::Child) {
         CompleteRecord(r);
-        if (r.hot->advancing) return;  // completes, then dies, when its advance unwinds
+        if (r.hot->Has(TweenFlag::Advancing)) return;  // completes, then dies, when its advance unwinds
     }
     KillRecord(r, fireOnKill);
 }
 
 void TweenService::CompleteRecord(TweenRecord& r) {
-    if (r.hot->killed || r.hot->placement == TweenPlacement::Child || r.loops < 0) return;
-    if (r.hot->advancing) {
-        r.hot->pendingComplete = true;
+    if (r.hot->Has(TweenFlag::Killed) || r.hot->placement == TweenPlacement::Child || r.loops < 0) return;
+    if (r.hot->Has(TweenFlag::Advancing)) {
+        r.hot->Set(TweenFlag::PendingComplete, true);
         return;
     }
     RunAdvance(r, kToEnd);
@@ -654,7 +661,7 @@ int TweenService::KillAll(bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child || r.hot->killed ||
+        if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child || r.hot->Has(TweenFlag::Killed) ||
             r.order >= before)
             continue;
         KillRecord(r, complete, true);
