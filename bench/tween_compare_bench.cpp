@@ -1,9 +1,7 @@
 // Our tween service next to the tweeny library doing the same work: n float tweens from 0 to 1, linear,
 // each with its own duration, played back and forth for ever, every value written to its own float every
-// frame. Each side's frame is a function of its own, so that
-//   valgrind --tool=callgrind --toggle-collect='*OursFrame*' --toggle-collect='*TweenyFrame*' \
-//     bench_tween_compare --benchmark_filter=/10000
-// counts the instructions of one frame (inclusive cost / calls) for both.
+// frame. Each side's frame is a function of its own, so that callgrind counts the instructions of one
+// frame (inclusive cost / calls) for both: scripts/bench-tweens runs it.
 #include "platform/tween/TweenService.h"
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
@@ -25,7 +23,7 @@ void BM_OursYoyo(benchmark::State& state) {
         float* v = &values[i];
         tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, DurationOf(i)).SetLoops(-1, LoopType::Yoyo);
     }
-    OursFrame(tweens);
+    tweens.Update(UpdateType::Normal, kFrame, kFrame);  // lists and starts them all: not a frame to count
     for (auto _ : state) {
         OursFrame(tweens);
         benchmark::DoNotOptimize(values.data());

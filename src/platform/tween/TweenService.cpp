@@ -242,28 +242,29 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
 // Most updates of most tweens only move a started value tween on inside its current loop, with no
 // callback due: that case alone, in a few steps and from the hot part only (a linked tween's link is in
 // the cold part). False, with nothing changed, for every other case, which Step then plays in full. The
-// outcome is the same as Step's.
+// outcome is the same as Step's. dt is not negative (Update checks).
 [[gnu::always_inline]] inline bool TweenService::StepWithinLoop(TweenHot& h, uint32_t slot, float dt) {
     constexpr uint16_t kGate = TweenFlag::Paused | TweenFlag::DelayDone | TweenFlag::Finished |
                                TweenFlag::HasOnUpdate | TweenFlag::Linked;
-    const uint16_t gate = h.flags & kGate;
-    if (h.kind != TweenKind::Value || (gate != TweenFlag::DelayDone && gate != (TweenFlag::DelayDone | TweenFlag::Linked))) {
-        return false;
+    const uint16_t flags = h.flags;
+    if (h.kind != TweenKind::Value) return false;
+    if ((flags & kGate) != TweenFlag::DelayDone) {
+        if ((flags & kGate) != (TweenFlag::DelayDone | TweenFlag::Linked)) return false;
+        if (!Rec(slot).extras->link.alive()) return false;  // Step kills it
     }
     const float d = h.duration;
     const float position = h.position + dt;
-    if (!(position < d) || !(dt >= 0.0f)) return false;  // a loop ends (or an odd step): the full path
-    if (gate != TweenFlag::DelayDone && !Rec(slot).extras->link.alive()) return false;  // Step kills it
+    if (!(position < d)) return false;  // a loop ends: the full path
     h.position = position;
-    float t = position / d;
+    float t = position / d;  // in [0, 1]
     if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
-    const float eased = h.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(h.ease, t);
-    h.flags |= TweenFlag::Advancing;  // a Complete() from the setter waits until the setter returns, as in Advance
-    h.track.Apply(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
-    const uint16_t after = h.flags & ~TweenFlag::Advancing;
-    h.flags = after;
+    const float eased = h.ease == Ease::Linear ? t : EaseEvaluate(h.ease, t);  // linear is t itself on [0, 1]
+    h.flags = flags | TweenFlag::Advancing;  // a Complete() from the setter waits until it returns, as in Advance
+    h.track.ApplyPresent(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
+    const uint16_t after = h.flags;
+    h.flags = after & ~TweenFlag::Advancing;
     if ((after & TweenFlag::PendingComplete) != 0) {
-        h.flags = after & ~TweenFlag::PendingComplete;
+        h.flags = after & ~(TweenFlag::Advancing | TweenFlag::PendingComplete);
         TweenRecord& r = Rec(slot);
         if ((after & TweenFlag::Killed) == 0 && r.loops >= 0) RunAdvance(r, kToEnd);
     }
@@ -281,6 +282,7 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     const std::vector<uint32_t>& list = _lists[index];
     // Records made during the pass are pending, and kills only mark, so the list holds still.
     const size_t count = list.size();
+    const bool forward = scaledDt >= 0.0f && unscaledDt >= 0.0f;  // odd steps take the full path
     // The pass reads the hot parts, slot after slot; a record's cold part only when its tween needs more
     // than a step inside its loop.
     for (size_t i = 0; i < count; ++i) {
@@ -288,7 +290,7 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
         TweenHot& h = Hot(slot);
         if (h.placement != here || h.Has(TweenFlag::Killed)) continue;
         const float dt = h.Has(TweenFlag::IgnoreTimeScale) ? unscaledDt : scaledDt;
-        if (!StepWithinLoop(h, slot, dt)) Step(Rec(slot), dt);
+        if (!forward || !StepWithinLoop(h, slot, dt)) Step(Rec(slot), dt);
     }
     if (_dirty[index]) Compact(index);
     _updating = false;

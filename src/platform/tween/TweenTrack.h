@@ -187,6 +187,7 @@ public:
     void Apply(float eased, int loop) {
         if (_ops != nullptr) _ops->apply(_inline, eased, loop);
     }
+    void ApplyPresent(float eased, int loop) { _ops->apply(_inline, eased, loop); }  // !empty()
     void Capture(const TweenGetter& getter, bool relative) {
         if (_ops != nullptr) _ops->capture(_inline, getter, relative);
     }
