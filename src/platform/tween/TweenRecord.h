@@ -2,7 +2,10 @@
 #include "Ease.h"
 #include "TweenHandle.h"
 #include "TweenTrack.h"
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -75,11 +78,13 @@ struct alignas(64) TweenHot {
     float position = 0.0f;  // seconds into the current loop
     float duration = 0.0f;  // seconds of one loop
     int completedLoops = 0;
-    Ease ease = Ease::Linear;
-    LoopType loopType = LoopType::Restart;
+    // Placement, kind and flags side by side: the update tests them as one word (TweenGate).
     TweenPlacement placement = TweenPlacement::Free;
     TweenKind kind = TweenKind::Value;
-    uint16_t flags = 0;  // TweenFlag bits, in one word so that the update tests several at once
+    uint16_t flags = 0;  // TweenFlag bits
+    Ease ease = Ease::Linear;
+    LoopType loopType = LoopType::Restart;
+    uint32_t slot = 0;  // its record's; set when the pool grows
 
     TweenTrack track;  // the setter and the ends (or, for a large track, where they are)
 
@@ -98,6 +103,22 @@ struct alignas(64) TweenHot {
     }
 };
 static_assert(sizeof(TweenHot) == 64, "a tween's hot part grew past one cache line");
+
+// The word of a hot part that holds its placement, kind and flags, for testing them at once.
+struct TweenGate {
+    TweenPlacement placement;
+    TweenKind kind;
+    uint16_t flags;
+
+    static uint32_t Of(const TweenHot& h) {
+        uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&h) + offsetof(TweenHot, placement), sizeof word);
+        return word;
+    }
+    constexpr uint32_t Word() const { return std::bit_cast<uint32_t>(*this); }
+};
+static_assert(sizeof(TweenGate) == 4 && offsetof(TweenHot, kind) == offsetof(TweenHot, placement) + 1 &&
+              offsetof(TweenHot, flags) == offsetof(TweenHot, placement) + 2);
 
 // The cold part of a tween's state that the slower paths read: its delay, loops, identity and order.
 struct TweenRecord {

@@ -132,6 +132,7 @@ void TweenService::Grow() {
     for (uint32_t i = kChunkSize; i-- > 0;) {
         Rec(base + i).slot = base + i;
         Rec(base + i).hot = &_hot.back()[i];
+        _hot.back()[i].slot = base + i;
         Rec(base + i).extras = &_extras.back()[i];
         _free.push_back(base + i);
     }
@@ -183,23 +184,22 @@ int TweenService::ActiveCount() const {
 // Drops killed and moved records, keeping the rest in creation order; the killed ones go back to the pool.
 void TweenService::Compact(int list) {
     const TweenPlacement here = list == 1 ? TweenPlacement::Fixed : TweenPlacement::Normal;
-    std::vector<uint32_t>& slots = _lists[list];
+    std::vector<TweenHot*>& hots = _lists[list];
     size_t kept = 0;
-    for (const uint32_t slot : slots) {
-        TweenRecord& r = Rec(slot);
-        if (r.hot->placement != here) continue;  // moved away; its new holder owns it
-        if (r.hot->Has(TweenFlag::Killed)) {
-            Release(slot);
+    for (TweenHot* h : hots) {
+        if (h->placement != here) continue;  // moved away; its new holder owns it
+        if (h->Has(TweenFlag::Killed)) {
+            Release(h->slot);
             continue;
         }
-        slots[kept++] = slot;
+        hots[kept++] = h;
     }
-    slots.resize(kept);
+    hots.resize(kept);
     _dirty[list] = false;
 }
 
 void TweenService::MergePending(UpdateType type) {
-    std::vector<uint32_t>& list = _lists[ListIndex(type)];
+    std::vector<TweenHot*>& list = _lists[ListIndex(type)];
     size_t kept = 0;
     for (const uint32_t slot : _pending) {
         TweenRecord& r = Rec(slot);
@@ -212,22 +212,22 @@ void TweenService::MergePending(UpdateType type) {
             _pending[kept++] = slot;
             continue;
         }
-        InsertInOrder(list, slot);
+        InsertInOrder(list, r.hot);
         r.hot->placement = PlacementOf(type);
     }
     _pending.resize(kept);
 }
 
 // New records go at the back; a record moved between update types goes back to its creation place.
-void TweenService::InsertInOrder(std::vector<uint32_t>& list, uint32_t slot) {
-    const uint64_t order = Rec(slot).order;
-    if (list.empty() || Rec(list.back()).order < order) {
-        list.push_back(slot);
+void TweenService::InsertInOrder(std::vector<TweenHot*>& list, TweenHot* hot) {
+    const uint64_t order = Rec(hot->slot).order;
+    if (list.empty() || Rec(list.back()->slot).order < order) {
+        list.push_back(hot);
         return;
     }
     const auto at = std::upper_bound(list.begin(), list.end(), order,
-                                     [this](uint64_t o, uint32_t s) { return o < Rec(s).order; });
-    list.insert(at, slot);
+                                     [this](uint64_t o, const TweenHot* h) { return o < Rec(h->slot).order; });
+    list.insert(at, hot);
 }
 
 void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
@@ -240,18 +240,11 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
 }
 
 // Most updates of most tweens only move a started value tween on inside its current loop, with no
-// callback due: that case alone, in a few steps and from the hot part only (a linked tween's link is in
-// the cold part). False, with nothing changed, for every other case, which Step then plays in full. The
-// outcome is the same as Step's. dt is not negative (Update checks).
-[[gnu::always_inline]] inline bool TweenService::StepWithinLoop(TweenHot& h, uint32_t slot, float dt) {
-    constexpr uint16_t kGate = TweenFlag::Paused | TweenFlag::DelayDone | TweenFlag::Finished |
-                               TweenFlag::HasOnUpdate | TweenFlag::Linked;
-    const uint16_t flags = h.flags;
-    if (h.kind != TweenKind::Value) return false;
-    if ((flags & kGate) != TweenFlag::DelayDone) {
-        if ((flags & kGate) != (TweenFlag::DelayDone | TweenFlag::Linked)) return false;
-        if (!Rec(slot).extras->link.alive()) return false;  // Step kills it
-    }
+// callback due: that case alone, in a few steps and from the hot part only. False, with nothing changed,
+// when the loop ends, which Step then plays in full. The outcome is the same as Step's. For a tween
+// that is listed here, not killed, started, playing, not finished and without an update callback (with
+// its link alive, if it has one), and dt not negative.
+[[gnu::always_inline]] inline bool TweenService::StepWithinLoop(TweenHot& h, float dt) {
     const float d = h.duration;
     const float position = h.position + dt;
     if (!(position < d)) return false;  // a loop ends: the full path
@@ -259,13 +252,14 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     float t = position / d;  // in [0, 1]
     if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
     const float eased = h.ease == Ease::Linear ? t : EaseEvaluate(h.ease, t);  // linear is t itself on [0, 1]
+    const uint16_t flags = h.flags;
     h.flags = flags | TweenFlag::Advancing;  // a Complete() from the setter waits until it returns, as in Advance
     h.track.ApplyPresent(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
     const uint16_t after = h.flags;
     h.flags = after & ~TweenFlag::Advancing;
     if ((after & TweenFlag::PendingComplete) != 0) {
         h.flags = after & ~(TweenFlag::Advancing | TweenFlag::PendingComplete);
-        TweenRecord& r = Rec(slot);
+        TweenRecord& r = Rec(h.slot);
         if ((after & TweenFlag::Killed) == 0 && r.loops >= 0) RunAdvance(r, kToEnd);
     }
     return true;
@@ -279,18 +273,30 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     if (_dirty[index]) Compact(index);
     MergePending(type);
     const TweenPlacement here = PlacementOf(type);
-    const std::vector<uint32_t>& list = _lists[index];
-    // Records made during the pass are pending, and kills only mark, so the list holds still.
+    const std::vector<TweenHot*>& list = _lists[index];
+    // Records made during the pass are pending, and kills only mark, so the list holds still (its storage
+    // may move when the pool grows, so it is indexed afresh each time).
     const size_t count = list.size();
+    // Which tweens StepWithinLoop takes, tested as one word: listed here, a value tween, started and not
+    // killed, paused, finished or with an update callback; linked ones check their link first.
+    constexpr uint16_t kGateFlags = TweenFlag::Killed | TweenFlag::Paused | TweenFlag::DelayDone |
+                                    TweenFlag::Finished | TweenFlag::HasOnUpdate | TweenFlag::Linked;
+    constexpr uint32_t kGateMask = TweenGate{TweenPlacement(0xFF), TweenKind(0xFF), kGateFlags}.Word();
+    const uint32_t plain = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone}.Word();
+    const uint32_t plainLinked = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone | TweenFlag::Linked}.Word();
     const bool forward = scaledDt >= 0.0f && unscaledDt >= 0.0f;  // odd steps take the full path
-    // The pass reads the hot parts, slot after slot; a record's cold part only when its tween needs more
-    // than a step inside its loop.
+    // The pass reads the hot parts in order; a record's cold part only when its tween needs more than a
+    // step inside its loop.
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t slot = list[i];
-        TweenHot& h = Hot(slot);
-        if (h.placement != here || h.Has(TweenFlag::Killed)) continue;
-        const float dt = h.Has(TweenFlag::IgnoreTimeScale) ? unscaledDt : scaledDt;
-        if (!forward || !StepWithinLoop(h, slot, dt)) Step(Rec(slot), dt);
+        TweenHot& h = *list[i];
+        const float dt = (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt;
+        const uint32_t gate = TweenGate::Of(h) & kGateMask;
+        if (forward && (gate == plain || (gate == plainLinked && Rec(h.slot).extras->link.alive()))) {
+            if (StepWithinLoop(h, dt)) continue;
+        } else if (h.placement != here || h.Has(TweenFlag::Killed)) {
+            continue;
+        }
+        Step(Rec(h.slot), dt);
     }
     if (_dirty[index]) Compact(index);
     _updating = false;

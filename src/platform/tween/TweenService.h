@@ -131,11 +131,11 @@ private:
     // Lists.
     void Compact(int list);
     void MergePending(UpdateType type);
-    void InsertInOrder(std::vector<uint32_t>& list, uint32_t slot);
+    void InsertInOrder(std::vector<TweenHot*>& list, TweenHot* hot);
     void MoveToUpdateType(TweenRecord& r, UpdateType type);
 
     // Playing.
-    bool StepWithinLoop(TweenHot& h, uint32_t slot, float dt);
+    bool StepWithinLoop(TweenHot& h, float dt);
     void Step(TweenRecord& r, float dt);
     void RunAdvance(TweenRecord& r, float dt);
     void Advance(TweenRecord& r, float dt);
@@ -169,7 +169,7 @@ private:
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
     std::vector<std::unique_ptr<TweenExtras[]>> _extras;
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
-    std::vector<uint32_t> _lists[2];    // Normal, Fixed: slots in creation order
+    std::vector<TweenHot*> _lists[2];   // Normal, Fixed: hot parts in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type
     bool _dirty[2] = {false, false};    // a list holds killed or moved records
     bool _updating = false;
