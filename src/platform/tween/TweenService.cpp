@@ -252,15 +252,13 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     float t = position / d;  // in [0, 1]
     if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
     const float eased = h.ease == Ease::Linear ? t : EaseEvaluate(h.ease, t);  // linear is t itself on [0, 1]
-    const uint16_t flags = h.flags;
-    h.flags = flags | TweenFlag::Advancing;  // a Complete() from the setter waits until it returns, as in Advance
+    _stepping = &h;  // a Complete() from the setter waits until it returns, as in Advance
     h.track.ApplyPresent(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
-    const uint16_t after = h.flags;
-    h.flags = after & ~TweenFlag::Advancing;
-    if ((after & TweenFlag::PendingComplete) != 0) {
-        h.flags = after & ~(TweenFlag::Advancing | TweenFlag::PendingComplete);
+    _stepping = nullptr;
+    if (h.Has(TweenFlag::PendingComplete)) {
+        h.Set(TweenFlag::PendingComplete, false);
         TweenRecord& r = Rec(h.slot);
-        if ((after & TweenFlag::Killed) == 0 && r.loops >= 0) RunAdvance(r, kToEnd);
+        if (!h.Has(TweenFlag::Killed) && r.loops >= 0) RunAdvance(r, kToEnd);
     }
     return true;
 }
@@ -284,19 +282,26 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     constexpr uint32_t kGateMask = TweenGate{TweenPlacement(0xFF), TweenKind(0xFF), kGateFlags}.Word();
     const uint32_t plain = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone}.Word();
     const uint32_t plainLinked = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone | TweenFlag::Linked}.Word();
-    const bool forward = scaledDt >= 0.0f && unscaledDt >= 0.0f;  // odd steps take the full path
     // The pass reads the hot parts in order; a record's cold part only when its tween needs more than a
     // step inside its loop.
-    for (size_t i = 0; i < count; ++i) {
-        TweenHot& h = *list[i];
-        const float dt = (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt;
-        const uint32_t gate = TweenGate::Of(h) & kGateMask;
-        if (forward && (gate == plain || (gate == plainLinked && Rec(h.slot).extras->link.alive()))) {
-            if (StepWithinLoop(h, dt)) continue;
-        } else if (h.placement != here || h.Has(TweenFlag::Killed)) {
-            continue;
+    if (scaledDt >= 0.0f && unscaledDt >= 0.0f) {
+        for (size_t i = 0; i < count; ++i) {
+            TweenHot& h = *list[i];
+            const float dt = (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt;
+            const uint32_t gate = TweenGate::Of(h) & kGateMask;
+            if (gate == plain || (gate == plainLinked && Rec(h.slot).extras->link.alive())) {
+                if (StepWithinLoop(h, dt)) continue;
+            } else if (h.placement != here || h.Has(TweenFlag::Killed)) {
+                continue;
+            }
+            Step(Rec(h.slot), dt);
         }
-        Step(Rec(h.slot), dt);
+    } else {  // an odd step: all on the full path
+        for (size_t i = 0; i < count; ++i) {
+            TweenHot& h = *list[i];
+            if (h.placement != here || h.Has(TweenFlag::Killed)) continue;
+            Step(Rec(h.slot), (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt);
+        }
     }
     if (_dirty[index]) Compact(index);
     _updating = false;
@@ -612,6 +617,9 @@ bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
 
 // ---- ending
 
+// On the call stack: in Advance, or in its setter in StepWithinLoop.
+bool TweenService::Advancing(const TweenRecord& r) const { return r.hot->Has(TweenFlag::Advancing) || r.hot == _stepping; }
+
 void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
     if (r.hot->Has(TweenFlag::Killed)) return;
     r.hot->Set(TweenFlag::Killed, true);
@@ -623,14 +631,14 @@ void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
 void TweenService::KillRecord(TweenRecord& r, bool complete, bool fireOnKill) {
     if (complete && r.loops >= 0 && r.hot->placement != TweenPlacement::Child) {
         CompleteRecord(r);
-        if (r.hot->Has(TweenFlag::Advancing)) return;  // completes, then dies, when its advance unwinds
+        if (Advancing(r)) return;  // completes, then dies, when its advance unwinds
     }
     KillRecord(r, fireOnKill);
 }
 
 void TweenService::CompleteRecord(TweenRecord& r) {
     if (r.hot->Has(TweenFlag::Killed) || r.hot->placement == TweenPlacement::Child || r.loops < 0) return;
-    if (r.hot->Has(TweenFlag::Advancing)) {
+    if (Advancing(r)) {
         r.hot->Set(TweenFlag::PendingComplete, true);
         return;
     }

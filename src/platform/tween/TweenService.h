@@ -160,6 +160,7 @@ private:
     void KillRecord(TweenRecord& r, bool fireOnKill);
     void KillRecord(TweenRecord& r, bool complete, bool fireOnKill);
     void CompleteRecord(TweenRecord& r);
+    bool Advancing(const TweenRecord& r) const;
 
     static constexpr uint32_t kChunkBits = 8;  // 256 records per chunk: chunks never move, records stay put
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
@@ -173,6 +174,7 @@ private:
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type
     bool _dirty[2] = {false, false};    // a list holds killed or moved records
     bool _updating = false;
+    const TweenHot* _stepping = nullptr;  // whose setter StepWithinLoop is in
     uint64_t _nextOrder = 1;
     uint32_t _nextShakeSeed = 1;
 };

@@ -70,7 +70,11 @@ struct ValueTrack {
             return start * Quaternion(glm::angleAxis(spin.radians * (static_cast<float>(loop) + eased),
                                                      static_cast<const glm::vec3&>(spin.axis)));
         } else {
-            Stored v = eased == 0.0f ? start : (eased == 1.0f ? end : Stored(start + (end - start) * eased));
+            // Inside the ends first: the common case in one test.
+            Stored v = eased > 0.0f && eased < 1.0f ? Stored(start + (end - start) * eased)
+                       : eased == 0.0f              ? start
+                       : eased == 1.0f              ? end
+                                                    : Stored(start + (end - start) * eased);
             if (loop != 0) v = Stored(v + Stored(end - start) * static_cast<float>(loop));
             return v;
         }
