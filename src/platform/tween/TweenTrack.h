@@ -32,9 +32,10 @@ using TweenGetter = std::variant<std::monostate, std::function<float()>, std::fu
 
 // Setter: the caller's own function object, stored in place so that applying the track calls it directly;
 // a std::function<void(T)> when it is too big for a record (see TweenSetterFor).
-template <class T, class Setter = std::function<void(T)>>
+template <class T, class SetterType = std::function<void(T)>>
 struct ValueTrack {
     using Stored = typename TweenStorage<T>::type;
+    using Setter = SetterType;
 
     Stored start{};
     Stored end{};
