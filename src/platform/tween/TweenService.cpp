@@ -239,15 +239,56 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     _pending.push_back(r.slot);
 }
 
+// A loop of a plain tween ends inside this step and another loop follows: the end of the loop, the step
+// complete callback and the new loop's first position, as Advance plays them, without its general
+// cases. False, with nothing changed, when the last loop ends or the step passes more than one loop end.
+// position: the tween's position moved on by the step, at or past the end of its loop.
+bool TweenService::StepIntoNextLoop(TweenHot& h, float position) {
+    const float d = h.duration;
+    const float next = position - d;
+    if (!(d > 0.0f) || !(next < d)) return false;
+    TweenRecord& r = Rec(h.slot);
+    if (r.loops >= 0 && h.completedLoops + 1 >= std::max(1, r.loops)) return false;
+    h.position = position;
+    _stepping = &h;  // a Complete() from a callback waits until the step is over, as in RunAdvance
+    const bool yoyo = h.loopType == LoopType::Yoyo;
+    const bool incremental = h.loopType == LoopType::Incremental;
+    h.track.ApplyPresent(yoyo && (h.completedLoops & 1) != 0 ? 0.0f : 1.0f, incremental ? h.completedLoops : 0);
+    bool alive = !h.Has(TweenFlag::Killed);
+    if (alive) {
+        ++h.completedLoops;
+        h.position = next;
+        alive = Fire(r, r.extras->onStepComplete);
+    }
+    if (alive) {
+        float t = next / d;
+        if (yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
+        h.track.ApplyPresent(EaseEvaluate(h.ease, t), incremental ? h.completedLoops : 0);
+        if (!h.Has(TweenFlag::Killed)) FireUpdate(r);
+    }
+    _stepping = nullptr;
+    FinishPendingComplete(h);
+    return true;
+}
+
+// A Complete() asked for during the step runs now that it is over.
+void TweenService::FinishPendingComplete(TweenHot& h) {
+    if (!h.Has(TweenFlag::PendingComplete)) return;
+    h.Set(TweenFlag::PendingComplete, false);
+    TweenRecord& r = Rec(h.slot);
+    if (!h.Has(TweenFlag::Killed) && r.loops >= 0) RunAdvance(r, kToEnd);
+}
+
 // Most updates of most tweens only move a started value tween on inside its current loop, with no
-// callback due: that case alone, in a few steps and from the hot part only. False, with nothing changed,
-// when the loop ends, which Step then plays in full. The outcome is the same as Step's. For a tween
-// that is listed here, not killed, started, playing, not finished and without an update callback (with
-// its link alive, if it has one), and dt not negative.
+// callback due: that case alone, in a few steps and from the hot part only (and the end of a loop that
+// another follows, in StepIntoNextLoop). False, with nothing changed, for the other loop ends, which
+// Step then plays in full. The outcome is the same as Step's. For a tween that is listed here, not
+// killed, started, playing, not finished and without an update callback (with its link alive, if it has
+// one), and dt not negative.
 [[gnu::always_inline]] inline bool TweenService::StepWithinLoop(TweenHot& h, float dt) {
     const float d = h.duration;
     const float position = h.position + dt;
-    if (!(position < d)) return false;  // a loop ends: the full path
+    if (!(position < d)) return StepIntoNextLoop(h, position);
     h.position = position;
     float t = position / d;  // in [0, 1]
     if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
@@ -255,11 +296,7 @@ void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     _stepping = &h;  // a Complete() from the setter waits until it returns, as in Advance
     h.track.ApplyPresent(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
     _stepping = nullptr;
-    if (h.Has(TweenFlag::PendingComplete)) {
-        h.Set(TweenFlag::PendingComplete, false);
-        TweenRecord& r = Rec(h.slot);
-        if (!h.Has(TweenFlag::Killed) && r.loops >= 0) RunAdvance(r, kToEnd);
-    }
+    if (h.Has(TweenFlag::PendingComplete)) [[unlikely]] FinishPendingComplete(h);
     return true;
 }
 

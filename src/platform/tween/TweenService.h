@@ -136,6 +136,8 @@ private:
 
     // Playing.
     bool StepWithinLoop(TweenHot& h, float dt);
+    bool StepIntoNextLoop(TweenHot& h, float position);
+    void FinishPendingComplete(TweenHot& h);
     void Step(TweenRecord& r, float dt);
     void RunAdvance(TweenRecord& r, float dt);
     void Advance(TweenRecord& r, float dt);
