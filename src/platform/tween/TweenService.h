@@ -45,6 +45,12 @@ using TweenValueOf = typename TweenValueTraits<std::remove_cvref_t<std::invoke_r
 //   only marked, no other tween is skipped or advanced twice, and records go back to the pool outside the
 //   pass. The exceptions: Reset() and destroying the service, and replacing a callback from inside itself.
 // - Records are pooled; an update allocates nothing once the pool and lists have grown to the game's peak.
+//
+// Cost: an update walks each listed tween's hot part (64 bytes: timing, flags, ease and the track with its
+// setter), in creation order, and reads the cold record only at loop ends, delays, callbacks and links.
+// A setter given to To() is kept as it is: a lambda capturing a pointer or two sits in the hot part and
+// is called directly; a std::function, or a value tween's onUpdate, sits in the cold part, one more cache
+// line per update.
 class TweenService {
 public:
     TweenService();
