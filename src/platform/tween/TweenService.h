@@ -173,10 +173,11 @@ private:
     static constexpr uint32_t kChunkBits = 8;  // 256 records per chunk: chunks never move, records stay put
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
-    // Chunk for chunk: the hot parts (what an update streams through), the records and their extras.
-    std::vector<std::unique_ptr<TweenHot[]>> _hot;
+    // Chunk for chunk: the records, their extras and their hot parts (what an update streams through).
+    // The hot parts go first when the service is destroyed: a large track lives in its record's room.
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
     std::vector<std::unique_ptr<TweenExtras[]>> _extras;
+    std::vector<std::unique_ptr<TweenHot[]>> _hot;
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
     std::vector<TweenHot*> _lists[2];   // Normal, Fixed: hot parts in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type

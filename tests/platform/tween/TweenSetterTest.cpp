@@ -65,6 +65,20 @@ TEST_F(TweenSetter, EveryStorageWritesTheSameValuesAndFreesItsCaptures) {
     }
 }
 
+TEST_F(TweenSetter, DestroyingTheServiceFreesLiveSetters) {
+    auto owner = std::make_shared<int>(0);
+    float out = 0.0f;
+    {
+        TweenService service;
+        service.To([&out] { return out; }, Writer<0>{&out, owner}, 1.0f, 1.0f);
+        service.To([&out] { return out; }, Writer<48>{&out, owner}, 1.0f, 1.0f).SetLoops(-1);
+        service.To([&out] { return out; }, Writer<200>{&out, owner}, 1.0f, 1.0f).SetDelay(5.0f);
+        service.Update(UpdateType::Normal, 0.1f, 0.1f);
+        EXPECT_EQ(owner.use_count(), 4);
+    }
+    EXPECT_EQ(owner.use_count(), 1);
+}
+
 TEST_F(TweenSetter, StatefulSetterKeepsItsStateAcrossUpdates) {
     int calls = 0;
     float last = -1.0f;
