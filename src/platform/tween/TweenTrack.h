@@ -178,7 +178,7 @@ public:
             t = new (_inline) Track(std::forward<Args>(args)...);
         } else {
             t = new (large) Track(std::forward<Args>(args)...);
-            *reinterpret_cast<void**>(_inline) = t;
+            new (_inline) void*(t);
         }
         _ops = &kOps<Track>;
         return *t;
@@ -214,7 +214,7 @@ private:
         if constexpr (kFitsInline<Track>) {
             return std::launder(reinterpret_cast<Track*>(room));
         } else {
-            return *reinterpret_cast<Track**>(room);
+            return static_cast<Track*>(*std::launder(reinterpret_cast<void**>(room)));
         }
     }
     template <class Track>
