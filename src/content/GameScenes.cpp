@@ -7,6 +7,7 @@
 #include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
+#include "ui/RollMultiplierReadout.h"
 #include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
@@ -221,6 +222,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         auto* follower = go->AddComponent<SplineFollower>();
         follower->direction = SplineDirection::Backward;  // levels run from the path's end to its start
         follower->follow = false;                         // the run starts from the main menu
+        follower->travelInLongFrameSteps = true;          // a slow frame must not carry a runner past a trigger
         GameObject::Create("Spawn", &go->transform());
         return follower;
     };
@@ -363,6 +365,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     ui.from = hud.Require<TextLabel>("from");
     ui.to = hud.Require<TextLabel>("to");
     ui.scoreText = hud.Require<TextLabel>("scoreText");
+    ui.gameObject().AddComponent<RollMultiplierReadout>()->readout = ui.scoreText;
     ui.shootText = hud.RequireObject("shootText");
 
     ui.endScore = win.Require<TextLabel>("endScore");
