@@ -1,5 +1,5 @@
-// The tween service's per-frame cost. Budget: 10,000 active float tweens updated in at most 1 ms per
-// frame (release build), allocating nothing.
+// The tween service's per-frame cost. Budget: 10,000 active float tweens updated in at most 100 µs per
+// frame (release build), allocating nothing; bench_tween_compare sets it against the tweeny library.
 #include "platform/tween/TweenService.h"
 #include <benchmark/benchmark.h>
 #include <vector>

@@ -8,7 +8,7 @@
 Sequence Sequence::Append(Tween tween) const {
     TweenRecord* s = Record();
     TweenRecord* c = tween.Record();
-    if (s && c && tween._service == _service) _service->Adopt(*s, *c, s->duration);
+    if (s && c && tween._service == _service) _service->Adopt(*s, *c, s->hot->duration);
     return *this;
 }
 
@@ -27,7 +27,7 @@ Sequence Sequence::Insert(float atSeconds, Tween tween) const {
 }
 
 Sequence Sequence::AppendInterval(float seconds) const {
-    if (TweenRecord* s = Record(); s && _service->Placeable(*s)) s->duration += std::max(0.0f, seconds);
+    if (TweenRecord* s = Record(); s && _service->Placeable(*s)) s->hot->duration += std::max(0.0f, seconds);
     return *this;
 }
 
@@ -36,13 +36,13 @@ Sequence Sequence::PrependInterval(float seconds) const {
     if (!s || !_service->Placeable(*s)) return *this;
     const float shift = std::max(0.0f, seconds);
     for (SequenceEntry& e : s->extras->entries) e.at += shift;
-    s->duration += shift;
+    s->hot->duration += shift;
     s->extras->lastStart += shift;
     return *this;
 }
 
 Sequence Sequence::AppendCallback(std::function<void()> callback) const {
-    if (TweenRecord* s = Record()) InsertCallback(s->duration, std::move(callback));
+    if (TweenRecord* s = Record()) InsertCallback(s->hot->duration, std::move(callback));
     return *this;
 }
 
@@ -56,6 +56,6 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> callbac
     const auto place = std::upper_bound(s->extras->entries.begin(), s->extras->entries.end(), at,
                                         [](float t, const SequenceEntry& e) { return t < e.at; });
     s->extras->entries.insert(place, std::move(entry));
-    s->duration = std::max(s->duration, at);
+    s->hot->duration = std::max(s->hot->duration, at);
     return *this;
 }

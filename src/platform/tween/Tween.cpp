@@ -2,7 +2,7 @@
 #include "TweenRecord.h"
 
 Tween Tween::SetEase(Ease ease) const {
-    if (TweenRecord* r = Record()) r->ease = ease;
+    if (TweenRecord* r = Record()) r->hot->ease = ease;
     return *this;
 }
 

@@ -19,35 +19,35 @@ bool TweenHandle<Self>::IsActive() const {
 template <class Self>
 bool TweenHandle<Self>::IsPlaying() const {
     const TweenRecord* r = Record();
-    return r && !r->paused;
+    return r && !r->hot->Has(TweenFlag::Paused);
 }
 
 template <class Self>
 float TweenHandle<Self>::Elapsed(bool includeLoops) const {
     const TweenRecord* r = Record();
     if (!r) return 0.0f;
-    return r->position + (includeLoops ? r->duration * static_cast<float>(r->completedLoops) : 0.0f);
+    return r->hot->position + (includeLoops ? r->hot->duration * static_cast<float>(r->hot->completedLoops) : 0.0f);
 }
 
 template <class Self>
 float TweenHandle<Self>::Duration(bool includeLoops) const {
     const TweenRecord* r = Record();
     if (!r) return 0.0f;
-    if (!includeLoops) return r->duration;
+    if (!includeLoops) return r->hot->duration;
     if (r->loops < 0) return std::numeric_limits<float>::infinity();
-    return r->duration * static_cast<float>(std::max(1, r->loops));
+    return r->hot->duration * static_cast<float>(std::max(1, r->loops));
 }
 
 template <class Self>
 int TweenHandle<Self>::CompletedLoops() const {
     const TweenRecord* r = Record();
-    return r ? r->completedLoops : 0;
+    return r ? r->hot->completedLoops : 0;
 }
 
 // Timing of a tween inside a sequence was fixed when it was placed there.
 template <class Self>
 Self TweenHandle<Self>::SetDelay(float seconds) const {
-    if (TweenRecord* r = Record(); r && !r->delayDone && r->placement != TweenPlacement::Child) {
+    if (TweenRecord* r = Record(); r && !r->hot->Has(TweenFlag::DelayDone) && r->hot->placement != TweenPlacement::Child) {
         r->delay = std::max(0.0f, seconds);
     }
     return static_cast<const Self&>(*this);
@@ -55,9 +55,9 @@ Self TweenHandle<Self>::SetDelay(float seconds) const {
 
 template <class Self>
 Self TweenHandle<Self>::SetLoops(int count, LoopType type) const {
-    if (TweenRecord* r = Record(); r && r->placement != TweenPlacement::Child) {
+    if (TweenRecord* r = Record(); r && r->hot->placement != TweenPlacement::Child) {
         r->loops = count < 0 ? -1 : std::max(1, count);
-        r->loopType = type;
+        r->hot->loopType = type;
     }
     return static_cast<const Self&>(*this);
 }
@@ -81,14 +81,14 @@ template <class Self>
 Self TweenHandle<Self>::SetLink(ObjectHandle object) const {
     if (TweenRecord* r = Record()) {
         r->extras->link = object;
-        r->linked = true;
+        r->hot->Set(TweenFlag::Linked, true);
     }
     return static_cast<const Self&>(*this);
 }
 
 template <class Self>
 Self TweenHandle<Self>::SetUpdate(bool ignoreTimeScale) const {
-    if (TweenRecord* r = Record()) r->ignoreTimeScale = ignoreTimeScale;
+    if (TweenRecord* r = Record()) r->hot->Set(TweenFlag::IgnoreTimeScale, ignoreTimeScale);
     return static_cast<const Self&>(*this);
 }
 
@@ -107,7 +107,7 @@ Self TweenHandle<Self>::OnStart(std::function<void()> callback) const {
 template <class Self>
 Self TweenHandle<Self>::OnUpdate(std::function<void()> callback) const {
     if (TweenRecord* r = Record()) {
-        r->hasOnUpdate = static_cast<bool>(callback);
+        r->hot->Set(TweenFlag::HasOnUpdate, static_cast<bool>(callback));
         r->extras->onUpdate = std::move(callback);
     }
     return static_cast<const Self&>(*this);
@@ -143,12 +143,12 @@ void TweenHandle<Self>::Complete() const {
 
 template <class Self>
 void TweenHandle<Self>::Pause() const {
-    if (TweenRecord* r = Record()) r->paused = true;
+    if (TweenRecord* r = Record()) r->hot->Set(TweenFlag::Paused, true);
 }
 
 template <class Self>
 void TweenHandle<Self>::Play() const {
-    if (TweenRecord* r = Record()) r->paused = false;
+    if (TweenRecord* r = Record()) r->hot->Set(TweenFlag::Paused, false);
 }
 
 template class TweenHandle<Tween>;

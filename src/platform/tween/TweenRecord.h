@@ -2,7 +2,10 @@
 #include "Ease.h"
 #include "TweenHandle.h"
 #include "TweenTrack.h"
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -55,66 +58,99 @@ struct TweenExtras {
     }
 };
 
-// What every update reads, in the order it reads it: timing and flags, then the track (setter and ends).
-struct TweenRecord {
-    float position = 0.0f;      // seconds into the current loop
-    float duration = 0.0f;      // seconds of one loop
-    float delay = 0.0f;         // seconds before the start
-    float delayElapsed = 0.0f;  // seconds of the delay gone by
-    int loops = 1;              // plays in all; -1 for ever
+// A tween's yes-or-no state, bits of TweenHot::flags.
+namespace TweenFlag {
+inline constexpr uint16_t IgnoreTimeScale = 1u << 0;
+inline constexpr uint16_t Paused = 1u << 1;
+inline constexpr uint16_t Killed = 1u << 2;     // gone for callers; the slot is given back later
+inline constexpr uint16_t DelayDone = 1u << 3;  // the delay has ended (again after a sequence rewinds the tween)
+inline constexpr uint16_t Finished = 1u << 4;   // in a sequence: reached its end in the sequence's current loop
+inline constexpr uint16_t Linked = 1u << 5;
+inline constexpr uint16_t HasOnUpdate = 1u << 6;      // extras->onUpdate is set: the update calls it
+inline constexpr uint16_t Advancing = 1u << 7;        // on the call stack, so Complete() must wait for it to return
+inline constexpr uint16_t PendingComplete = 1u << 8;  // Complete() asked for while advancing
+}  // namespace TweenFlag
+
+// The hot part of a record: everything an update reads and writes for a tween that moves on inside its
+// loop, in one cache line. The service keeps these in dense arrays, slot after slot, apart from the cold
+// records, so an update streams through 64 bytes a tween.
+struct alignas(64) TweenHot {
+    float position = 0.0f;  // seconds into the current loop
+    float duration = 0.0f;  // seconds of one loop
     int completedLoops = 0;
-    Ease ease = Ease::Linear;
-    LoopType loopType = LoopType::Restart;
-    UpdateType updateType = UpdateType::Normal;
+    // Placement, kind and flags side by side: the update tests them as one word (TweenGate).
     TweenPlacement placement = TweenPlacement::Free;
     TweenKind kind = TweenKind::Value;
-    // Flags, packed so that the update tests several at once.
-    bool ignoreTimeScale : 1 = false;
-    bool paused : 1 = false;
-    bool killed : 1 = false;     // gone for callers; the slot is given back later
-    bool delayDone : 1 = false;  // the delay has ended (again after a sequence rewinds the tween)
-    bool captured : 1 = false;   // the start value has been read and OnStart fired; happens once
-    bool finished : 1 = false;   // a tween in a sequence that reached its end in the current sequence loop
+    uint16_t flags = 0;  // TweenFlag bits
+    Ease ease = Ease::Linear;
+    LoopType loopType = LoopType::Restart;
+    uint32_t slot = 0;  // its record's; set when the pool grows
+
+    TweenTrack track;  // the setter and the ends (or, for a large track, where they are)
+
+    bool Has(uint16_t flag) const { return (flags & flag) != 0; }
+    void Set(uint16_t flag, bool on) { flags = on ? uint16_t(flags | flag) : uint16_t(flags & ~flag); }
+
+    void Clear() {
+        position = duration = 0.0f;
+        completedLoops = 0;
+        ease = Ease::Linear;
+        loopType = LoopType::Restart;
+        placement = TweenPlacement::Free;
+        kind = TweenKind::Value;
+        flags = 0;
+        track.Reset();
+    }
+};
+static_assert(sizeof(TweenHot) == 64, "a tween's hot part grew past one cache line");
+
+// The word of a hot part that holds its placement, kind and flags, for testing them at once.
+struct TweenGate {
+    TweenPlacement placement;
+    TweenKind kind;
+    uint16_t flags;
+
+    static uint32_t Of(const TweenHot& h) {
+        uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&h) + offsetof(TweenHot, placement), sizeof word);
+        return word;
+    }
+    constexpr uint32_t Word() const { return std::bit_cast<uint32_t>(*this); }
+};
+static_assert(sizeof(TweenGate) == 4 && offsetof(TweenHot, kind) == offsetof(TweenHot, placement) + 1 &&
+              offsetof(TweenHot, flags) == offsetof(TweenHot, placement) + 2);
+
+// The cold part of a tween's state that the slower paths read: its delay, loops, identity and order.
+struct TweenRecord {
+    TweenHot* hot = nullptr;        // its hot part, in the service's dense arrays; set when the pool grows
+    TweenExtras* extras = nullptr;  // callbacks and the rest, beside it in the pool; set when the pool grows
+    float delay = 0.0f;             // seconds before the start
+    float delayElapsed = 0.0f;      // seconds of the delay gone by
+    int loops = 1;                  // plays in all; -1 for ever
+    UpdateType updateType = UpdateType::Normal;
+    bool captured : 1 = false;  // the start value has been read and OnStart fired; happens once
     bool relative : 1 = false;
-    bool linked : 1 = false;
     bool hasId : 1 = false;
-    bool hasOnUpdate : 1 = false;      // extras->onUpdate is set: the update calls it
-    bool advancing : 1 = false;        // on the call stack, so Complete() must wait for it to return
-    bool pendingComplete : 1 = false;  // Complete() asked for while advancing
 
     uint32_t slot = 0;
     uint32_t generation = 1;         // handles carry it; moves on when the record dies
     uint32_t parent = kNoTweenSlot;  // the sequence that owns it
     uint64_t order = 0;              // creation order: update lists are sorted by it
 
-    TweenTrack track;
-    TweenExtras* extras = nullptr;  // its cold part, beside it in the pool; set when the pool grows
+    // Room for a track too large for the hot part (a rotation's, or one with a std::function setter).
+    alignas(TweenTrack::kLargeAlign) unsigned char largeTrack[TweenTrack::kLargeSize];
 
-    // Back to a fresh record, keeping its slot, its generation and its extras (cleared).
+    // Back to a fresh record, keeping its slot, its generation and its hot and cold parts (cleared).
     void Clear() {
-        position = duration = delay = delayElapsed = 0.0f;
+        hot->Clear();
+        delay = delayElapsed = 0.0f;
         loops = 1;
-        completedLoops = 0;
-        ease = Ease::Linear;
-        loopType = LoopType::Restart;
         updateType = UpdateType::Normal;
-        placement = TweenPlacement::Free;
-        kind = TweenKind::Value;
-        ignoreTimeScale = false;
-        paused = false;
-        killed = false;
-        delayDone = false;
         captured = false;
-        finished = false;
         relative = false;
-        linked = false;
         hasId = false;
-        hasOnUpdate = false;
-        advancing = false;
-        pendingComplete = false;
         parent = kNoTweenSlot;
         order = 0;
-        track.Reset();
         extras->Clear();
     }
 };

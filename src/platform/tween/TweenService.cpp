@@ -21,12 +21,9 @@ bool IsListed(TweenPlacement placement) {
 void NextGeneration(TweenRecord& r) { r.generation = r.generation + 1 == 0 ? 1 : r.generation + 1; }
 
 // Seconds a tween takes inside a sequence: delay plus every loop (one loop if it would loop for ever).
-float SpanOf(const TweenRecord& r) { return r.delay + r.duration * static_cast<float>(std::max(1, r.loops)); }
+float SpanOf(const TweenRecord& r) { return r.delay + r.hot->duration * static_cast<float>(std::max(1, r.loops)); }
 
 }  // namespace
-
-// An update streams through the records: keep them to three cache lines (the cold part is beside them).
-static_assert(sizeof(TweenRecord) <= 192, "a tween record grew past three cache lines");
 
 TweenService::TweenService() = default;
 
@@ -38,70 +35,51 @@ TweenService::~TweenService() = default;
 
 // ---- making tweens
 
-template <class T, class Stored>
-Tween TweenService::CreateValue(std::function<T()> getter, std::function<void(T)> setter, Stored start,
-                                Stored end, float duration) {
+TweenRecord& TweenService::AcquireValue(float duration, TweenGetter getter) {
     TweenRecord& r = Acquire(TweenKind::Value);
-    r.duration = std::max(0.0f, duration);
-    ValueTrack<T>& track = r.track.Emplace<ValueTrack<T>>();
-    if (getter) r.extras->getter = std::move(getter);
-    track.setter = std::move(setter);
-    track.start = start;
-    track.end = end;
+    r.hot->duration = std::max(0.0f, duration);
+    r.extras->getter = std::move(getter);
+    return r;
+}
+
+TweenTrack& TweenService::TrackOf(TweenRecord& r) { return r.hot->track; }
+void* TweenService::LargeRoomOf(TweenRecord& r) { return r.largeTrack; }
+Tween TweenService::TweenOf(const TweenRecord& r) { return HandleOf<Tween>(r); }
+
+template <class T>
+Tween TweenService::CreateValue(T start, T end, float duration, std::function<void(T)> setter) {
+    TweenRecord& r = Acquire(TweenKind::Value);
+    r.hot->duration = std::max(0.0f, duration);
+    r.hot->track.Emplace<ValueTrack<T>>(r.largeTrack, std::move(setter), start, end);
     return HandleOf<Tween>(r);
 }
 
-Tween TweenService::Create(std::function<float()> getter, std::function<void(float)> setter, float end,
-                           float duration) {
-    return CreateValue<float, float>(std::move(getter), std::move(setter), 0.0f, end, duration);
-}
-Tween TweenService::Create(std::function<int()> getter, std::function<void(int)> setter, int end,
-                           float duration) {
-    return CreateValue<int, float>(std::move(getter), std::move(setter), 0.0f, static_cast<float>(end), duration);
-}
-Tween TweenService::Create(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
-                           float duration) {
-    return CreateValue<Vector2, Vector2>(std::move(getter), std::move(setter), Vector2(), end, duration);
-}
-Tween TweenService::Create(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
-                           float duration) {
-    return CreateValue<Vector3, Vector3>(std::move(getter), std::move(setter), Vector3(), end, duration);
-}
-Tween TweenService::Create(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
-                           float duration) {
-    return CreateValue<Color, Color>(std::move(getter), std::move(setter), Color(), end, duration);
-}
-Tween TweenService::Create(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                           Quaternion end, float duration) {
-    return CreateValue<Quaternion, Quaternion>(std::move(getter), std::move(setter), Quaternion(), end, duration);
-}
-
 Tween TweenService::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return CreateValue<float, float>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<float>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
-    return CreateValue<Vector2, Vector2>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Vector2>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
-    return CreateValue<Vector3, Vector3>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Vector3>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
-    return CreateValue<Color, Color>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Color>(from, to, duration, std::move(onUpdate));
 }
 Tween TweenService::Value(Quaternion from, Quaternion to, float duration,
                           std::function<void(Quaternion)> onUpdate) {
-    return CreateValue<Quaternion, Quaternion>(nullptr, std::move(onUpdate), from, to, duration);
+    return CreateValue<Quaternion>(from, to, duration, std::move(onUpdate));
 }
 
 Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                           Vector3 strength, int vibrato, bool fadeOut) {
     TweenRecord& r = Acquire(TweenKind::Value);
-    r.duration = std::max(0.0f, duration);
-    ShakeTrack& track = r.track.Emplace<ShakeTrack>();
+    r.hot->duration = std::max(0.0f, duration);
+    ShakeTrack& track = r.hot->track.Emplace<ShakeTrack>(r.largeTrack);
     r.extras->getter = std::move(getter);
     track.setter = std::move(setter);
     track.strength = strength;
-    track.segments = std::max(2, Mathf::RoundToInt(static_cast<float>(vibrato) * r.duration));
+    track.segments = std::max(2, Mathf::RoundToInt(static_cast<float>(vibrato) * r.hot->duration));
     track.seed = _nextShakeSeed++;
     track.fadeOut = fadeOut;
     return HandleOf<Tween>(r);
@@ -116,8 +94,8 @@ Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Ve
 Tween TweenService::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
     TweenRecord& r = Acquire(TweenKind::Call);
     r.delay = std::max(0.0f, delay);
-    r.ignoreTimeScale = ignoreTimeScale;
-    r.track.Emplace<CallTrack>().callback = std::move(callback);
+    r.hot->Set(TweenFlag::IgnoreTimeScale, ignoreTimeScale);
+    r.hot->track.Emplace<CallTrack>(r.largeTrack).callback = std::move(callback);
     return HandleOf<Tween>(r);
 }
 
@@ -126,14 +104,15 @@ Tween TweenService::DelayedCall(float delay, std::function<void()> callback, boo
 // ---- pool
 
 TweenRecord& TweenService::Rec(uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+TweenHot& TweenService::Hot(uint32_t slot) const { return _hot[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
 
 TweenRecord& TweenService::Acquire(TweenKind kind) {
     if (_free.empty()) Grow();
     const uint32_t slot = _free.back();
     _free.pop_back();
     TweenRecord& r = Rec(slot);
-    r.kind = kind;
-    r.placement = TweenPlacement::Pending;
+    r.hot->kind = kind;
+    r.hot->placement = TweenPlacement::Pending;
     r.order = _nextOrder++;
     _pending.push_back(slot);
     return r;
@@ -142,6 +121,7 @@ TweenRecord& TweenService::Acquire(TweenKind kind) {
 // Capacity of every list grows with the pool, so updates never reallocate them.
 void TweenService::Grow() {
     const uint32_t base = static_cast<uint32_t>(_chunks.size()) * kChunkSize;
+    _hot.push_back(std::make_unique<TweenHot[]>(kChunkSize));
     _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
     _extras.push_back(std::make_unique<TweenExtras[]>(kChunkSize));
     const size_t capacity = base + kChunkSize;
@@ -151,6 +131,8 @@ void TweenService::Grow() {
     _pending.reserve(capacity);
     for (uint32_t i = kChunkSize; i-- > 0;) {
         Rec(base + i).slot = base + i;
+        Rec(base + i).hot = &_hot.back()[i];
+        _hot.back()[i].slot = base + i;
         Rec(base + i).extras = &_extras.back()[i];
         _free.push_back(base + i);
     }
@@ -162,25 +144,25 @@ void TweenService::Release(uint32_t slot) {
     for (const SequenceEntry& e : r.extras->entries) {
         if (e.IsTween()) Release(e.slot);  // a sequence's tweens belong to it
     }
-    if (!r.killed) NextGeneration(r);
+    if (!r.hot->Has(TweenFlag::Killed)) NextGeneration(r);
     r.Clear();
-    r.placement = TweenPlacement::Free;
+    r.hot->placement = TweenPlacement::Free;
     _free.push_back(slot);
 }
 
 TweenRecord* TweenService::Find(uint32_t slot, uint32_t generation) const {
     if (slot >= _chunks.size() * kChunkSize) return nullptr;
     TweenRecord& r = Rec(slot);
-    if (r.generation != generation || r.placement == TweenPlacement::Free || Halted(r)) return nullptr;
+    if (r.generation != generation || r.hot->placement == TweenPlacement::Free || Halted(r)) return nullptr;
     return &r;
 }
 
 // Killed itself, or inside a sequence that was killed.
 bool TweenService::Halted(const TweenRecord& r) const {
-    if (r.killed) return true;
+    if (r.hot->Has(TweenFlag::Killed)) return true;
     for (uint32_t p = r.parent; p != kNoTweenSlot;) {
         const TweenRecord& owner = Rec(p);
-        if (owner.killed) return true;
+        if (owner.hot->Has(TweenFlag::Killed)) return true;
         p = owner.parent;
     }
     return false;
@@ -192,7 +174,7 @@ int TweenService::ActiveCount() const {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.placement != TweenPlacement::Child && !r.killed) ++n;
+        if (r.hot->placement != TweenPlacement::Free && r.hot->placement != TweenPlacement::Child && !r.hot->Has(TweenFlag::Killed)) ++n;
     }
     return n;
 }
@@ -202,28 +184,27 @@ int TweenService::ActiveCount() const {
 // Drops killed and moved records, keeping the rest in creation order; the killed ones go back to the pool.
 void TweenService::Compact(int list) {
     const TweenPlacement here = list == 1 ? TweenPlacement::Fixed : TweenPlacement::Normal;
-    std::vector<uint32_t>& slots = _lists[list];
+    std::vector<TweenHot*>& hots = _lists[list];
     size_t kept = 0;
-    for (const uint32_t slot : slots) {
-        TweenRecord& r = Rec(slot);
-        if (r.placement != here) continue;  // moved away; its new holder owns it
-        if (r.killed) {
-            Release(slot);
+    for (TweenHot* h : hots) {
+        if (h->placement != here) continue;  // moved away; its new holder owns it
+        if (h->Has(TweenFlag::Killed)) {
+            Release(h->slot);
             continue;
         }
-        slots[kept++] = slot;
+        hots[kept++] = h;
     }
-    slots.resize(kept);
+    hots.resize(kept);
     _dirty[list] = false;
 }
 
 void TweenService::MergePending(UpdateType type) {
-    std::vector<uint32_t>& list = _lists[ListIndex(type)];
+    std::vector<TweenHot*>& list = _lists[ListIndex(type)];
     size_t kept = 0;
     for (const uint32_t slot : _pending) {
         TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Pending) continue;  // joined a sequence, or listed already
-        if (r.killed) {
+        if (r.hot->placement != TweenPlacement::Pending) continue;  // joined a sequence, or listed already
+        if (r.hot->Has(TweenFlag::Killed)) {
             Release(slot);
             continue;
         }
@@ -231,31 +212,92 @@ void TweenService::MergePending(UpdateType type) {
             _pending[kept++] = slot;
             continue;
         }
-        InsertInOrder(list, slot);
-        r.placement = PlacementOf(type);
+        InsertInOrder(list, r.hot);
+        r.hot->placement = PlacementOf(type);
     }
     _pending.resize(kept);
 }
 
 // New records go at the back; a record moved between update types goes back to its creation place.
-void TweenService::InsertInOrder(std::vector<uint32_t>& list, uint32_t slot) {
-    const uint64_t order = Rec(slot).order;
-    if (list.empty() || Rec(list.back()).order < order) {
-        list.push_back(slot);
+void TweenService::InsertInOrder(std::vector<TweenHot*>& list, TweenHot* hot) {
+    const uint64_t order = Rec(hot->slot).order;
+    if (list.empty() || Rec(list.back()->slot).order < order) {
+        list.push_back(hot);
         return;
     }
     const auto at = std::upper_bound(list.begin(), list.end(), order,
-                                     [this](uint64_t o, uint32_t s) { return o < Rec(s).order; });
-    list.insert(at, slot);
+                                     [this](uint64_t o, const TweenHot* h) { return o < Rec(h->slot).order; });
+    list.insert(at, hot);
 }
 
 void TweenService::MoveToUpdateType(TweenRecord& r, UpdateType type) {
     if (r.updateType == type) return;
     r.updateType = type;
-    if (!IsListed(r.placement)) return;  // pending ones are sorted in by their next merge; children follow their sequence
-    _dirty[ListIndex(r.placement)] = true;
-    r.placement = TweenPlacement::Pending;
+    if (!IsListed(r.hot->placement)) return;  // pending ones are sorted in by their next merge; children follow their sequence
+    _dirty[ListIndex(r.hot->placement)] = true;
+    r.hot->placement = TweenPlacement::Pending;
     _pending.push_back(r.slot);
+}
+
+// A loop of a plain tween ends inside this step and another loop follows: the end of the loop, the step
+// complete callback and the new loop's first position, as Advance plays them, without its general
+// cases. False, with nothing changed, when the last loop ends or the step passes more than one loop end.
+// position: the tween's position moved on by the step, at or past the end of its loop.
+bool TweenService::StepIntoNextLoop(TweenHot& h, float position) {
+    const float d = h.duration;
+    const float next = position - d;
+    if (!(d > 0.0f) || !(next < d)) return false;
+    TweenRecord& r = Rec(h.slot);
+    if (r.loops >= 0 && h.completedLoops + 1 >= std::max(1, r.loops)) return false;
+    h.position = position;
+    _stepping = &h;  // a Complete() from a callback waits until the step is over, as in RunAdvance
+    const bool yoyo = h.loopType == LoopType::Yoyo;
+    const bool incremental = h.loopType == LoopType::Incremental;
+    h.track.ApplyPresent(yoyo && (h.completedLoops & 1) != 0 ? 0.0f : 1.0f, incremental ? h.completedLoops : 0);
+    bool alive = !h.Has(TweenFlag::Killed);
+    if (alive) {
+        ++h.completedLoops;
+        h.position = next;
+        alive = Fire(r, r.extras->onStepComplete);
+    }
+    if (alive) {
+        float t = next / d;
+        if (yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
+        h.track.ApplyPresent(EaseEvaluate(h.ease, t), incremental ? h.completedLoops : 0);
+        if (!h.Has(TweenFlag::Killed)) FireUpdate(r);
+    }
+    _stepping = nullptr;
+    FinishPendingComplete(h);
+    return true;
+}
+
+// A Complete() asked for during the step runs now that it is over.
+void TweenService::FinishPendingComplete(TweenHot& h) {
+    if (!h.Has(TweenFlag::PendingComplete)) return;
+    h.Set(TweenFlag::PendingComplete, false);
+    TweenRecord& r = Rec(h.slot);
+    if (!h.Has(TweenFlag::Killed) && r.loops >= 0) RunAdvance(r, kToEnd);
+}
+
+// Most updates of most tweens only move a started value tween on inside its current loop, with no
+// callback due: that case alone, in a few steps and from the hot part only (and the end of a loop that
+// another follows, in StepIntoNextLoop). False, with nothing changed, for the other loop ends, which
+// Step then plays in full. The outcome is the same as Step's. For a tween that is listed here, not
+// killed, started, playing, not finished and without an update callback (with its link alive, if it has
+// one), and dt not negative.
+[[gnu::always_inline]] inline bool TweenService::StepWithinLoop(TweenHot& h, float dt) {
+    const float d = h.duration;
+    const float position = h.position + dt;
+    if (!(position < d)) return StepIntoNextLoop(h, position);
+    h.position = position;
+    float t = position / d;  // in [0, 1]
+    if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) t = 1.0f - t;
+    const float eased = h.ease == Ease::Linear ? t : EaseEvaluate(h.ease, t);  // linear is t itself on [0, 1]
+    _stepping = &h;  // a Complete() from the setter waits until it returns, as in Advance
+    h.track.ApplyPresent(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
+    _stepping = nullptr;
+    if (h.Has(TweenFlag::PendingComplete)) [[unlikely]] FinishPendingComplete(h);
+    return true;
 }
 
 void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
@@ -266,14 +308,37 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     if (_dirty[index]) Compact(index);
     MergePending(type);
     const TweenPlacement here = PlacementOf(type);
-    const std::vector<uint32_t>& list = _lists[index];
-    // Records made during the pass are pending, and kills only mark, so the list holds still.
+    const std::vector<TweenHot*>& list = _lists[index];
+    // Records made during the pass are pending, and kills only mark, so the list holds still (its storage
+    // may move when the pool grows, so it is indexed afresh each time).
     const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        TweenRecord& r = Rec(list[i]);
-        if (r.killed || r.placement != here) continue;
-        const float dt = r.ignoreTimeScale ? unscaledDt : scaledDt;
-        if (!StepWithinLoop(r, dt)) Step(r, dt);
+    // Which tweens StepWithinLoop takes, tested as one word: listed here, a value tween, started and not
+    // killed, paused, finished or with an update callback; linked ones check their link first.
+    constexpr uint16_t kGateFlags = TweenFlag::Killed | TweenFlag::Paused | TweenFlag::DelayDone |
+                                    TweenFlag::Finished | TweenFlag::HasOnUpdate | TweenFlag::Linked;
+    constexpr uint32_t kGateMask = TweenGate{TweenPlacement(0xFF), TweenKind(0xFF), kGateFlags}.Word();
+    const uint32_t plain = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone}.Word();
+    const uint32_t plainLinked = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone | TweenFlag::Linked}.Word();
+    // The pass reads the hot parts in order; a record's cold part only when its tween needs more than a
+    // step inside its loop.
+    if (scaledDt >= 0.0f && unscaledDt >= 0.0f) {
+        for (size_t i = 0; i < count; ++i) {
+            TweenHot& h = *list[i];
+            const float dt = (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt;
+            const uint32_t gate = TweenGate::Of(h) & kGateMask;
+            if (gate == plain || (gate == plainLinked && Rec(h.slot).extras->link.alive())) {
+                if (StepWithinLoop(h, dt)) continue;
+            } else if (h.placement != here || h.Has(TweenFlag::Killed)) {
+                continue;
+            }
+            Step(Rec(h.slot), dt);
+        }
+    } else {  // an odd step: all on the full path
+        for (size_t i = 0; i < count; ++i) {
+            TweenHot& h = *list[i];
+            if (h.placement != here || h.Has(TweenFlag::Killed)) continue;
+            Step(Rec(h.slot), (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt);
+        }
     }
     if (_dirty[index]) Compact(index);
     _updating = false;
@@ -282,9 +347,9 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
 void TweenService::Reset() {
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.placement == TweenPlacement::Child) continue;
-        if (!r.killed) {
-            r.killed = true;
+        if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child) continue;
+        if (!r.hot->Has(TweenFlag::Killed)) {
+            r.hot->Set(TweenFlag::Killed, true);
             NextGeneration(r);
         }
         Release(slot);
@@ -300,89 +365,67 @@ void TweenService::Reset() {
 
 // ---- playing
 
-// Most updates of most tweens only move a started value tween on inside its current loop, with no
-// callback due: that case alone, in a few steps. False, with nothing changed, for every other case, which
-// Step then plays in full. The outcome is the same as Step's.
-inline bool TweenService::StepWithinLoop(TweenRecord& r, float dt) {
-    if (r.kind != TweenKind::Value || !r.delayDone || r.finished || r.paused || r.linked || r.hasOnUpdate) return false;
-    const float d = r.duration;
-    const float position = r.position + dt;
-    if (!(position < d) || !(dt >= 0.0f)) return false;  // a loop ends (or an odd step): the full path
-    r.position = position;
-    float t = position / d;
-    if (r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0) t = 1.0f - t;
-    const float eased = r.ease == Ease::Linear && t > 0.0f && t < 1.0f ? t : EaseEvaluate(r.ease, t);
-    r.advancing = true;  // a Complete() from the setter waits until the setter returns, as in Advance
-    r.track.Apply(eased, r.loopType == LoopType::Incremental ? r.completedLoops : 0);
-    r.advancing = false;
-    if (r.pendingComplete) {
-        r.pendingComplete = false;
-        if (!r.killed && r.loops >= 0) RunAdvance(r, kToEnd);
-    }
-    return true;
-}
-
 void TweenService::Step(TweenRecord& r, float dt) {
-    if (r.linked && !r.extras->link.alive()) {
+    if (r.hot->Has(TweenFlag::Linked) && !r.extras->link.alive()) {
         KillRecord(r, false);
         return;
     }
-    if (r.paused) return;
+    if (r.hot->Has(TweenFlag::Paused)) return;
     RunAdvance(r, dt);
 }
 
 // Advance for a tween that is not inside a sequence; a Complete() asked for from its own callbacks runs
 // once the advance has unwound.
 void TweenService::RunAdvance(TweenRecord& r, float dt) {
-    r.advancing = true;
+    r.hot->Set(TweenFlag::Advancing, true);
     Advance(r, dt);
-    while (r.pendingComplete && !r.killed && r.loops >= 0) {
-        r.pendingComplete = false;
+    while (r.hot->Has(TweenFlag::PendingComplete) && !r.hot->Has(TweenFlag::Killed) && r.loops >= 0) {
+        r.hot->Set(TweenFlag::PendingComplete, false);
         Advance(r, kToEnd);
     }
-    r.pendingComplete = false;
-    r.advancing = false;
+    r.hot->Set(TweenFlag::PendingComplete, false);
+    r.hot->Set(TweenFlag::Advancing, false);
 }
 
 // Moves a tween dt seconds on: delay, start, loops, completion, with their callbacks. Returns early
 // whenever a callback has killed the tween (or its sequence).
 void TweenService::Advance(TweenRecord& r, float dt) {
-    if (r.finished) return;
-    if (!r.delayDone) {
+    if (r.hot->Has(TweenFlag::Finished)) return;
+    if (!r.hot->Has(TweenFlag::DelayDone)) {
         r.delayElapsed += dt;
         if (r.delayElapsed < r.delay) return;
         dt = r.delayElapsed - r.delay;  // what is left of this update plays in the first loop
         r.delayElapsed = r.delay;
-        r.delayDone = true;
+        r.hot->Set(TweenFlag::DelayDone, true);
         if (!r.captured) {
             r.captured = true;
             Capture(r);
             if (!Fire(r, r.extras->onStart)) return;
         }
     }
-    const float d = r.duration;
-    r.position += dt;
-    if (r.loops < 0 && d > 0.0f && r.position - d == r.position) {
-        r.position = std::fmod(r.position, d);  // a step so long that whole loops vanish in rounding
+    const float d = r.hot->duration;
+    r.hot->position += dt;
+    if (r.loops < 0 && d > 0.0f && r.hot->position - d == r.hot->position) {
+        r.hot->position = std::fmod(r.hot->position, d);  // a step so long that whole loops vanish in rounding
     }
     for (;;) {
-        const bool backward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
-        if (d > 0.0f && r.position < d) {
-            if (!Show(r, r.position, backward, true)) return;
+        const bool backward = r.hot->loopType == LoopType::Yoyo && (r.hot->completedLoops & 1) != 0;
+        if (d > 0.0f && r.hot->position < d) {
+            if (!Show(r, r.hot->position, backward, true)) return;
             break;
         }
         if (!Show(r, d, backward, true)) return;  // the exact end of this loop
-        ++r.completedLoops;
-        r.position = d > 0.0f ? r.position - d : 0.0f;
-        if (r.loops >= 0 && r.completedLoops >= std::max(1, r.loops)) {
-            r.position = 0.0f;
+        ++r.hot->completedLoops;
+        r.hot->position = d > 0.0f ? r.hot->position - d : 0.0f;
+        if (r.loops >= 0 && r.hot->completedLoops >= std::max(1, r.loops)) {
+            r.hot->position = 0.0f;
             if (!FireUpdate(r) || !Fire(r, r.extras->onStepComplete) || !Fire(r, r.extras->onComplete)) return;
             Finish(r);
             return;
         }
         if (!Fire(r, r.extras->onStepComplete)) return;
-        const bool nextBackward = r.loopType == LoopType::Yoyo && (r.completedLoops & 1) != 0;
-        if (r.kind == TweenKind::Sequence && !nextBackward && !BeginForwardLoop(r)) return;
+        const bool nextBackward = r.hot->loopType == LoopType::Yoyo && (r.hot->completedLoops & 1) != 0;
+        if (r.hot->kind == TweenKind::Sequence && !nextBackward && !BeginForwardLoop(r)) return;
         if (d <= 0.0f && r.loops < 0) break;  // empty loops for ever: one per update
     }
     FireUpdate(r);
@@ -391,18 +434,18 @@ void TweenService::Advance(TweenRecord& r, float dt) {
 // Puts the tween where it is at position seconds into its current loop (played backwards on a Yoyo's
 // odd loops). fire: whether a sequence fires the callbacks it passes. False if a callback killed it.
 bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire) {
-    const float d = r.duration;
-    switch (r.kind) {
+    const float d = r.hot->duration;
+    switch (r.hot->kind) {
     case TweenKind::Value: {
         float t = d > 0.0f ? position / d : 1.0f;
         if (backward) t = 1.0f - t;
-        const float eased = EaseEvaluate(r.ease, t);
-        const int loop = r.loopType == LoopType::Incremental ? r.completedLoops : 0;
-        r.track.Apply(eased, loop);
+        const float eased = EaseEvaluate(r.hot->ease, t);
+        const int loop = r.hot->loopType == LoopType::Incremental ? r.hot->completedLoops : 0;
+        r.hot->track.Apply(eased, loop);
         return !Halted(r);
     }
     case TweenKind::Call: {
-        const CallTrack* call = r.track.As<CallTrack>();
+        const CallTrack* call = r.hot->track.As<CallTrack>();
         if (fire && position >= d && call && call->callback) {
             call->callback();
             return !Halted(r);
@@ -414,7 +457,7 @@ bool TweenService::Show(TweenRecord& r, float position, bool backward, bool fire
     return true;
 }
 
-void TweenService::Capture(TweenRecord& r) { r.track.Capture(r.extras->getter, r.relative); }
+void TweenService::Capture(TweenRecord& r) { r.hot->track.Capture(r.extras->getter, r.relative); }
 
 bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
     if (callback) callback();
@@ -423,14 +466,14 @@ bool TweenService::Fire(TweenRecord& r, const std::function<void()>& callback) {
 
 // The per-update callback, read from the cold part only when there is one.
 bool TweenService::FireUpdate(TweenRecord& r) {
-    if (r.hasOnUpdate) return Fire(r, r.extras->onUpdate);
+    if (r.hot->Has(TweenFlag::HasOnUpdate)) return Fire(r, r.extras->onUpdate);
     return !Halted(r);
 }
 
 // The last loop has ended: a tween on its own goes away, one inside a sequence waits for the next loop.
 void TweenService::Finish(TweenRecord& r) {
-    if (r.placement == TweenPlacement::Child) {
-        r.finished = true;
+    if (r.hot->placement == TweenPlacement::Child) {
+        r.hot->Set(TweenFlag::Finished, true);
         return;
     }
     KillRecord(r, true);
@@ -440,7 +483,7 @@ void TweenService::Finish(TweenRecord& r) {
 
 TweenRecord* TweenService::ChildOf(const SequenceEntry& e) const {
     TweenRecord& c = Rec(e.slot);
-    return c.generation == e.generation && !c.killed ? &c : nullptr;
+    return c.generation == e.generation && !c.hot->Has(TweenFlag::Killed) ? &c : nullptr;
 }
 
 bool TweenService::Drive(TweenRecord& s, float to, bool fire) {
@@ -469,7 +512,7 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
             e.done = true;
             continue;
         }
-        if (c->linked && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
             KillRecord(*c, false);
             e.done = true;
             continue;
@@ -498,7 +541,7 @@ bool TweenService::DriveBackward(TweenRecord& s, float to) {
         if (!e.IsTween() || !e.touched) continue;
         TweenRecord* c = ChildOf(e);
         if (!c) continue;
-        if (c->linked && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
             KillRecord(*c, false);
             continue;
         }
@@ -538,13 +581,13 @@ bool TweenService::BeginForwardLoop(TweenRecord& s) {
 
 // A tween inside a sequence back to before its delay, showing its start value (if it ever started).
 bool TweenService::Rewind(TweenRecord& c) {
-    c.finished = false;
-    c.delayDone = false;
+    c.hot->Set(TweenFlag::Finished, false);
+    c.hot->Set(TweenFlag::DelayDone, false);
     c.delayElapsed = 0.0f;
-    c.completedLoops = 0;
-    c.position = 0.0f;
+    c.hot->completedLoops = 0;
+    c.hot->position = 0.0f;
     if (!c.captured) return true;
-    if (c.kind == TweenKind::Sequence) return BeginForwardLoop(c);
+    if (c.hot->kind == TweenKind::Sequence) return BeginForwardLoop(c);
     return Show(c, 0.0f, false, false);
 }
 
@@ -552,47 +595,47 @@ bool TweenService::Rewind(TweenRecord& c) {
 // have started before (the sequence only jumps back over tweens it has played).
 bool TweenService::Goto(TweenRecord& c, float local) {
     if (!c.captured) return true;
-    c.finished = false;
+    c.hot->Set(TweenFlag::Finished, false);
     if (local < c.delay) {
         c.delayElapsed = std::max(0.0f, local);
-        c.delayDone = false;
-        c.completedLoops = 0;
-        c.position = 0.0f;
+        c.hot->Set(TweenFlag::DelayDone, false);
+        c.hot->completedLoops = 0;
+        c.hot->position = 0.0f;
         return Show(c, 0.0f, false, false);
     }
     c.delayElapsed = c.delay;
-    c.delayDone = true;
+    c.hot->Set(TweenFlag::DelayDone, true);
     const int loops = std::max(1, c.loops);
-    const float d = c.duration;
+    const float d = c.hot->duration;
     const bool atEnd = local >= SpanOf(c) || d <= 0.0f;
     const float t = local - c.delay;
     // Incremental tweens are placed by their loop index, so the loop shown is the one counted.
     const int loop = atEnd ? loops - 1 : std::min(static_cast<int>(t / d), loops - 1);
     const float position = atEnd ? d : std::min(t - static_cast<float>(loop) * d, d);
-    c.completedLoops = loop;
-    c.position = position;
-    const bool ok = Show(c, position, c.loopType == LoopType::Yoyo && (loop & 1) != 0, false);
+    c.hot->completedLoops = loop;
+    c.hot->position = position;
+    const bool ok = Show(c, position, c.hot->loopType == LoopType::Yoyo && (loop & 1) != 0, false);
     if (atEnd) {
-        c.finished = true;
-        c.completedLoops = loops;
-        c.position = 0.0f;
+        c.hot->Set(TweenFlag::Finished, true);
+        c.hot->completedLoops = loops;
+        c.hot->position = 0.0f;
     }
     return ok;
 }
 
 bool TweenService::Placeable(const TweenRecord& s) const {
-    return s.kind == TweenKind::Sequence && !s.captured && !s.delayDone;
+    return s.hot->kind == TweenKind::Sequence && !s.captured && !s.hot->Has(TweenFlag::DelayDone);
 }
 
 // Takes a tween into a sequence at `at` seconds. It must be new (never started) and in no sequence, and
 // must not contain the sequence itself.
 bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
-    if (!Placeable(s) || &s == &c || c.placement == TweenPlacement::Child || c.captured) return false;
+    if (!Placeable(s) || &s == &c || c.hot->placement == TweenPlacement::Child || c.captured) return false;
     for (uint32_t p = s.parent; p != kNoTweenSlot; p = Rec(p).parent) {
         if (p == c.slot) return false;
     }
-    if (IsListed(c.placement)) _dirty[ListIndex(c.placement)] = true;
-    c.placement = TweenPlacement::Child;
+    if (IsListed(c.hot->placement)) _dirty[ListIndex(c.hot->placement)] = true;
+    c.hot->placement = TweenPlacement::Child;
     c.parent = s.slot;
     c.delayElapsed = 0.0f;
     if (c.loops < 0) c.loops = 1;
@@ -605,32 +648,35 @@ bool TweenService::Adopt(TweenRecord& s, TweenRecord& c, float at) {
                                         [](float t, const SequenceEntry& e) { return t < e.at; });
     s.extras->entries.insert(place, std::move(entry));
     s.extras->lastStart = std::max(0.0f, at);
-    s.duration = std::max(s.duration, s.extras->lastStart + SpanOf(c));
+    s.hot->duration = std::max(s.hot->duration, s.extras->lastStart + SpanOf(c));
     return true;
 }
 
 // ---- ending
 
+// On the call stack: in Advance, or in its setter in StepWithinLoop.
+bool TweenService::Advancing(const TweenRecord& r) const { return r.hot->Has(TweenFlag::Advancing) || r.hot == _stepping; }
+
 void TweenService::KillRecord(TweenRecord& r, bool fireOnKill) {
-    if (r.killed) return;
-    r.killed = true;
+    if (r.hot->Has(TweenFlag::Killed)) return;
+    r.hot->Set(TweenFlag::Killed, true);
     NextGeneration(r);
-    if (IsListed(r.placement)) _dirty[ListIndex(r.placement)] = true;
+    if (IsListed(r.hot->placement)) _dirty[ListIndex(r.hot->placement)] = true;
     if (fireOnKill && r.extras->onKill) r.extras->onKill();
 }
 
 void TweenService::KillRecord(TweenRecord& r, bool complete, bool fireOnKill) {
-    if (complete && r.loops >= 0 && r.placement != TweenPlacement::Child) {
+    if (complete && r.loops >= 0 && r.hot->placement != TweenPlacement::Child) {
         CompleteRecord(r);
-        if (r.advancing) return;  // completes, then dies, when its advance unwinds
+        if (Advancing(r)) return;  // completes, then dies, when its advance unwinds
     }
     KillRecord(r, fireOnKill);
 }
 
 void TweenService::CompleteRecord(TweenRecord& r) {
-    if (r.killed || r.placement == TweenPlacement::Child || r.loops < 0) return;
-    if (r.advancing) {
-        r.pendingComplete = true;
+    if (r.hot->Has(TweenFlag::Killed) || r.hot->placement == TweenPlacement::Child || r.loops < 0) return;
+    if (Advancing(r)) {
+        r.hot->Set(TweenFlag::PendingComplete, true);
         return;
     }
     RunAdvance(r, kToEnd);
@@ -643,7 +689,7 @@ int TweenService::Kill(int id, bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || !r.hasId || r.extras->id != id || r.order >= before || Halted(r)) continue;
+        if (r.hot->placement == TweenPlacement::Free || !r.hasId || r.extras->id != id || r.order >= before || Halted(r)) continue;
         KillRecord(r, complete, true);
         ++n;
     }
@@ -656,7 +702,7 @@ int TweenService::KillTarget(const void* target, bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.extras->target != target || r.order >= before || Halted(r)) continue;
+        if (r.hot->placement == TweenPlacement::Free || r.extras->target != target || r.order >= before || Halted(r)) continue;
         KillRecord(r, complete, true);
         ++n;
     }
@@ -668,7 +714,7 @@ int TweenService::KillAll(bool complete) {
     int n = 0;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         TweenRecord& r = Rec(slot);
-        if (r.placement == TweenPlacement::Free || r.placement == TweenPlacement::Child || r.killed ||
+        if (r.hot->placement == TweenPlacement::Free || r.hot->placement == TweenPlacement::Child || r.hot->Has(TweenFlag::Killed) ||
             r.order >= before)
             continue;
         KillRecord(r, complete, true);
@@ -680,7 +726,7 @@ int TweenService::KillAll(bool complete) {
 bool TweenService::IsTweening(int id) const {
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.hasId && r.extras->id == id && !Halted(r)) return true;
+        if (r.hot->placement != TweenPlacement::Free && r.hasId && r.extras->id == id && !Halted(r)) return true;
     }
     return false;
 }
@@ -689,7 +735,7 @@ bool TweenService::IsTweening(const void* target) const {
     if (!target) return false;
     for (uint32_t slot = 0; slot < PoolSize(); ++slot) {
         const TweenRecord& r = Rec(slot);
-        if (r.placement != TweenPlacement::Free && r.extras->target == target && !Halted(r)) return true;
+        if (r.hot->placement != TweenPlacement::Free && r.extras->target == target && !Halted(r)) return true;
     }
     return false;
 }

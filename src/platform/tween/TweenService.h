@@ -1,6 +1,7 @@
 #pragma once
 #include "Sequence.h"
 #include "Tween.h"
+#include "TweenTrack.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -12,6 +13,8 @@
 
 struct SequenceEntry;
 struct TweenExtras;
+struct TweenHot;
+struct TweenRecord;
 enum class TweenKind : uint8_t;
 
 // The value types a getter may return, mapped to the type the tween runs on (glm results and doubles
@@ -42,6 +45,12 @@ using TweenValueOf = typename TweenValueTraits<std::remove_cvref_t<std::invoke_r
 //   only marked, no other tween is skipped or advanced twice, and records go back to the pool outside the
 //   pass. The exceptions: Reset() and destroying the service, and replacing a callback from inside itself.
 // - Records are pooled; an update allocates nothing once the pool and lists have grown to the game's peak.
+//
+// Cost: an update walks each listed tween's hot part (64 bytes: timing, flags, ease and the track with its
+// setter), in creation order, and reads the cold record only at loop ends, delays, callbacks and links.
+// A setter given to To() is kept as it is: a lambda capturing a pointer or two sits in the hot part and
+// is called directly; a std::function, or a value tween's onUpdate, sits in the cold part, one more cache
+// line per update.
 class TweenService {
 public:
     TweenService();
@@ -51,12 +60,17 @@ public:
 
     // Drives setter from getter's value when the tween starts (after its delay) to endValue over
     // duration seconds. The value type is the getter's: float, int (written rounded), Vector2, Vector3,
-    // Color or Quaternion (slerped). A duration of 0 lands on endValue in its first update.
+    // Color or Quaternion (slerped). A duration of 0 lands on endValue in its first update. The setter
+    // is kept as it is given (a lambda capturing a pointer or two is called directly by the update).
     template <class Getter, class Setter>
     Tween To(Getter getter, Setter setter, TweenValueOf<Getter> endValue, float duration) {
         using V = TweenValueOf<Getter>;
-        return Create(std::function<V()>(std::move(getter)), std::function<void(V)>(std::move(setter)),
-                      static_cast<V>(endValue), duration);
+        using Track = ValueTrack<V, TweenSetterFor<V, Setter>>;
+        using Stored = typename Track::Stored;
+        TweenRecord& r = AcquireValue(duration, TweenGetter(std::function<V()>(std::move(getter))));
+        TrackOf(r).template Emplace<Track>(LargeRoomOf(r), TweenSetterFor<V, Setter>(std::move(setter)), Stored{},
+                                           static_cast<Stored>(static_cast<V>(endValue)));
+        return TweenOf(r);
     }
 
     // From an explicit start value: onUpdate receives each new value.
@@ -102,21 +116,17 @@ private:
     template <class> friend class TweenHandle;
     friend class Sequence;
 
-    Tween Create(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    Tween Create(std::function<int()> getter, std::function<void(int)> setter, int end, float duration);
-    Tween Create(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
-                 float duration);
-    Tween Create(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
-                 float duration);
-    Tween Create(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
-    Tween Create(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
-                 float duration);
-    template <class T, class Stored>
-    Tween CreateValue(std::function<T()> getter, std::function<void(T)> setter, Stored start, Stored end,
-                      float duration);
+    // Making value tweens: a record with its duration and getter, then its track in place.
+    TweenRecord& AcquireValue(float duration, TweenGetter getter);
+    static TweenTrack& TrackOf(TweenRecord& r);
+    static void* LargeRoomOf(TweenRecord& r);
+    Tween TweenOf(const TweenRecord& r);
+    template <class T>
+    Tween CreateValue(T start, T end, float duration, std::function<void(T)> setter);
 
     // Pool.
     TweenRecord& Rec(uint32_t slot) const;
+    TweenHot& Hot(uint32_t slot) const;
     TweenRecord& Acquire(TweenKind kind);
     void Grow();
     void Release(uint32_t slot);
@@ -127,11 +137,13 @@ private:
     // Lists.
     void Compact(int list);
     void MergePending(UpdateType type);
-    void InsertInOrder(std::vector<uint32_t>& list, uint32_t slot);
+    void InsertInOrder(std::vector<TweenHot*>& list, TweenHot* hot);
     void MoveToUpdateType(TweenRecord& r, UpdateType type);
 
     // Playing.
-    bool StepWithinLoop(TweenRecord& r, float dt);
+    bool StepWithinLoop(TweenHot& h, float dt);
+    bool StepIntoNextLoop(TweenHot& h, float position);
+    void FinishPendingComplete(TweenHot& h);
     void Step(TweenRecord& r, float dt);
     void RunAdvance(TweenRecord& r, float dt);
     void Advance(TweenRecord& r, float dt);
@@ -156,17 +168,22 @@ private:
     void KillRecord(TweenRecord& r, bool fireOnKill);
     void KillRecord(TweenRecord& r, bool complete, bool fireOnKill);
     void CompleteRecord(TweenRecord& r);
+    bool Advancing(const TweenRecord& r) const;
 
     static constexpr uint32_t kChunkBits = 8;  // 256 records per chunk: chunks never move, records stay put
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
+    // Chunk for chunk: the records, their extras and their hot parts (what an update streams through).
+    // The hot parts go first when the service is destroyed: a large track lives in its record's room.
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
-    std::vector<std::unique_ptr<TweenExtras[]>> _extras;  // chunk for chunk beside _chunks
+    std::vector<std::unique_ptr<TweenExtras[]>> _extras;
+    std::vector<std::unique_ptr<TweenHot[]>> _hot;
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
-    std::vector<uint32_t> _lists[2];    // Normal, Fixed: slots in creation order
+    std::vector<TweenHot*> _lists[2];   // Normal, Fixed: hot parts in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type
     bool _dirty[2] = {false, false};    // a list holds killed or moved records
     bool _updating = false;
+    const TweenHot* _stepping = nullptr;  // whose setter StepWithinLoop is in
     uint64_t _nextOrder = 1;
     uint32_t _nextShakeSeed = 1;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 // How a tween reads, interpolates and writes its value. A track lives inside a pooled tween record and is
@@ -29,15 +30,19 @@ struct NoTweenSpin {};
 using TweenGetter = std::variant<std::monostate, std::function<float()>, std::function<int()>, std::function<Vector2()>,
                                  std::function<Vector3()>, std::function<Color()>, std::function<Quaternion()>>;
 
-template <class T>
+// Setter: the caller's own function object, stored in place so that applying the track calls it directly;
+// a std::function<void(T)> when it is too big for a record (see TweenSetterFor).
+template <class T, class SetterType = std::function<void(T)>>
 struct ValueTrack {
     using Stored = typename TweenStorage<T>::type;
+    using Setter = SetterType;
 
-    std::function<void(T)> setter;  // first: the setter and the ends are what every update reads
     Stored start{};
     Stored end{};
-    Stored change{};  // end - start, what an Incremental loop adds
     [[no_unique_address]] std::conditional_t<std::is_same_v<T, Quaternion>, TweenSpin, NoTweenSpin> spin{};
+    Setter setter;
+
+    ValueTrack(Setter s, Stored from, Stored to) : start(from), end(to), setter(std::move(s)) {}
 
     // Reads the start value (unless given) when the tween starts; relative ends are offsets from it.
     void Capture(const TweenGetter& getter, bool relative) {
@@ -49,14 +54,13 @@ struct ValueTrack {
             const float s = std::sqrt(std::max(0.0f, 1.0f - turn.w * turn.w));
             spin.radians = 2.0f * std::acos(Mathf::Clamp(turn.w, -1.0f, 1.0f));
             spin.axis = s > 1e-6f ? Vector3(turn.x / s, turn.y / s, turn.z / s) : Vector3::up();
-        } else {
-            if (relative) end = Stored(start + end);
-            change = Stored(end - start);
+        } else if (relative) {
+            end = Stored(start + end);
         }
     }
 
-    // eased: eased progress in the current loop; loop: how many whole changes an Incremental tween has
-    // added (0 otherwise). The ends are exact: eased 0 gives start, eased 1 gives end.
+    // eased: eased progress in the current loop; loop: how many whole changes (end - start) an
+    // Incremental tween has added (0 otherwise). The ends are exact: eased 0 gives start, eased 1 gives end.
     Stored At(float eased, int loop) const {
         if constexpr (std::is_same_v<T, Quaternion>) {
             if (loop == 0) {
@@ -67,13 +71,17 @@ struct ValueTrack {
             return start * Quaternion(glm::angleAxis(spin.radians * (static_cast<float>(loop) + eased),
                                                      static_cast<const glm::vec3&>(spin.axis)));
         } else {
-            Stored v = eased == 0.0f ? start : (eased == 1.0f ? end : Stored(start + (end - start) * eased));
-            if (loop != 0) v = Stored(v + change * static_cast<float>(loop));
+            // Inside the ends first: the common case in one test.
+            Stored v = eased > 0.0f && eased < 1.0f ? Stored(start + (end - start) * eased)
+                       : eased == 0.0f              ? start
+                       : eased == 1.0f              ? end
+                                                    : Stored(start + (end - start) * eased);
+            if (loop != 0) v = Stored(v + Stored(end - start) * static_cast<float>(loop));
             return v;
         }
     }
 
-    void Apply(float eased, int loop) const {
+    void Apply(float eased, int loop) {
         if constexpr (std::is_same_v<T, int>) {
             setter(Mathf::RoundToInt(At(eased, loop)));
         } else {
@@ -96,7 +104,7 @@ struct ShakeTrack {
     void Capture(const TweenGetter& getter, bool) {
         if (const auto* g = std::get_if<std::function<Vector3()>>(&getter); g != nullptr && *g) start = (*g)();
     }
-    void Apply(float eased, int) const { setter(Vector3(start + Offset(eased))); }
+    void Apply(float eased, int) { setter(Vector3(start + Offset(eased))); }
 
     Vector3 Offset(float t) const {
         t = Mathf::Clamp01(t);
@@ -135,61 +143,94 @@ struct CallTrack {
     std::function<void()> callback;
 
     void Capture(const TweenGetter&, bool) {}
-    void Apply(float, int) const {}
+    void Apply(float, int) {}
 };
 
-// One of the tracks above, held in place inside the record (no allocation, records never move) with the
-// two operations an update needs reached through one pointer, so the update touches only the record's
-// first cache lines.
+// One of the tracks above, held in place (no allocation, records never move) with the operations an
+// update needs reached through one pointer. A small track (a float, int, Vector2, Vector3 or Color with a
+// setter of a pointer or two) lives inside the track itself, in the record's hot part, so that an update
+// reads a single cache line; a larger one lives in the record's cold part, in the room the service gives
+// it, and the track keeps its address.
 class TweenTrack {
 public:
-    static constexpr size_t kSize = 96;  // the largest track: a rotation's
+    static constexpr size_t kInlineSize = 32;
+    static constexpr size_t kInlineAlign = 8;
+    static constexpr size_t kLargeSize = 96;  // the room beside a record: the largest track, a rotation's
+    static constexpr size_t kLargeAlign = 16;
+
+    template <class Track>
+    static constexpr bool kFitsInline = sizeof(Track) <= kInlineSize && alignof(Track) <= kInlineAlign;
+    template <class Track>
+    static constexpr bool kFits = kFitsInline<Track> || (sizeof(Track) <= kLargeSize && alignof(Track) <= kLargeAlign);
 
     TweenTrack() = default;
     ~TweenTrack() { Reset(); }
     TweenTrack(const TweenTrack&) = delete;
     TweenTrack& operator=(const TweenTrack&) = delete;
 
-    template <class Track>
-    Track& Emplace() {
-        static_assert(sizeof(Track) <= kSize && alignof(Track) <= kAlign);
+    // large: kLargeSize bytes aligned to kLargeAlign, used when the track does not fit inline.
+    template <class Track, class... Args>
+    Track& Emplace(void* large, Args&&... args) {
+        static_assert(kFits<Track>);
         Reset();
-        Track* t = new (_storage) Track();
+        Track* t;
+        if constexpr (kFitsInline<Track>) {
+            t = new (_inline) Track(std::forward<Args>(args)...);
+        } else {
+            t = new (large) Track(std::forward<Args>(args)...);
+            new (_inline) void*(t);
+        }
         _ops = &kOps<Track>;
         return *t;
     }
     template <class Track>
     Track* As() {
-        return _ops == &kOps<Track> ? std::launder(reinterpret_cast<Track*>(_storage)) : nullptr;
+        return _ops == &kOps<Track> ? Data<Track>(_inline) : nullptr;
     }
     bool empty() const { return _ops == nullptr; }
 
-    void Apply(float eased, int loop) const {
-        if (_ops != nullptr) _ops->apply(_storage, eased, loop);
+    void Apply(float eased, int loop) {
+        if (_ops != nullptr) _ops->apply(_inline, eased, loop);
     }
+    void ApplyPresent(float eased, int loop) { _ops->apply(_inline, eased, loop); }  // !empty()
     void Capture(const TweenGetter& getter, bool relative) {
-        if (_ops != nullptr) _ops->capture(_storage, getter, relative);
+        if (_ops != nullptr) _ops->capture(_inline, getter, relative);
     }
     void Reset() {
         if (_ops == nullptr) return;
-        _ops->destroy(_storage);
+        _ops->destroy(_inline);
         _ops = nullptr;
     }
 
 private:
-    static constexpr size_t kAlign = 16;
     struct Ops {
-        void (*apply)(const void*, float, int);
+        void (*apply)(void*, float, int);
         void (*capture)(void*, const TweenGetter&, bool);
         void (*destroy)(void*);
     };
+    // Where the track is, from the track's inline room: there, or at the address kept there.
+    template <class Track>
+    static Track* Data(void* room) {
+        if constexpr (kFitsInline<Track>) {
+            return std::launder(reinterpret_cast<Track*>(room));
+        } else {
+            return static_cast<Track*>(*std::launder(reinterpret_cast<void**>(room)));
+        }
+    }
     template <class Track>
     static constexpr Ops kOps{
-        [](const void* t, float eased, int loop) { static_cast<const Track*>(t)->Apply(eased, loop); },
-        [](void* t, const TweenGetter& getter, bool relative) { static_cast<Track*>(t)->Capture(getter, relative); },
-        [](void* t) { static_cast<Track*>(t)->~Track(); },
+        [](void* room, float eased, int loop) { Data<Track>(room)->Apply(eased, loop); },
+        [](void* room, const TweenGetter& getter, bool relative) { Data<Track>(room)->Capture(getter, relative); },
+        [](void* room) { Data<Track>(room)->~Track(); },
     };
 
     const Ops* _ops = nullptr;
-    alignas(kAlign) unsigned char _storage[kSize];
+    alignas(kInlineAlign) unsigned char _inline[kInlineSize];
 };
+
+// The setter type a value track of T keeps for Setter: Setter itself when it fits a record and takes a T,
+// else a std::function<void(T)> made from it.
+template <class T, class Setter>
+using TweenSetterFor = std::conditional_t<std::is_invocable_v<Setter&, T> && std::is_move_constructible_v<Setter> &&
+                                              TweenTrack::kFits<ValueTrack<T, Setter>>,
+                                          Setter, std::function<void(T)>>;
