@@ -281,6 +281,13 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
             l.below = static_cast<float>(_text.LineHeight(px) - _text.Ascent(px)) * local.y;
         }
     };
+    const Color outline = WithAlpha(label.outlineColor, node.alpha);
+    // The ring's width in whole pixels of the font: at least one, so a thin rim at a small scale still shows.
+    const int rimPixels = outline.a > 0.0f && label.outlineWidth > 0.0f
+                              ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * canvasScale)))
+                              : 0;
+    const TextStyle glyphs{label.bold, 0};
+    const TextStyle rim{label.bold, rimPixels};
     for (const TextRun& run : _runs) {
         if (run.kind == TextRun::Kind::LineBreak) {
             closeLine(run.size);
@@ -290,11 +297,16 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
         Piece p;
         if (run.kind == TextRun::Kind::Text) {
             const int px = pixelSize(run.size);
-            p.texture = _text.Render(run.text, px, Color::white());
+            p.texture = _text.Render(run.text, px, Color::white(), glyphs);
             if (p.texture.texture == 0) continue;
             p.width = static_cast<float>(p.texture.width) * local.x;
             p.height = static_cast<float>(p.texture.height) * local.y;
             p.ascent = static_cast<float>(_text.Ascent(px)) * local.y;
+            if (rimPixels > 0) {
+                p.rim = _text.Render(run.text, px, Color::white(), rim);
+                p.rimWidth = static_cast<float>(p.rim.width) * local.x;
+                p.rimHeight = static_cast<float>(p.rim.height) * local.y;
+            }
         } else {
             const float side = run.size * canvasScale;
             p.sprite = run.sprite;
@@ -318,7 +330,7 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
     const int column = static_cast<int>(label.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(label.alignment) / 3;     // 0 top, 1 middle, 2 bottom
     const float blockTop = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.y + total;
-    auto place = [&](Vector2 offset, const Color& tint, bool sprites) {
+    auto place = [&](Vector2 offset, const Color& tint, Pass pass) {
         float top = blockTop + offset.y;
         for (const Line& l : _lines) {
             const float baseline = top - l.above;
@@ -328,11 +340,21 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
                 Shape s;
                 if (p.sprite >= 0) {
                     s.rect = Rect(x, baseline + p.ascent - p.height, p.width, p.height);
-                    if (sprites) Quad(s.rect, _atlas.UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
+                    if (pass == Pass::Glyphs) Quad(s.rect, _atlas.UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
                 } else {
                     // Whole pixels keep the glyphs as sharp as SDL_ttf drew them; texture rows run top-down.
-                    s.rect = Rect(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
-                    Quad(s.rect, Rect(0, 1, 1, -1), tint, p.texture.texture, s);
+                    const Rect glyphRect(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
+                    const bool rimmed = p.rim.texture != 0 && pass != Pass::Glyphs;
+                    if (rimmed) {
+                        // The ring is centred on the glyphs; its size is the glyphs' plus twice its width.
+                        s.rect = Rect(glyphRect.x - std::round((p.rimWidth - p.width) * 0.5f),
+                                      glyphRect.y - std::round((p.rimHeight - p.height) * 0.5f), p.rimWidth, p.rimHeight);
+                        Quad(s.rect, Rect(0, 1, 1, -1), tint, p.rim.texture, s);
+                    }
+                    if (pass != Pass::Rim) {
+                        s.rect = glyphRect;
+                        Quad(s.rect, Rect(0, 1, 1, -1), tint, p.texture.texture, s);
+                    }
                 }
                 x += p.width;
             }
@@ -340,8 +362,11 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
         }
     };
     const Color shadow = WithAlpha(label.shadowColor, node.alpha);
-    if (shadow.a > 0.0f) place(Vector2(label.shadowOffset.x * node.placement.scale.x, label.shadowOffset.y * node.placement.scale.y), shadow, false);
-    place(Vector2(0.0f, 0.0f), color, true);
+    if (shadow.a > 0.0f) {
+        place(Vector2(label.shadowOffset.x * node.placement.scale.x, label.shadowOffset.y * node.placement.scale.y), shadow, Pass::Shadow);
+    }
+    if (rimPixels > 0) place(Vector2(0.0f, 0.0f), outline, Pass::Rim);
+    place(Vector2(0.0f, 0.0f), color, Pass::Glyphs);
 }
 
 void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {

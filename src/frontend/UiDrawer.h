@@ -24,7 +24,9 @@ struct UINode;
 // Labels are laid out from RichText runs: each text run is a line of the TextRenderer drawn white and
 // tinted, at the font size × the canvas's scale factor, rounded to whole pixels; local scales on the way
 // scale the drawn quads, not the font, so a scale tween costs no new text. Runs of a line share a
-// baseline; "<sprite=N>" is an atlas sprite one em square on that baseline.
+// baseline; "<sprite=N>" is an atlas sprite one em square on that baseline. A label is drawn in up to
+// three passes, each over the one before: its shadow (offset), its outline (the TextRenderer's ring,
+// centred on each run) and its glyphs.
 //
 // Quads are batched until the texture changes. Steady frames allocate nothing: the batch and run lists
 // keep their capacity and text lines come from the TextRenderer's cache.
@@ -61,9 +63,12 @@ private:
     };
     struct Piece {            // one run of a label, measured
         TextTexture texture;  // text runs
+        TextTexture rim;      // text runs of an outlined label: the ring drawn under the glyphs
         int sprite = -1;      // sprite runs
         float width = 0, height = 0, ascent = 0;  // pixels, scaled
+        float rimWidth = 0, rimHeight = 0;        // pixels, scaled: the ring's quad, centred on the glyphs'
     };
+    enum class Pass { Shadow, Rim, Glyphs };
     struct Line {
         size_t first = 0, count = 0;  // pieces
         float width = 0, above = 0, below = 0;
