@@ -76,7 +76,7 @@ Rect Fitted(const Rect& r, float side) {
 
 UiDrawer::~UiDrawer() { Shutdown(); }
 
-bool UiDrawer::Init() {
+bool UiDrawer::Init(AtlasTiming timing) {
     Shutdown();
     _error.clear();
     if (!_program.Build("ui", kVertex, kFragment)) {
@@ -112,16 +112,18 @@ bool UiDrawer::Init() {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
+    // A white texel stands in for the atlas until it is painted: plain-colour quads draw from it alike.
     glGenTextures(1, &_atlasTexture);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    const uint8_t white[4] = {255, 255, 255, 255};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas.width(), _atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
+    _atlas = nullptr;
+    _atlasDue = false;
+    if (timing == AtlasTiming::AtInit) LoadAtlas();
 
     _vertices.reserve(kMaxQuads * 4);
     _runs.reserve(16);
@@ -132,6 +134,22 @@ bool UiDrawer::Init() {
     return true;
 }
 
+void UiDrawer::LoadAtlas() {
+    _atlas = &UiSpriteAtlas::Shared();
+    _atlasDue = false;
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas->width(), _atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas->pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+Rect UiDrawer::WhiteUv() const { return _atlas != nullptr ? _atlas->WhiteUv() : Rect(0, 0, 1, 1); }
+
 void UiDrawer::Shutdown() {
     _text.Close();
     _textReady = false;
@@ -141,12 +159,16 @@ void UiDrawer::Shutdown() {
     if (_ibo != 0) glDeleteBuffers(1, &_ibo);
     if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
     _vao = _vbo = _ibo = _atlasTexture = 0;
+    _atlas = nullptr;
+    _atlasDue = false;
     _vertices.clear();
 }
 
 void UiDrawer::Draw(int width, int height, int x, int y) {
     _drawCalls = 0;
     if (!ready() || width <= 0 || height <= 0) return;
+    if (_atlasDue) LoadAtlas();
+    if (_atlas == nullptr) _atlasDue = true;  // this frame goes out without sprites; the next has them
     _width = width;
     _height = height;
     _text.BeginFrame();
@@ -188,7 +210,7 @@ void UiDrawer::DrawGuideMask(Vector2 screen) {
     for (const Rect& piece : _guidePieces) {
         Shape shape;
         shape.rect = piece;
-        Quad(piece, _atlas.WhiteUv(), guide.maskColor, _atlasTexture, shape);
+        Quad(piece, WhiteUv(), guide.maskColor, _atlasTexture, shape);
     }
 }
 
@@ -211,8 +233,9 @@ void UiDrawer::DrawImage(const Image& image, const UINode& node) {
     if (color.a <= 0.0f) return;
     Rect rect = node.placement.rect;
     const bool hasSprite = !image.sprite.empty();
+    if (hasSprite && _atlas == nullptr) return;
     if (hasSprite && image.preserveAspect) rect = Fitted(rect, std::min(rect.width, rect.height));
-    Rect uv = hasSprite ? _atlas.UvOf(image.sprite) : _atlas.WhiteUv();
+    Rect uv = hasSprite ? _atlas->UvOf(image.sprite) : WhiteUv();
 
     Shape shape;
     shape.rect = rect;
@@ -340,7 +363,7 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
                 Shape s;
                 if (p.sprite >= 0) {
                     s.rect = Rect(x, baseline + p.ascent - p.height, p.width, p.height);
-                    if (pass == Pass::Glyphs) Quad(s.rect, _atlas.UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
+                    if (pass == Pass::Glyphs && _atlas != nullptr) Quad(s.rect, _atlas->UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
                 } else {
                     // Whole pixels keep the glyphs as sharp as SDL_ttf drew them; texture rows run top-down.
                     const Rect glyphRect(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
@@ -387,7 +410,7 @@ void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint
 }
 
 void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape) {
-    Quad(rect, _atlas.WhiteUv(), left, _atlasTexture, shape);
+    Quad(rect, WhiteUv(), left, _atlasTexture, shape);
     const size_t first = _vertices.size() - 4;  // after Quad: it may have flushed the batch
     for (size_t i : {first + 1, first + 2}) {  // the right-hand corners
         _vertices[i].r = right.r;
@@ -411,13 +434,12 @@ void UiDrawer::Flush() {
 namespace {
 std::unique_ptr<UiDrawer> g_drawer;
 bool g_failed = false;
-}  // namespace
 
-void DrawUi(int width, int height, int x, int y) {
+void DrawWith(UiDrawer::AtlasTiming timing, int width, int height, int x, int y) {
     if (g_failed) return;
     if (!g_drawer) {
         g_drawer = std::make_unique<UiDrawer>();
-        if (!g_drawer->Init()) {
+        if (!g_drawer->Init(timing)) {
             Debug::Problem("the UI cannot be drawn: " + g_drawer->error());
             g_drawer.reset();
             g_failed = true;
@@ -426,6 +448,13 @@ void DrawUi(int width, int height, int x, int y) {
         if (!g_drawer->error().empty()) Debug::Problem(g_drawer->error() + "; the UI's texts are not drawn");
     }
     g_drawer->Draw(width, height, x, y);
+}
+}  // namespace
+
+void DrawUi(int width, int height, int x, int y) { DrawWith(UiDrawer::AtlasTiming::AtInit, width, height, x, y); }
+
+void DrawUiSplashFirst(int width, int height, int x, int y) {
+    DrawWith(UiDrawer::AtlasTiming::AfterFirstFrame, width, height, x, y);
 }
 
 void ReleaseUi() {

@@ -37,10 +37,16 @@ public:
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
 
-    // Builds the shader, buffers and the sprite atlas and opens the font; needs a current GL ES 3
-    // context. False with `error()` set when the shader cannot be built. Without a font, labels are skipped
-    // and `error()` says why, but images still draw.
-    bool Init();
+    // When the sprite atlas is painted: at Init, or after the first Draw. Painting takes tens of
+    // milliseconds (far more in a debug build); a window that is just opening draws its first frame
+    // without sprites instead, so the loading screen is up at once rather than after a black pause.
+    enum class AtlasTiming { AtInit, AfterFirstFrame };
+
+    // Builds the shader and buffers, opens the font and (by `timing`) paints the sprite atlas; needs a
+    // current GL ES 3 context. False with `error()` set when the shader cannot be built. Without a font,
+    // labels are skipped and `error()` says why, but images still draw. Until the atlas is painted,
+    // plain-colour images and text draw and sprites (images and inline ones) are left out.
+    bool Init(AtlasTiming timing = AtlasTiming::AtInit);
     void Shutdown();
     bool ready() const { return _program.id() != 0; }
 
@@ -51,7 +57,7 @@ public:
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
     TextRenderer& text() { return _text; }
-    const UiSpriteAtlas& atlas() const { return _atlas; }
+    bool atlasReady() const { return _atlas != nullptr; }
 
 private:
     struct Vertex {
@@ -88,12 +94,15 @@ private:
     // A plain-colour quad whose colour runs from `left` at its left edge to `right` at its right edge.
     void QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape);
     void Flush();
+    void LoadAtlas();    // paints (once per program) and uploads the sprite atlas
+    Rect WhiteUv() const;  // plain colour, from the atlas's white cell or the stand-in white texture
 
     GlProgram _program;
     GLint _uScreen = -1;
     GLint _uTexture = -1;
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _atlasTexture = 0;
-    const UiSpriteAtlas& _atlas = UiSpriteAtlas::Shared();
+    const UiSpriteAtlas* _atlas = nullptr;  // null until LoadAtlas; _atlasTexture is plain white till then
+    bool _atlasDue = false;                 // LoadAtlas at the start of the next Draw
     TextRenderer _text;
     bool _textReady = false;
 
@@ -112,6 +121,8 @@ private:
 // The window's UI, for WindowRunOptions::drawOverlay: draws with one drawer for the whole program, made
 // on the first call (the GL context current then). The first failure is said once on stderr.
 void DrawUi(int width, int height, int x = 0, int y = 0);
+// The window's drawer paints its sprite atlas after its first frame (UiDrawer::AtlasTiming).
+void DrawUiSplashFirst(int width, int height, int x = 0, int y = 0);
 // Frees that drawer's GL objects, for WindowRunOptions::releaseOverlay (while the context is current).
 // A later DrawUi makes a new one.
 void ReleaseUi();

@@ -64,6 +64,9 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
         Debug::Problem(window.error());
         return 1;
     }
+    glClearColor(options.openingColor[0], options.openingColor[1], options.openingColor[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window.Swap();
     GlRenderer renderer;
     if (!renderer.Init()) {
         Debug::Problem("the renderer could not start: " + renderer.error());
