@@ -316,6 +316,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
 
     // The follow camera's rig rides the runner's follower and eases after the runner (camera.json).
     CameraMovement* camera = BuildCameraRig(*playerFollower, *runner, sun, content.camera);
+    EffectsContent::BuildCutFeedback(camera->childCamera.get(), content.effects);
 
     auto* dispatcher = managers->AddComponent<GlobalUpdateManager>();
     dispatcher->_stringCharacter = runner;
