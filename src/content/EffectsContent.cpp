@@ -71,7 +71,7 @@ const BurstLook kChanged{16, 6.0f, 0.5f, 0.22f, 40.0f, 0.3f, Color::white()};
 const BurstLook kBlast{60, 10.0f, 1.2f, 0.3f, 80.0f, 1.0f, Color::FromBytes(90, 200, 255)};
 const BurstLook kBroken{80, 6.0f, 1.0f, 0.25f, 90.0f, 1.0f, Color::FromBytes(200, 200, 210)};
 // Hot specks thrown up and out from the blade, falling fast: they read as sparks, not as yarn.
-const BurstLook kSparks{14, 7.5f, 0.3f, 0.08f, 75.0f, 2.0f, Color(1.0f, 0.86f, 0.45f)};
+const BurstLook kSparks{14, 8.0f, 0.32f, 0.13f, 75.0f, 2.0f, Color(1.0f, 0.86f, 0.45f)};
 // A torn part lit: the yarn's own colours, unshaded and well over full strength, so each colour goes
 // towards white the way a struck thread catches the light.
 constexpr float kFlashGain = 2.4f;

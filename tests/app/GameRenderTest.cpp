@@ -17,6 +17,8 @@
 #include "platform/render/Camera.h"
 #include "flow/GameManager.h"
 #include "ui/UIManager.h"
+#include "ui/CutFeedback.h"
+#include "platform/input/Input.h"
 #include "flow/LevelData.h"
 #include "track/ColorChanger.h"
 #include <type_traits>
@@ -410,4 +412,40 @@ TEST_F(GameRenderTest, TheMainMenuTextReadsAndKeepsClearOfTheRunnerAndTheFirstGa
         }
         game.Shutdown();
     }
+}
+
+// A runner that stops steering after the start meets a hazard: the frame of the cut, written to
+// skein-cut.png in the test's temporary folder, shows the spray of hot sparks, and the camera is off
+// its rest for the shake.
+TEST_F(GameRenderTest, ACutSparksAndShakesTheCamera) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = "A";
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    Bot bot;
+    for (int64_t f = 0; f < 30; ++f) {  // the bot's tap starts the run; then nobody steers
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    Input::Reset();
+    int frames = 0;
+    for (; frames < 60 * 20 && (CutFeedback::agent == nullptr || CutFeedback::agent->flashing() == 0); ++frames) game.Frame(kFrame);
+    ASSERT_NE(CutFeedback::agent, nullptr);
+    ASSERT_GT(CutFeedback::agent->flashing(), 0) << "a hazard cut the runner within 20 s";
+    game.Frame(kFrame);
+    game.Frame(kFrame);  // the sparks fly a little way out
+    EXPECT_TRUE(CutFeedback::agent->shaking());
+    Draw();
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-cut.png").string(), width, height, &error)) << error;
+    auto spark = [](int r, int g, int b) { return r > 230 && g > 190 && b > 80 && b < 190; };
+    EXPECT_GT(Count(0.0f, 0.3f, 1.0f, 1.0f, spark), 6) << "sparks at the cut";
+    game.Shutdown();
 }
