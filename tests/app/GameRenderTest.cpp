@@ -449,3 +449,48 @@ TEST_F(GameRenderTest, ACutSparksAndShakesTheCamera) {
     EXPECT_GT(Count(0.0f, 0.3f, 1.0f, 1.0f, spark), 6) << "sparks at the cut";
     game.Shutdown();
 }
+
+// A "+1" pop over the white track at its full size, written to skein-pop.png in the test's temporary
+// folder: bold gold glyphs inside a dark rim.
+TEST_F(GameRenderTest, AYarnPopReadsOverTheTrack) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    // The pop at the top of its swell: shown, grown to full size and not yet shrinking.
+    auto fullPop = []() -> RectTransform* {
+        for (int i = 1; i <= 6; ++i) {
+            RectTransform* pop = Element(("feedback" + std::to_string(i)).c_str());
+            if (pop != nullptr && pop->gameObject().activeInHierarchy() && pop->transform().localScale().x > 0.97f) return pop;
+        }
+        return nullptr;
+    };
+    Bot bot;
+    RectTransform* pop = nullptr;
+    for (int64_t f = 0; f < 60 * 15 && pop == nullptr; ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+        pop = fullPop();
+    }
+    ASSERT_NE(pop, nullptr) << "a yarn collected within 15 s";
+    EXPECT_TRUE(pop->GetComponent<TextLabel>()->bold);
+    Draw();
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-pop.png").string(), width, height, &error)) << error;
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    const Rect r = pop->GetScreenRect(screen);
+    auto count = [&](auto&& test) {
+        return Count(std::max(r.x, 0.0f) / screen.x, 1.0f - std::min(r.yMax(), screen.y) / screen.y, std::min(r.xMax(), screen.x) / screen.x,
+                     1.0f - std::max(r.y, 0.0f) / screen.y, test);
+    };
+    const int gold = count(Gold);
+    EXPECT_GT(gold, 15) << "the glyphs";
+    EXPECT_GT(count(Rim), gold / 2) << "their rim";
+    game.Shutdown();
+}
