@@ -201,6 +201,8 @@ void EffectsContent::BuildWorldLabels() {
         text->fontSize = 64.0f;
         text->color = Color::white();
         text->shadowColor = Color(0.0f, 0.0f, 0.0f, 0.45f);
+        text->bold = true;  // rimmed like the HUD's texts: the boxes stand on the white track
+        text->outlineColor = Color::FromBytes(27, 36, 64, 217);
         text->raycastTarget = false;
         go->SetActive(false);
         labels->pool.push_back(text);
