@@ -411,6 +411,18 @@ TEST_P(BikeLockTest, HitsCountAtMostOncePerFifthOfASecond) {
     Time::SetTimeScale(1.0f);
 }
 
+// A hit tears the first group's two parts, each showing its cut with its renderer; a hit inside the lock
+// shows nothing.
+TEST_F(BikeTest, ATornBikePartShowsItsCut) {
+    MakeBike();
+    Hit();
+    ASSERT_EQ(presentation->cuts.size(), 2u);
+    EXPECT_EQ(presentation->cuts[0].second, Part(0, 0)->myRenderer.get());
+    EXPECT_EQ(presentation->cuts[1].second, Part(0, 1)->myRenderer.get());
+    Hit();
+    EXPECT_EQ(presentation->cuts.size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Timing, BikeLockTest,
                          ::testing::Values(LockCase{"TooSoon", 1.0f, 0.1f, false},
                                            LockCase{"AfterTheLock", 1.0f, 0.25f, true},
