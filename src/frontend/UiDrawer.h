@@ -28,7 +28,8 @@ struct UINode;
 // three passes, each over the one before: its shadow (offset), its outline (the TextRenderer's ring,
 // centred on each run) and its glyphs.
 //
-// Quads are batched until the texture changes. Steady frames allocate nothing: the batch and run lists
+// Quads are batched until the texture changes, and a frame's quads go to GL in one upload, then one
+// draw per batch. Steady frames allocate nothing: the batch and run lists
 // keep their capacity and text lines come from the TextRenderer's cache.
 class UiDrawer {
 public:
@@ -56,6 +57,7 @@ public:
 
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
+    std::string VerifyUniforms() const { return _program.VerifyUniforms(); }  // empty when right (tests)
     TextRenderer& text() { return _text; }
     bool atlasReady() const { return _atlas != nullptr; }
 
@@ -93,8 +95,9 @@ private:
     void Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape);
     // A plain-colour quad whose colour runs from `left` at its left edge to `right` at its right edge.
     void QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape);
-    void Flush();
-    void LoadAtlas();    // paints (once per program) and uploads the sprite atlas
+    void CloseBatch();  // ends the batch of _batchTexture at the last quad so far
+    void Flush();       // sends every quad so far and draws its batches
+    void LoadAtlas();   // paints (once per program) and uploads the sprite atlas
     Rect WhiteUv() const;  // plain colour, from the atlas's white cell or the stand-in white texture
 
     GlProgram _program;
@@ -108,6 +111,12 @@ private:
 
     std::vector<Vertex> _vertices;
     GLuint _batchTexture = 0;
+    struct Batch {
+        GLuint texture = 0;
+        size_t firstQuad = 0, quads = 0;
+    };
+    std::vector<Batch> _batches;  // closed batches of _vertices, in drawing order
+    size_t _batchStart = 0;       // first vertex of the open batch
     std::vector<TextRun> _runs;
     std::vector<Piece> _pieces;
     std::vector<Line> _lines;
