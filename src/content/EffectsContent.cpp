@@ -201,7 +201,7 @@ void EffectsContent::BuildWorldLabels() {
         text->fontSize = 64.0f;
         text->color = Color::white();
         text->shadowColor = Color(0.0f, 0.0f, 0.0f, 0.45f);
-        text->bold = true;  // rimmed like the HUD's texts: the boxes stand on the white track
+        text->bold = true;  // rimmed like the HUD's texts: these labels stand over the white track
         text->outlineColor = Color::FromBytes(27, 36, 64, 217);
         text->raycastTarget = false;
         go->SetActive(false);
