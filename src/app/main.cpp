@@ -105,7 +105,12 @@ int RunWindow(Game& game, bool bot) {
     w.screenshotPath = o.screenshotPath;
     w.screenshotAtSeconds = o.screenshotAt;
     w.benchFrames = o.benchFrames;
-    w.drawOverlay = [](int width, int height, int x, int y) { DrawUi(width, height, x, y); };
+    // The loading screen is up from the first frame: its backdrop (ui/loading.json's loadingBg, #1B2440)
+    // fills the window as it opens, and the UI's sprites are painted once that first frame is out.
+    w.openingColor[0] = 0x1B / 255.0f;
+    w.openingColor[1] = 0x24 / 255.0f;
+    w.openingColor[2] = 0x40 / 255.0f;
+    w.drawOverlay = [](int width, int height, int x, int y) { DrawUiSplashFirst(width, height, x, y); };
     w.releaseOverlay = ReleaseUi;
     // Sound and rumble belong to the window: a headless run plays silent and only counts its impulses.
     MixerAudioDevice audio;

@@ -1,7 +1,9 @@
 #include "BikeHealthListner.h"
 #include "HealthListner.h"
 #include "StringPart.h"
+#include "flow/Presentation.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "services/Ads_Manager.h"
 
@@ -9,13 +11,13 @@ void BikeHealthListner::OnTriggerEnter(Collider* other) {
     if (other == nullptr || !(other->CompareTag("Obstacle") || other->CompareTag("DeadlyObs"))) return;
     const bool invincible = myCharacter && myCharacter->isInvincible;
     if (!BodyOwner::isFever && !invincible) {
-        DestroyPart();
+        DestroyPart(other->ClosestPoint(transform().position()));
         return;
     }
     HealthListner::KnockHazard(other->gameObject(), Ads_Manager::VariantOn(2));
 }
 
-void BikeHealthListner::DestroyPart() {
+void BikeHealthListner::DestroyPart(const Vector3& cutPoint) {
     if (isDestroying) return;
     for (size_t i = 0; i < motocycleGroups.size(); ++i) {
         float delay = 0.0f;
@@ -26,6 +28,7 @@ void BikeHealthListner::DestroyPart() {
                 part->isDead = true;
                 part->killed = true;
                 part->ScheduleDecay(delay, kPartDecay);
+                Presentation::Get().ShowCut(cutPoint, part->myRenderer.get());
                 torn = true;
             }
             delay += kPartDecay;

@@ -1,5 +1,6 @@
 #pragma once
 #include "BodyOwner.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include <vector>
 
@@ -8,6 +9,8 @@
 // part at position j of the group (dead ones counted) 0.6 × j s after the hit. A hit that reaches the
 // fifth group or a later one throws the rider off. During fever or invincibility hazards are knocked
 // away instead.
+//
+// Each torn part shows its cut, as a torn part of the rider does (sparks, a flash, the camera's shake).
 //
 // isDestroying locks the listener for 0.2 s of unscaled time after each hit it processes, so a hazard
 // whose colliders touch the bike several times in a row counts once.
@@ -25,5 +28,5 @@ protected:
     void OnTriggerEnter(Collider* other) override;
 
 private:
-    void DestroyPart();
+    void DestroyPart(const Vector3& cutPoint);  // cutPoint: where the hazard met the bike, for the cut's sparks
 };

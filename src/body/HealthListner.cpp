@@ -3,6 +3,7 @@
 #include "flow/LevelData.h"
 #include "flow/Presentation.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "services/Ads_Manager.h"
 #include <algorithm>
 
@@ -25,10 +26,13 @@ void HealthListner::OnTriggerEnter(Collider* other) {
         const ObstacleData* data = other->gameObject().GetComponent<ObstacleData>();
         Presentation::Get().PlaySound(data != nullptr && data->hitSound != nullptr ? data->hitSound : "game_electro");
     }
+    // The cut is where the hazard's volume comes nearest this listener's.
+    Tear tear;
+    tear.cutPoint = other->ClosestPoint(transform().position());
     if (obstacle) {
-        DismountMyPart();
+        Dismount(tear);
     } else {
-        KillAllMyParts();
+        KillAll(tear);
     }
 }
 
@@ -54,6 +58,17 @@ void HealthListner::KnockHazard(GameObject& hazard, bool breaks) {
 
 void HealthListner::DismountMyPart() {
     Tear tear;
+    tear.cutPoint = transform().position();
+    Dismount(tear);
+}
+
+void HealthListner::KillAllMyParts() {
+    Tear tear;
+    tear.cutPoint = transform().position();
+    KillAll(tear);
+}
+
+void HealthListner::Dismount(Tear& tear) {
     TearTier(myPartsGroups, tear);
     if (tear.hit) return;
     TearTier(secondHitPartsGroups, tear);
@@ -62,8 +77,7 @@ void HealthListner::DismountMyPart() {
     TearTier(finalHitPartsGroups, tear);
 }
 
-void HealthListner::KillAllMyParts() {
-    Tear tear;
+void HealthListner::KillAll(Tear& tear) {
     TearTier(myPartsGroups, tear);
     TearTier(secondHitPartsGroups, tear);
     TearTier(finalHitPartsGroups, tear);
@@ -98,7 +112,10 @@ void HealthListner::TearPart(StringPart& part, Tear& tear) {
     }
     part.isDead = true;
     part.killed = true;
-    if (!isAI) presentation.CreateCollectedWrongFX(part.transform().position(), Colors::Blue, kBurstParticles, 1.0f);
+    if (!isAI) {
+        presentation.CreateCollectedWrongFX(part.transform().position(), Colors::Blue, kBurstParticles, 1.0f);
+        presentation.ShowCut(tear.cutPoint, part.myRenderer.get());
+    }
     const float decay = std::clamp(part.GetPartLenght() * kDecayPerLength * part.fillMultiplier, 0.0f, kMaxDecay);
     part.ScheduleDecay(tear.delay, decay);
     tear.delay += decay;

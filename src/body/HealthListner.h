@@ -1,5 +1,6 @@
 #pragma once
 #include "BodyOwner.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 #include <vector>
 
@@ -54,8 +55,11 @@ private:
     struct Tear {
         float delay = 0.0f;
         bool hit = false;
+        Vector3 cutPoint;  // where the hazard met the body, for the cut's sparks
     };
     void KnockAway(GameObject& hazard);
+    void Dismount(Tear& tear);
+    void KillAll(Tear& tear);
     void TearTier(const std::vector<PartsGroup>& tier, Tear& tear);
     void TearPart(StringPart& part, Tear& tear);
     bool DependencyAllows() const;

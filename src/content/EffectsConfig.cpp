@@ -22,8 +22,19 @@ EffectsConfig EffectsConfig::FromJsonText(const std::string& text, const std::st
             c.screenGems = s.Int(key, *value, 1, 400);
         } else if (key == "feedbackRise") {
             c.feedbackRise = s.Float(key, *value, 0.0, 1000.0);
+        } else if (key == "cutSparks") {
+            c.cutSparks = s.Int(key, *value, 0, 200);
+        } else if (key == "cutSparkPool") {
+            c.cutSparkPool = s.Int(key, *value, 1, 32);
+        } else if (key == "cutFlashTime") {
+            c.cutFlashTime = s.Float(key, *value, 0.0, 2.0);
+        } else if (key == "cutShakeAmplitude") {
+            c.cutShakeAmplitude = s.Float(key, *value, 0.0, 2.0);
+        } else if (key == "cutShakeDuration") {
+            c.cutShakeDuration = s.Float(key, *value, 0.0, 2.0);
         } else {
-            s.Unknown(key, "musicVolume, soundVolume, gemHitPool, wrongColourPool, changedColourPool, screenGems or feedbackRise");
+            s.Unknown(key, "musicVolume, soundVolume, gemHitPool, wrongColourPool, changedColourPool, screenGems, feedbackRise, "
+                           "cutSparks, cutSparkPool, cutFlashTime, cutShakeAmplitude or cutShakeDuration");
         }
     }
     return c;

@@ -12,6 +12,12 @@ struct EffectsConfig {
     int changedColourPool = 8;  // shine flashes; a fever flash takes four
     int screenGems = 60;        // flying gem images over the HUD
     float feedbackRise = 60.0f; // canvas units a floating "+N" rises
+    // A cut: its spray of sparks, the torn part's flash and the camera's shake.
+    int cutSparks = 14;               // particles of one spray
+    int cutSparkPool = 4;             // sprays ready at once
+    float cutFlashTime = 0.12f;       // s a torn part stays lit
+    float cutShakeAmplitude = 0.1f;   // world units the camera swings at first
+    float cutShakeDuration = 0.2f;    // s the shake takes to settle; 0 for none
 
     // Throws ConfigError (ContentProblem.h) naming the file and the field at fault.
     static EffectsConfig FromJsonText(const std::string& text, const std::string& sourceName = "effects.json");

@@ -15,9 +15,11 @@
 #include "platform/ui/Canvas.h"
 #include "track/GemSpinner.h"
 #include "ui/WorldLabels.h"
+#include "ui/CutFeedback.h"
 #include "ui/FXManager.h"
 #include "ui/SoundsManager.h"
 #include "ui/UIManager.h"
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -68,6 +70,11 @@ const BurstLook kWrong{7, 5.0f, 0.6f, 0.28f, 85.0f, 0.8f, Color::blue()};
 const BurstLook kChanged{16, 6.0f, 0.5f, 0.22f, 40.0f, 0.3f, Color::white()};
 const BurstLook kBlast{60, 10.0f, 1.2f, 0.3f, 80.0f, 1.0f, Color::FromBytes(90, 200, 255)};
 const BurstLook kBroken{80, 6.0f, 1.0f, 0.25f, 90.0f, 1.0f, Color::FromBytes(200, 200, 210)};
+// Hot specks thrown up and out from the blade, falling fast: they read as sparks, not as yarn.
+const BurstLook kSparks{14, 8.0f, 0.32f, 0.13f, 75.0f, 2.0f, Color(1.0f, 0.86f, 0.45f)};
+// A torn part lit: the yarn's own colours, unshaded and well over full strength, so each colour goes
+// towards white the way a struck thread catches the light.
+constexpr float kFlashGain = 2.4f;
 }  // namespace
 
 FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig& config) {
@@ -116,6 +123,24 @@ FXManager* EffectsContent::BuildEffects(Transform& follower, const EffectsConfig
     e->startColor = Color(1.0f, 1.0f, 1.0f, 0.55f);
     fx->speedLines = e;
     return fx;
+}
+
+CutFeedback* EffectsContent::BuildCutFeedback(GameObject* camera, const EffectsConfig& config) {
+    GameObject* root = GameObject::Create("CutFeedback");
+    auto* feedback = root->AddComponent<CutFeedback>();
+    Transform& pool = GameObject::Create("Sparks", &root->transform())->transform();
+    BurstLook look = kSparks;
+    look.particles = config.cutSparks;
+    feedback->sparkPool = MakePool("Sparks", pool, config.cutSparkPool, look, std::max(config.cutSparks, 1));
+    for (const Ref<GameObject>& sparks : feedback->sparkPool) sparks->transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // up
+    feedback->sparksPerCut = config.cutSparks;
+    feedback->flashMaterial = Material::Create("Cut Flash", ShaderKind::Unlit);
+    feedback->flashMaterial->SetColor(Color(kFlashGain, kFlashGain, kFlashGain, 1.0f));
+    feedback->flashDuration = config.cutFlashTime;
+    feedback->shaken = camera;
+    feedback->shakeAmplitude = config.cutShakeAmplitude;
+    feedback->shakeDuration = config.cutShakeDuration;
+    return feedback;
 }
 
 void EffectsContent::BuildSounds(SoundsManager& sounds, const std::filesystem::path& audioFolder, const EffectsConfig& config) {
@@ -176,6 +201,8 @@ void EffectsContent::BuildWorldLabels() {
         text->fontSize = 64.0f;
         text->color = Color::white();
         text->shadowColor = Color(0.0f, 0.0f, 0.0f, 0.45f);
+        text->bold = true;  // rimmed like the HUD's texts: these labels stand over the white track
+        text->outlineColor = Color::FromBytes(27, 36, 64, 217);
         text->raycastTarget = false;
         go->SetActive(false);
         labels->pool.push_back(text);

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 struct CatalogueConfig;
+class CutFeedback;
 class FXManager;
+class GameObject;
 class SoundsManager;
 class Transform;
 class UIManager;
@@ -17,6 +19,9 @@ struct EffectsContent {
     // The effects manager rides `follower` (the runner's path follower), so knocked hazards fly along the
     // way the runner travels and the speed lines stay ahead of it.
     static FXManager* BuildEffects(Transform& follower, const EffectsConfig& config);
+    // A cut's feedback: its spark sprays, the torn part's flash and the shake of `camera` (the main
+    // camera's object; null for no shake).
+    static CutFeedback* BuildCutFeedback(GameObject* camera, const EffectsConfig& config);
     // One source per clip; a clip file that is missing is reported when the device first reads it.
     static void BuildSounds(SoundsManager& sounds, const std::filesystem::path& audioFolder, const EffectsConfig& config);
     // The hat offer's stage (hatOfferENV): hat models under its first child, the unlock burst as the first

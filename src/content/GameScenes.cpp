@@ -38,6 +38,7 @@
 #include "RunnerOutfit.h"
 #include "ShopTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TransformTweens.h"
 #include "services/ABTestManager.h"
 #include "services/Ads_Manager.h"
 #include "services/GameAnalitycsManager.h"
@@ -104,6 +105,18 @@ void Restart() {
     if (GameManager::agent != nullptr) GameManager::agent->Restart();
 }
 
+// The splash's loading indicator: the yarn ball swells and settles for as long as the screen is up
+// (real time, so that it moves whatever the time scale). Its tween ends with the ball's object.
+void PulseLoadingIndicator(UiScreen& screen) {
+    GameObject* ball = screen.Find("loadingYarn");
+    if (ball == nullptr) return;
+    TransformTweens::Scale(ball->transform(), 1.2f, 0.45f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetUpdate(true)
+        .SetLink(ball->handle());
+}
+
 // The race-challenge board: five rows with their ticks, the medals of races 3 to 5, the stage column
 // and its marker, the prize, and the controls. Start turns the challenge on (the scene reloads into the
 // first stage), the next-race control reloads into the next stage, and the victory panel's continue
@@ -166,7 +179,10 @@ void GameScenes::BuildFirst(const GameContent& content) {
     ServiceScreens::BuildFirst(*adsRect, [&content](const std::string& name) { return LayoutNamed(content, name); });
 
     // The loading screen shows from the first frame, while the publisher's SDK starts.
-    if (const UiLayout* layout = LayoutNamed(content, "loading")) layout->Build(nullptr);
+    if (const UiLayout* layout = LayoutNamed(content, "loading")) {
+        UiScreen screen = layout->Build(nullptr);
+        PulseLoadingIndicator(screen);
+    }
 
     auto* init = GameObject::Create("_Init")->AddComponent<_Init>();
     init->_isAbTest = config.isAbTest;
@@ -183,6 +199,7 @@ void GameScenes::BuildLoading(const GameContent& content) {
     if (const UiLayout* layout = LayoutNamed(content, "loading")) {
         UiScreen screen = layout->Build(nullptr);
         analytics->debugStatus = screen.Require<TextLabel>("debugStatus");
+        PulseLoadingIndicator(screen);
         for (const ContentProblem& p : screen.problems) Debug::ProblemOnce(p.ToString());
     }
 }
@@ -301,6 +318,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
 
     // The follow camera's rig rides the runner's follower and eases after the runner (camera.json).
     CameraMovement* camera = BuildCameraRig(*playerFollower, *runner, sun, content.camera);
+    EffectsContent::BuildCutFeedback(camera->childCamera.get(), content.effects);
 
     auto* dispatcher = managers->AddComponent<GlobalUpdateManager>();
     dispatcher->_stringCharacter = runner;

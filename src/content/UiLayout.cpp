@@ -318,10 +318,16 @@ private:
                 Choice(e, k, value, kAligns, p.align);
             } else if (key == "shadow") {
                 ColorOf(e, k, value, p.shadow);
+            } else if (key == "outline") {
+                ColorOf(e, k, value, p.outline);
+            } else if (key == "outlineWidth") {
+                Number(e, k, value, p.outlineWidth, 0.0f, 100.0f);
+            } else if (key == "bold") {
+                Bool(e, k, value, p.bold);
             } else if (key == "raycastTarget") {
                 Bool(e, k, value, p.raycastTarget);
             } else {
-                Unknown(e, "text", key, "text, size, color, align, shadow, raycastTarget");
+                Unknown(e, "text", key, "text, size, color, align, shadow, outline, outlineWidth, bold, raycastTarget");
             }
         }
         e.text = p;
@@ -453,6 +459,9 @@ GameObject* BuildElement(const UiElementData& e, Transform* parent, bool isRoot,
         label->color = e.text->color;
         label->alignment = e.text->align;
         label->shadowColor = e.text->shadow;
+        label->outlineColor = e.text->outline;
+        label->outlineWidth = e.text->outlineWidth;
+        label->bold = e.text->bold;
         label->raycastTarget = e.text->raycastTarget;
     }
     if (e.button) go->AddComponent<Button>()->interactable = e.button->interactable;

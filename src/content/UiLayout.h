@@ -47,6 +47,9 @@ struct UiElementData {
         Color color = Color::white();
         TextAlignment align = TextAlignment::Center;
         Color shadow = Color::clear();
+        Color outline = Color::clear();
+        float outlineWidth = 6.0f;
+        bool bold = false;
         bool raycastTarget = false;  // labels let the pointer through unless asked
     };
     struct ButtonPart {
@@ -114,7 +117,8 @@ private:
 //                        "radial"), "fillAmount", "radius", "raycastTarget" (true), "preserveAspect",
 //                        "shine" (seconds per sweep of a looping shine across the image)}
 //             "text":   {"text", "size" (36), "color", "align" ("top-left" … "center" … "bottom-right"),
-//                        "shadow" (a colour; none by default), "raycastTarget" (false)}
+//                        "shadow" (a colour; none by default), "outline" (a colour; none by default),
+//                        "outlineWidth" (canvas units, 6), "bold" (false), "raycastTarget" (false)}
 //             "button": {"interactable"}
 //             "slider": {"min", "max", "value", "whole", "fill" (a descendant element's name)}
 //             "group":  {"alpha", "interactable", "blocksRaycasts"}  (a CanvasGroup)

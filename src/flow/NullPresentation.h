@@ -25,6 +25,7 @@ public:
     void CreateChangedColorFX(const Vector3&, Colors, Transform*, bool) override {}
     void ThrowObject(ObstacleData&) override {}
     void CreateBrokenObstacle(ObstacleData&) override {}
+    void ShowCut(const Vector3&, Renderer*) override {}
     void Impact(HapticType) override {}
     void Vibrate() override {}
     void PlaySound(const char*) override {}

@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 
 class ObstacleData;
+class Renderer;
 class Transform;
 enum class PowerUps;  // track/PowerUps.h
 
@@ -62,6 +63,10 @@ public:
     // A hazard knocked by a fevered or shielded body: thrown off the track, or broken into particles.
     virtual void ThrowObject(ObstacleData& hazard) = 0;
     virtual void CreateBrokenObstacle(ObstacleData& hazard) = 0;
+    // A hazard has cut the player's runner at `cutPoint`, tearing the part drawn by `tornPart` (null when
+    // it draws nothing): sparks there, a flash of the part and a small shake of the camera. Called once per
+    // torn part; the parts a hit tears together share one spray and one shake. Visual only.
+    virtual void ShowCut(const Vector3& cutPoint, Renderer* tornPart) = 0;
 
     // Vibration.
     virtual void Impact(HapticType type) = 0;

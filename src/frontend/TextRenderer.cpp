@@ -12,17 +12,25 @@ void DeleteTexture(GLuint& texture) {
     GlStateCache::Current().Deleted(GlStateCache::Object::Texture, texture);
 }
 
-constexpr size_t kMaxFontSizes = 24;  // open faces kept, one per pixel size in use
+constexpr size_t kMaxFontSizes = 32;  // open faces kept, one per pixel size and style in use
+constexpr int kMaxOutline = 64;       // pixels; wider rings are drawn this wide
 
 uint32_t Pack(const Color& c) {
     auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
 }
 
-uint64_t KeyOf(std::string_view text, int size, uint32_t rgba) {
+uint64_t KeyOf(std::string_view text, int size, uint32_t rgba, TextStyle style) {
     uint64_t h = std::hash<std::string_view>{}(text);
     h ^= (static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32 | rgba) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    const uint64_t s = static_cast<uint64_t>(static_cast<uint32_t>(style.outline)) << 1 | (style.bold ? 1u : 0u);
+    h ^= s + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h;
+}
+
+TextStyle Clamped(TextStyle style) {
+    style.outline = std::clamp(style.outline, 0, kMaxOutline);
+    return style;
 }
 
 bool Readable(const std::string& path) {
@@ -71,10 +79,10 @@ void TextRenderer::Close() {
     }
 }
 
-TTF_Font* TextRenderer::FontAt(int pixelSize) {
+TTF_Font* TextRenderer::FontAt(int pixelSize, TextStyle style) {
     if (!isOpen() || pixelSize <= 0) return nullptr;
     for (const SizedFont& f : _fonts) {
-        if (f.size == pixelSize) return f.font;
+        if (f.size == pixelSize && f.style == style) return f.font;
     }
     if (_fonts.size() >= kMaxFontSizes) {
         TTF_CloseFont(_fonts.front().font);
@@ -82,7 +90,10 @@ TTF_Font* TextRenderer::FontAt(int pixelSize) {
     }
     TTF_Font* font = TTF_OpenFontIndex(_fontPath.c_str(), pixelSize, 0);
     if (font == nullptr) return nullptr;
-    _fonts.push_back({pixelSize, font});
+    // Each style is a face of its own: changing a face's style or outline empties its glyph cache.
+    if (style.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (style.outline > 0) TTF_SetFontOutline(font, style.outline);
+    _fonts.push_back({pixelSize, style, font});
     return font;
 }
 
@@ -91,17 +102,19 @@ const char* TextRenderer::Terminated(std::string_view text) {
     return _scratch.c_str();
 }
 
-TextTexture TextRenderer::Render(std::string_view utf8, int pixelSize, const Color& color) {
+TextTexture TextRenderer::Render(std::string_view utf8, int pixelSize, const Color& color, TextStyle style) {
     if (utf8.empty()) return {};
+    style = Clamped(style);
     const uint32_t rgba = Pack(color);
-    const uint64_t key = KeyOf(utf8, pixelSize, rgba);
+    const uint64_t key = KeyOf(utf8, pixelSize, rgba, style);
     auto found = _lines.find(key);
-    if (found != _lines.end() && found->second.size == pixelSize && found->second.rgba == rgba && found->second.text == utf8) {
+    if (found != _lines.end() && found->second.size == pixelSize && found->second.rgba == rgba &&
+        found->second.style == style && found->second.text == utf8) {
         found->second.lastUse = ++_uses;
         found->second.lastFrame = _frame;
         return found->second.texture;
     }
-    TTF_Font* font = FontAt(pixelSize);
+    TTF_Font* font = FontAt(pixelSize, style);
     if (font == nullptr) return {};
     Terminated(utf8);
     if (found == _lines.end()) {
@@ -113,6 +126,7 @@ TextTexture TextRenderer::Render(std::string_view utf8, int pixelSize, const Col
     line.text.assign(utf8);
     line.size = pixelSize;
     line.rgba = rgba;
+    line.style = style;
     line.texture = Draw(font, color);
     line.lastUse = ++_uses;
     line.lastFrame = _frame;
@@ -159,8 +173,8 @@ void TextRenderer::EvictToFit() {
     }
 }
 
-Vector2 TextRenderer::Measure(std::string_view utf8, int pixelSize) {
-    TTF_Font* font = FontAt(pixelSize);
+Vector2 TextRenderer::Measure(std::string_view utf8, int pixelSize, TextStyle style) {
+    TTF_Font* font = FontAt(pixelSize, Clamped(style));
     if (font == nullptr) return {};
     int w = 0, h = 0;
     if (utf8.empty()) return {0.0f, static_cast<float>(TTF_FontHeight(font))};

@@ -18,11 +18,22 @@ struct TextTexture {
     int height = 0;
 };
 
+// How a line's glyphs are drawn. A bold line is emboldened from the regular face (Micro Hei has no bold
+// face), a little wider than the regular one. An outline line draws only a ring `outline` pixels wide
+// on each side of the glyphs' edges; it is `2 × outline` pixels wider and taller than the same line
+// without one, and drawn centred under it (same text, same boldness) it rims that line's glyphs.
+struct TextStyle {
+    bool bold = false;
+    int outline = 0;  // pixels; 0 for the glyphs themselves
+
+    bool operator==(const TextStyle&) const = default;
+};
+
 // Text for the UI, drawn with SDL2_ttf. Every string uses WenQuanYi Micro Hei, which covers Latin and
 // the game's Chinese ("钻石不足！", "等级 {0}", "满级"); DejaVu Sans stands in only when Micro Hei is not
 // installed, and then Chinese glyphs draw as boxes. Sizes are in pixels.
 //
-// Rendered lines are cached by (text, size, colour), at most `capacity` of them; when the cache is full
+// Rendered lines are cached by (text, size, colour, style), at most `capacity` of them; when the cache is full
 // the line used least recently is dropped, but never one used since BeginFrame, so every texture handed
 // out in a frame stays valid until the next frame begins. A cached line costs no allocation to find.
 // Needs a current GL context for Render and Close.
@@ -46,9 +57,9 @@ public:
     const std::string& error() const { return _error; }
 
     void BeginFrame() { ++_frame; }
-    TextTexture Render(std::string_view utf8, int pixelSize, const Color& color);
+    TextTexture Render(std::string_view utf8, int pixelSize, const Color& color, TextStyle style = {});
     // Width and height in pixels of one line, as Render would draw it.
-    Vector2 Measure(std::string_view utf8, int pixelSize);
+    Vector2 Measure(std::string_view utf8, int pixelSize, TextStyle style = {});
     int LineHeight(int pixelSize);  // pixels from one baseline to the next
     int Ascent(int pixelSize);      // pixels from the top of a line to its baseline
 
@@ -60,16 +71,18 @@ private:
         std::string text;
         int size = 0;
         uint32_t rgba = 0;
+        TextStyle style;
         TextTexture texture;
         uint64_t lastUse = 0;    // order of use, for least-recently-used eviction
         int64_t lastFrame = 0;   // frame of the last use: lines used this frame are never evicted
     };
     struct SizedFont {
         int size = 0;
+        TextStyle style;
         TTF_Font* font = nullptr;
     };
 
-    TTF_Font* FontAt(int pixelSize);
+    TTF_Font* FontAt(int pixelSize, TextStyle style = {});
     TextTexture Draw(TTF_Font* font, const Color& color);  // draws _scratch
     void EvictToFit();  // frees least recently used lines until one more fits, sparing this frame's
     const char* Terminated(std::string_view text);  // _scratch holding text, NUL-terminated

@@ -77,7 +77,7 @@ Rect Fitted(const Rect& r, float side) {
 
 UiDrawer::~UiDrawer() { Shutdown(); }
 
-bool UiDrawer::Init() {
+bool UiDrawer::Init(AtlasTiming timing) {
     Shutdown();
     _error.clear();
     if (!_program.Build("ui", kVertex, kFragment)) {
@@ -112,15 +112,17 @@ bool UiDrawer::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
 
+    // A white texel stands in for the atlas until it is painted: plain-colour quads draw from it alike.
     glGenTextures(1, &_atlasTexture);
     gl.BindTexture2D(_atlasTexture);
+    const uint8_t white[4] = {255, 255, 255, 255};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas.width(), _atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    _atlas = nullptr;
+    _atlasDue = false;
+    if (timing == AtlasTiming::AtInit) LoadAtlas();
 
     _vertices.reserve(kMaxQuads * 4);
     _batches.reserve(256);
@@ -131,6 +133,21 @@ bool UiDrawer::Init() {
     if (!_textReady) _error = _text.error();
     return true;
 }
+
+void UiDrawer::LoadAtlas() {
+    _atlas = &UiSpriteAtlas::Shared();
+    _atlasDue = false;
+    GlStateCache::Current().BindTexture2D(_atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas->width(), _atlas->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas->pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Rect UiDrawer::WhiteUv() const { return _atlas != nullptr ? _atlas->WhiteUv() : Rect(0, 0, 1, 1); }
 
 void UiDrawer::Shutdown() {
     _text.Close();
@@ -146,6 +163,8 @@ void UiDrawer::Shutdown() {
     if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
     gl.Deleted(GlStateCache::Object::Texture, _atlasTexture);
     _vao = _vbo = _ibo = _atlasTexture = 0;
+    _atlas = nullptr;
+    _atlasDue = false;
     _vertices.clear();
     _batches.clear();
     _batchStart = 0;
@@ -154,6 +173,8 @@ void UiDrawer::Shutdown() {
 void UiDrawer::Draw(int width, int height, int x, int y) {
     _drawCalls = 0;
     if (!ready() || width <= 0 || height <= 0) return;
+    if (_atlasDue) LoadAtlas();
+    if (_atlas == nullptr) _atlasDue = true;  // this frame goes out without sprites; the next has them
     _width = width;
     _height = height;
     _text.BeginFrame();
@@ -191,7 +212,7 @@ void UiDrawer::DrawGuideMask(Vector2 screen) {
     for (const Rect& piece : _guidePieces) {
         Shape shape;
         shape.rect = piece;
-        Quad(piece, _atlas.WhiteUv(), guide.maskColor, _atlasTexture, shape);
+        Quad(piece, WhiteUv(), guide.maskColor, _atlasTexture, shape);
     }
 }
 
@@ -214,8 +235,9 @@ void UiDrawer::DrawImage(const Image& image, const UINode& node) {
     if (color.a <= 0.0f) return;
     Rect rect = node.placement.rect;
     const bool hasSprite = !image.sprite.empty();
+    if (hasSprite && _atlas == nullptr) return;
     if (hasSprite && image.preserveAspect) rect = Fitted(rect, std::min(rect.width, rect.height));
-    Rect uv = hasSprite ? _atlas.UvOf(image.sprite) : _atlas.WhiteUv();
+    Rect uv = hasSprite ? _atlas->UvOf(image.sprite) : WhiteUv();
 
     Shape shape;
     shape.rect = rect;
@@ -284,6 +306,13 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
             l.below = static_cast<float>(_text.LineHeight(px) - _text.Ascent(px)) * local.y;
         }
     };
+    const Color outline = WithAlpha(label.outlineColor, node.alpha);
+    // The ring's width in whole pixels of the font: at least one, so a thin rim at a small scale still shows.
+    const int rimPixels = outline.a > 0.0f && label.outlineWidth > 0.0f
+                              ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * canvasScale)))
+                              : 0;
+    const TextStyle glyphs{label.bold, 0};
+    const TextStyle rim{label.bold, rimPixels};
     for (const TextRun& run : _runs) {
         if (run.kind == TextRun::Kind::LineBreak) {
             closeLine(run.size);
@@ -293,11 +322,16 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
         Piece p;
         if (run.kind == TextRun::Kind::Text) {
             const int px = pixelSize(run.size);
-            p.texture = _text.Render(run.text, px, Color::white());
+            p.texture = _text.Render(run.text, px, Color::white(), glyphs);
             if (p.texture.texture == 0) continue;
             p.width = static_cast<float>(p.texture.width) * local.x;
             p.height = static_cast<float>(p.texture.height) * local.y;
             p.ascent = static_cast<float>(_text.Ascent(px)) * local.y;
+            if (rimPixels > 0) {
+                p.rim = _text.Render(run.text, px, Color::white(), rim);
+                p.rimWidth = static_cast<float>(p.rim.width) * local.x;
+                p.rimHeight = static_cast<float>(p.rim.height) * local.y;
+            }
         } else {
             const float side = run.size * canvasScale;
             p.sprite = run.sprite;
@@ -321,7 +355,7 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
     const int column = static_cast<int>(label.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(label.alignment) / 3;     // 0 top, 1 middle, 2 bottom
     const float blockTop = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.y + total;
-    auto place = [&](Vector2 offset, const Color& tint, bool sprites) {
+    auto place = [&](Vector2 offset, const Color& tint, Pass pass) {
         float top = blockTop + offset.y;
         for (const Line& l : _lines) {
             const float baseline = top - l.above;
@@ -331,11 +365,21 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
                 Shape s;
                 if (p.sprite >= 0) {
                     s.rect = Rect(x, baseline + p.ascent - p.height, p.width, p.height);
-                    if (sprites) Quad(s.rect, _atlas.UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
+                    if (pass == Pass::Glyphs && _atlas != nullptr) Quad(s.rect, _atlas->UvOf(p.sprite), Color(1, 1, 1, tint.a), _atlasTexture, s);
                 } else {
                     // Whole pixels keep the glyphs as sharp as SDL_ttf drew them; texture rows run top-down.
-                    s.rect = Rect(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
-                    Quad(s.rect, Rect(0, 1, 1, -1), tint, p.texture.texture, s);
+                    const Rect glyphRect(std::round(x), std::round(baseline + p.ascent - p.height), p.width, p.height);
+                    const bool rimmed = p.rim.texture != 0 && pass != Pass::Glyphs;
+                    if (rimmed) {
+                        // The ring is centred on the glyphs; its size is the glyphs' plus twice its width.
+                        s.rect = Rect(glyphRect.x - std::round((p.rimWidth - p.width) * 0.5f),
+                                      glyphRect.y - std::round((p.rimHeight - p.height) * 0.5f), p.rimWidth, p.rimHeight);
+                        Quad(s.rect, Rect(0, 1, 1, -1), tint, p.rim.texture, s);
+                    }
+                    if (pass != Pass::Rim) {
+                        s.rect = glyphRect;
+                        Quad(s.rect, Rect(0, 1, 1, -1), tint, p.texture.texture, s);
+                    }
                 }
                 x += p.width;
             }
@@ -343,8 +387,11 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
         }
     };
     const Color shadow = WithAlpha(label.shadowColor, node.alpha);
-    if (shadow.a > 0.0f) place(Vector2(label.shadowOffset.x * node.placement.scale.x, label.shadowOffset.y * node.placement.scale.y), shadow, false);
-    place(Vector2(0.0f, 0.0f), color, true);
+    if (shadow.a > 0.0f) {
+        place(Vector2(label.shadowOffset.x * node.placement.scale.x, label.shadowOffset.y * node.placement.scale.y), shadow, Pass::Shadow);
+    }
+    if (rimPixels > 0) place(Vector2(0.0f, 0.0f), outline, Pass::Rim);
+    place(Vector2(0.0f, 0.0f), color, Pass::Glyphs);
 }
 
 void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {
@@ -366,7 +413,7 @@ void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint
 }
 
 void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape) {
-    Quad(rect, _atlas.WhiteUv(), left, _atlasTexture, shape);
+    Quad(rect, WhiteUv(), left, _atlasTexture, shape);
     const size_t first = _vertices.size() - 4;  // after Quad: it may have flushed the batch
     for (size_t i : {first + 1, first + 2}) {  // the right-hand corners
         _vertices[i].r = right.r;
@@ -405,13 +452,12 @@ void UiDrawer::Flush() {
 namespace {
 std::unique_ptr<UiDrawer> g_drawer;
 bool g_failed = false;
-}  // namespace
 
-void DrawUi(int width, int height, int x, int y) {
+void DrawWith(UiDrawer::AtlasTiming timing, int width, int height, int x, int y) {
     if (g_failed) return;
     if (!g_drawer) {
         g_drawer = std::make_unique<UiDrawer>();
-        if (!g_drawer->Init()) {
+        if (!g_drawer->Init(timing)) {
             Debug::Problem("the UI cannot be drawn: " + g_drawer->error());
             g_drawer.reset();
             g_failed = true;
@@ -420,6 +466,13 @@ void DrawUi(int width, int height, int x, int y) {
         if (!g_drawer->error().empty()) Debug::Problem(g_drawer->error() + "; the UI's texts are not drawn");
     }
     g_drawer->Draw(width, height, x, y);
+}
+}  // namespace
+
+void DrawUi(int width, int height, int x, int y) { DrawWith(UiDrawer::AtlasTiming::AtInit, width, height, x, y); }
+
+void DrawUiSplashFirst(int width, int height, int x, int y) {
+    DrawWith(UiDrawer::AtlasTiming::AfterFirstFrame, width, height, x, y);
 }
 
 void ReleaseUi() {

@@ -24,7 +24,9 @@ struct UINode;
 // Labels are laid out from RichText runs: each text run is a line of the TextRenderer drawn white and
 // tinted, at the font size × the canvas's scale factor, rounded to whole pixels; local scales on the way
 // scale the drawn quads, not the font, so a scale tween costs no new text. Runs of a line share a
-// baseline; "<sprite=N>" is an atlas sprite one em square on that baseline.
+// baseline; "<sprite=N>" is an atlas sprite one em square on that baseline. A label is drawn in up to
+// three passes, each over the one before: its shadow (offset), its outline (the TextRenderer's ring,
+// centred on each run) and its glyphs.
 //
 // Quads are batched until the texture changes, and a frame's quads go to GL in one upload, then one
 // draw per batch. Steady frames allocate nothing: the batch and run lists
@@ -36,10 +38,16 @@ public:
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
 
-    // Builds the shader, buffers and the sprite atlas and opens the font; needs a current GL ES 3
-    // context. False with `error()` set when the shader cannot be built. Without a font, labels are skipped
-    // and `error()` says why, but images still draw.
-    bool Init();
+    // When the sprite atlas is painted: at Init, or after the first Draw. Painting takes tens of
+    // milliseconds (far more in a debug build); a window that is just opening draws its first frame
+    // without sprites instead, so the loading screen is up at once rather than after a black pause.
+    enum class AtlasTiming { AtInit, AfterFirstFrame };
+
+    // Builds the shader and buffers, opens the font and (by `timing`) paints the sprite atlas; needs a
+    // current GL ES 3 context. False with `error()` set when the shader cannot be built. Without a font,
+    // labels are skipped and `error()` says why, but images still draw. Until the atlas is painted,
+    // plain-colour images and text draw and sprites (images and inline ones) are left out.
+    bool Init(AtlasTiming timing = AtlasTiming::AtInit);
     void Shutdown();
     bool ready() const { return _program.id() != 0; }
 
@@ -51,7 +59,7 @@ public:
     int drawCalls() const { return _drawCalls; }  // of the last Draw
     std::string VerifyUniforms() const { return _program.VerifyUniforms(); }  // empty when right (tests)
     TextRenderer& text() { return _text; }
-    const UiSpriteAtlas& atlas() const { return _atlas; }
+    bool atlasReady() const { return _atlas != nullptr; }
 
 private:
     struct Vertex {
@@ -63,9 +71,12 @@ private:
     };
     struct Piece {            // one run of a label, measured
         TextTexture texture;  // text runs
+        TextTexture rim;      // text runs of an outlined label: the ring drawn under the glyphs
         int sprite = -1;      // sprite runs
         float width = 0, height = 0, ascent = 0;  // pixels, scaled
+        float rimWidth = 0, rimHeight = 0;        // pixels, scaled: the ring's quad, centred on the glyphs'
     };
+    enum class Pass { Shadow, Rim, Glyphs };
     struct Line {
         size_t first = 0, count = 0;  // pieces
         float width = 0, above = 0, below = 0;
@@ -86,12 +97,15 @@ private:
     void QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape);
     void CloseBatch();  // ends the batch of _batchTexture at the last quad so far
     void Flush();       // sends every quad so far and draws its batches
+    void LoadAtlas();   // paints (once per program) and uploads the sprite atlas
+    Rect WhiteUv() const;  // plain colour, from the atlas's white cell or the stand-in white texture
 
     GlProgram _program;
     GLint _uScreen = -1;
     GLint _uTexture = -1;
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _atlasTexture = 0;
-    const UiSpriteAtlas& _atlas = UiSpriteAtlas::Shared();
+    const UiSpriteAtlas* _atlas = nullptr;  // null until LoadAtlas; _atlasTexture is plain white till then
+    bool _atlasDue = false;                 // LoadAtlas at the start of the next Draw
     TextRenderer _text;
     bool _textReady = false;
 
@@ -116,6 +130,8 @@ private:
 // The window's UI, for WindowRunOptions::drawOverlay: draws with one drawer for the whole program, made
 // on the first call (the GL context current then). The first failure is said once on stderr.
 void DrawUi(int width, int height, int x = 0, int y = 0);
+// The window's drawer paints its sprite atlas after its first frame (UiDrawer::AtlasTiming).
+void DrawUiSplashFirst(int width, int height, int x = 0, int y = 0);
 // Frees that drawer's GL objects, for WindowRunOptions::releaseOverlay (while the context is current).
 // A later DrawUi makes a new one.
 void ReleaseUi();

@@ -67,6 +67,9 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     };
     Window window;
     if (!window.Open(settings)) return fail(window.error());
+    GlStateCache::Current().ClearColor(options.openingColor[0], options.openingColor[1], options.openingColor[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window.Swap();
     GlRenderer renderer;
     if (!renderer.Init()) return fail("the renderer could not start: " + renderer.error());
 

@@ -13,6 +13,9 @@ struct WindowRunOptions {
     std::string screenshotPath;    // when set: write this PNG of the frame at screenshotAtSeconds, then stop
     double screenshotAtSeconds = 0.0;  // seconds of frame time handed to the game (capped as the main loop caps it)
     int benchFrames = 0;           // when above 0: draw that many frames unpaced, print median and p95, then stop
+    // What the window shows from the moment it opens until the first frame is drawn (red, green, blue,
+    // 0–1): the backdrop of the game's first screen, so that the window does not open black.
+    float openingColor[3] = {0.0f, 0.0f, 0.0f};
     // Drawn over the scene each frame with the GL context current (the UI), given the play area in pixels
     // (its size, then its lower-left corner in the drawable).
     std::function<void(int width, int height, int x, int y)> drawOverlay;

@@ -1,6 +1,7 @@
 #include "GamePresentation.h"
 #include "CameraMan.h"
 #include "CameraMovement.h"
+#include "CutFeedback.h"
 #include "FXManager.h"
 #include "Haptics.h"
 #include "SoundsManager.h"
@@ -90,6 +91,10 @@ void GamePresentation::CreateChangedColorFX(const Vector3& position, Colors colo
 
 void GamePresentation::CreateBrokenObstacle(ObstacleData& hazard) {
     if (FXManager::agent != nullptr) FXManager::agent->CreateBrokenObstacle(hazard);
+}
+
+void GamePresentation::ShowCut(const Vector3& cutPoint, Renderer* tornPart) {
+    if (CutFeedback::agent != nullptr) CutFeedback::agent->Cut(cutPoint, tornPart);
 }
 
 int GamePresentation::PulseMilliseconds(HapticType type) { return Haptics::Milliseconds(type); }

@@ -32,6 +32,7 @@ public:
     void CreateChangedColorFX(const Vector3& position, Colors color, Transform* parent, bool isFever) override;
     void ThrowObject(ObstacleData& hazard) override;
     void CreateBrokenObstacle(ObstacleData& hazard) override;
+    void ShowCut(const Vector3& cutPoint, Renderer* tornPart) override;  // through the scene's CutFeedback
 
     // One pulse of the haptics device, as long as the impulse lasts in milliseconds.
     void Impact(HapticType type) override;

@@ -20,6 +20,14 @@
 #include "platform/render/Camera.h"
 #include "flow/GameManager.h"
 #include "ui/UIManager.h"
+#include "ui/CutFeedback.h"
+#include "platform/input/Input.h"
+#include "flow/LevelData.h"
+#include "track/ColorChanger.h"
+#include <type_traits>
+#include "platform/math/Bounds.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +85,7 @@ protected:
 };
 
 bool Yarn(int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 90; }          // a strong colour
-bool Road(int r, int g, int b) { return r > 150 && std::abs(r - g) < 20 && std::abs(g - b) < 25; }   // light grey
+bool RoadGrey(int r, int g, int b) { return r > 150 && std::abs(r - g) < 20 && std::abs(g - b) < 25; }   // light grey
 bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 bool Gold(int r, int g, int b) { return r > 200 && g > 140 && b < 110; }
 }  // namespace
@@ -108,7 +116,7 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
     ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::Gameplay);
     Draw();
     EXPECT_GT(Count(0.3f, 0.5f, 0.7f, 0.8f, Yarn), 100) << "the runner's yarn around the centre";
-    EXPECT_GT(Count(0.0f, 0.85f, 1.0f, 1.0f, Road), 500) << "the road below the runner";
+    EXPECT_GT(Count(0.0f, 0.85f, 1.0f, 1.0f, RoadGrey), 500) << "the road below the runner";
     EXPECT_GT(Count(0.1f, 0.05f, 0.9f, 0.18f, Gold), 20) << "the level bar at the top";
     game.Shutdown();
 }
@@ -287,6 +295,206 @@ TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
     EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-hat-offer.png").string(), width, height, &error)) << error;
     ASSERT_FALSE(ui->hatsModels.empty());
     EXPECT_TRUE(ui->hatsModels[0]->activeInHierarchy());
+    game.Shutdown();
+}
+
+namespace {
+// A label or element of the loaded screens by its object's name, active or not.
+RectTransform* Element(const char* name) {
+    std::vector<RectTransform*> all;
+    World::Get().FindObjectsOfType<RectTransform>(all, true);
+    for (RectTransform* rt : all) {
+        if (rt->gameObject().name == name) return rt;
+    }
+    return nullptr;
+}
+
+// The screen rectangle (pixels, origin bottom-left) round everything the renderers below `root` draw.
+Rect OnScreen(const GameObject& root, const Camera& camera, Vector2 screen) {
+    std::vector<Renderer*> renderers;
+    root.GetComponentsInChildren<Renderer>(renderers);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Renderer* r : renderers) {
+        const Bounds b = r->bounds();
+        if (b.size().magnitude() <= 0.0f) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y, corner & 4 ? b.max().z : b.min().z);
+            const Vector3 s = camera.WorldToScreenPoint(p, screen);
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    }
+    return x1 < x0 ? Rect() : Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool Rim(int r, int g, int b) { return r < 80 && g < 90 && b < 120; }  // the texts' dark navy outline
+}  // namespace
+
+// The main menu of levels 1 and 10 as a returning player sees it, written to skein-menu-<level>.png in
+// the test's temporary folder. Its texts read over the light sky and the white track (light glyphs in a
+// dark rim), the start prompt and the best score keep clear of the runner, the first colour gate and the
+// first hazard ahead of it, and the race prompt of a tenth level keeps clear of the best score.
+TEST_F(GameRenderTest, TheMainMenuTextReadsAndKeepsClearOfTheRunnerAndTheFirstGate) {
+    for (const int level : {1, 10}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Options o;
+        o.headless = true;
+        o.dataDir = (dataDir / std::to_string(level)).string();
+        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+        Game game(o);
+        ASSERT_TRUE(game.Boot()) << game.error();
+        SeeTheGuides();
+        PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
+        game.LoadFirstScene();
+        for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+        ASSERT_TRUE(game.ReachedMainMenu());
+        for (int i = 0; i < 60; ++i) game.Frame(kFrame);  // the current milestone has swelled
+        Draw();
+        std::string error;
+        const fs::path png = fs::path(testing::TempDir()) / ("skein-menu-" + std::to_string(level) + ".png");
+        EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+
+        const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+        RectTransform* prompt = Element("tapToPlay");
+        RectTransform* best = Element("HighScore");
+        RectTransform* caption = Element("levelText");
+        ASSERT_TRUE(prompt != nullptr && best != nullptr && caption != nullptr);
+        // Pixels inside a screen rectangle (origin bottom-left) that pass `test`.
+        auto count = [&](const Rect& r, auto&& test) {
+            return Count(r.x / screen.x, 1.0f - r.yMax() / screen.y, r.xMax() / screen.x, 1.0f - r.y / screen.y, test);
+        };
+        for (RectTransform* text : {prompt, best, caption}) {
+            const Rect r = text->GetScreenRect(screen);
+            const std::string& name = text->gameObject().name;
+            const int light = count(r, [](int r, int g, int b) { return White(r, g, b) || Gold(r, g, b); });
+            EXPECT_GT(light, 40) << name << ": its glyphs";
+            EXPECT_GT(count(r, Rim), light / 2) << name << ": the dark rim round them";
+        }
+
+        const Camera* camera = Camera::top();
+        auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+        ASSERT_TRUE(camera != nullptr && runner != nullptr);
+        const Rect runnerRect = OnScreen(runner->gameObject(), *camera, screen);
+        ASSERT_GT(runnerRect.height, 20.0f);
+        // The first colour gate and the first hazard: of each kind, the one nearest the runner in view.
+        const Vector3 at = runner->transform().position();
+        auto firstInView = [&](auto* kind) {
+            std::vector<std::remove_pointer_t<decltype(kind)>*> all;
+            World::Get().FindObjectsOfType(all);
+            const GameObject* nearest = nullptr;
+            for (const auto* c : all) {
+                const Rect r = OnScreen(c->gameObject(), *camera, screen);
+                if (r.height <= 0.0f || !Overlap(r, Rect(0, 0, screen.x, screen.y))) continue;
+                if (nearest == nullptr || Vector3::Distance(c->transform().position(), at) < Vector3::Distance(nearest->transform().position(), at)) {
+                    nearest = &c->gameObject();
+                }
+            }
+            return nearest;
+        };
+        const GameObject* gate = firstInView(static_cast<ColorChanger*>(nullptr));
+        const GameObject* hazard = firstInView(static_cast<ObstacleData*>(nullptr));
+        ASSERT_TRUE(gate != nullptr && hazard != nullptr) << "a colour gate and a hazard ahead in view";
+        for (RectTransform* text : {prompt, best}) {
+            const Rect r = text->GetScreenRect(screen);
+            const std::string& name = text->gameObject().name;
+            EXPECT_FALSE(Overlap(r, runnerRect)) << name << " over the runner";
+            EXPECT_FALSE(Overlap(r, OnScreen(*gate, *camera, screen))) << name << " over the first gate";
+            EXPECT_FALSE(Overlap(r, OnScreen(*hazard, *camera, screen))) << name << " over the first hazard, " << hazard->name;
+        }
+        RectTransform* race = Element("tap2race");
+        ASSERT_NE(race, nullptr);
+        EXPECT_EQ(race->gameObject().activeInHierarchy(), level == 10);
+        if (level == 10) {
+            Rect r = race->GetScreenRect(screen);
+            // At the top of its pulse the prompt is 1.3 times its size about its centre.
+            r = Rect(r.center().x - r.width * 0.65f, r.center().y - r.height * 0.65f, r.width * 1.3f, r.height * 1.3f);
+            EXPECT_FALSE(Overlap(r, best->GetScreenRect(screen))) << "the race prompt over the best score";
+        }
+        game.Shutdown();
+    }
+}
+
+// A runner that stops steering after the start meets a hazard: the frame of the cut, written to
+// skein-cut.png in the test's temporary folder, shows the spray of hot sparks, and the camera is off
+// its rest for the shake.
+TEST_F(GameRenderTest, ACutSparksAndShakesTheCamera) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = "A";
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    Bot bot;
+    for (int64_t f = 0; f < 30; ++f) {  // the bot's tap starts the run; then nobody steers
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    Input::Reset();
+    int frames = 0;
+    for (; frames < 60 * 20 && (CutFeedback::agent == nullptr || CutFeedback::agent->flashing() == 0); ++frames) game.Frame(kFrame);
+    ASSERT_NE(CutFeedback::agent, nullptr);
+    ASSERT_GT(CutFeedback::agent->flashing(), 0) << "a hazard cut the runner within 20 s";
+    game.Frame(kFrame);
+    game.Frame(kFrame);  // the sparks fly a little way out
+    EXPECT_TRUE(CutFeedback::agent->shaking());
+    Draw();
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-cut.png").string(), width, height, &error)) << error;
+    auto spark = [](int r, int g, int b) { return r > 230 && g > 190 && b > 80 && b < 190; };
+    EXPECT_GT(Count(0.0f, 0.3f, 1.0f, 1.0f, spark), 6) << "sparks at the cut";
+    game.Shutdown();
+}
+
+// A "+1" pop over the white track at its full size, written to skein-pop.png in the test's temporary
+// folder: bold gold glyphs inside a dark rim.
+TEST_F(GameRenderTest, AYarnPopReadsOverTheTrack) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    // The pop at the top of its swell: shown, grown to full size and not yet shrinking.
+    auto fullPop = []() -> RectTransform* {
+        for (int i = 1; i <= 6; ++i) {
+            RectTransform* pop = Element(("feedback" + std::to_string(i)).c_str());
+            if (pop != nullptr && pop->gameObject().activeInHierarchy() && pop->transform().localScale().x > 0.97f) return pop;
+        }
+        return nullptr;
+    };
+    Bot bot;
+    RectTransform* pop = nullptr;
+    for (int64_t f = 0; f < 60 * 15 && pop == nullptr; ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+        pop = fullPop();
+    }
+    ASSERT_NE(pop, nullptr) << "a yarn collected within 15 s";
+    EXPECT_TRUE(pop->GetComponent<TextLabel>()->bold);
+    Draw();
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-pop.png").string(), width, height, &error)) << error;
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    const Rect r = pop->GetScreenRect(screen);
+    auto count = [&](auto&& test) {
+        return Count(std::max(r.x, 0.0f) / screen.x, 1.0f - std::min(r.yMax(), screen.y) / screen.y, std::min(r.xMax(), screen.x) / screen.x,
+                     1.0f - std::max(r.y, 0.0f) / screen.y, test);
+    };
+    const int gold = count(Gold);
+    EXPECT_GT(gold, 15) << "the glyphs";
+    EXPECT_GT(count(Rim), gold / 2) << "their rim";
     game.Shutdown();
 }
 

@@ -205,6 +205,26 @@ TEST_F(TextRenderTest, ChineseLinesDrawAtTheirMeasuredSizeAndAreCached) {
     EXPECT_TRUE(glIsTexture(level.texture));
     text.Close();
 }
+
+// A style is part of a line's key, and an outline line is the glyphs' line grown by its ring on every
+// side, so that drawn centred under them it rims them evenly.
+TEST_F(TextRenderTest, BoldAndOutlinedLinesAreCachedApartAndSizedForTheirRing) {
+    TextRenderer text;
+    ASSERT_TRUE(text.Open()) << text.error();
+    const TextTexture plain = text.Render("+12", 40, Color::white());
+    const TextTexture bold = text.Render("+12", 40, Color::white(), {true, 0});
+    const TextTexture rim = text.Render("+12", 40, Color::white(), {true, 3});
+    ASSERT_TRUE(plain.texture != 0 && bold.texture != 0 && rim.texture != 0);
+    EXPECT_NE(bold.texture, plain.texture);
+    EXPECT_NE(rim.texture, bold.texture);
+    EXPECT_GE(bold.width, plain.width) << "emboldened glyphs are no narrower";
+    EXPECT_EQ(rim.width, bold.width + 6);
+    EXPECT_EQ(rim.height, bold.height + 6);
+    EXPECT_EQ(text.Measure("+12", 40, {true, 3}).x, static_cast<float>(rim.width));
+    EXPECT_EQ(text.Render("+12", 40, Color::white(), {true, 3}).texture, rim.texture) << "found again, not redrawn";
+    EXPECT_EQ(text.rendersSoFar(), 3u);
+    text.Close();
+}
 }  // namespace
 
 namespace {

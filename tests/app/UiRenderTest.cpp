@@ -9,6 +9,7 @@
 #include "platform/ui/UIShineEffect.h"
 #include "ui/ShineUI.h"
 #include "support/OffscreenHarness.h"
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -144,6 +145,78 @@ TEST_F(UiRenderTest, RadialFillAndInlineSpriteShowInTheirPlaces) {
     EXPECT_GT(mid[2], mid[0]) << "the gem is blue, not white text";
 }
 
+// A "+1" pop on the white track: yellow glyphs inside a dark rim that reaches past them on all four
+// sides (the ring is centred on the glyphs); without an outline, nothing dark is drawn at all.
+TEST_F(UiRenderTest, AnOutlineRimsTheGlyphsOnEverySide) {
+    TextLabel* pop = nullptr;
+    Build([&] {
+        Transform& canvas = GameObject::Create("Overlay")->AddComponent<Canvas>()->transform();
+        Element("track", canvas, {0.5f, 0.5f}, {1080, 1920})->gameObject().AddComponent<Image>();  // white
+        pop = Element("feedback1", canvas, {0.5f, 0.5f}, {600, 300})->gameObject().AddComponent<TextLabel>();
+        pop->text = "+1";
+        pop->fontSize = 200;  // 50 pixels here
+        pop->color = Color::FromBytes(255, 210, 63);
+        pop->bold = true;
+        pop->outlineColor = Color::FromBytes(27, 36, 64);
+        pop->outlineWidth = 16;  // 4 pixels
+    });
+    struct Extent {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+        void Add(int x, int y) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            ++count;
+        }
+    };
+    auto measure = [&](Extent& yellow, Extent& dark) {
+        Draw();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = At(x, y);
+                if (p[0] > 220 && p[1] > 170 && p[2] < 110) yellow.Add(x, y);
+                if (p[0] < 60 && p[1] < 70 && p[2] < 100) dark.Add(x, y);
+            }
+        }
+    };
+    Extent yellow, dark;
+    measure(yellow, dark);
+    ASSERT_GT(yellow.count, 150) << "the glyphs";
+    ASSERT_GT(dark.count, yellow.count / 2) << "the rim";
+    EXPECT_LE(dark.x0, yellow.x0 - 2) << "the rim reaches past the glyphs on the left";
+    EXPECT_GE(dark.x1, yellow.x1 + 2) << "on the right";
+    EXPECT_LE(dark.y0, yellow.y0 - 2) << "below";
+    EXPECT_GE(dark.y1, yellow.y1 + 2) << "above";
+    EXPECT_LE(std::abs((yellow.x0 - dark.x0) - (dark.x1 - yellow.x1)), 2) << "as far on both sides";
+
+    pop->outlineColor = Color::clear();
+    Extent plainYellow, none;
+    measure(plainYellow, none);
+    EXPECT_GT(plainYellow.count, 150);
+    EXPECT_EQ(none.count, 0) << "no outline, no rim";
+}
+
+// The window's drawer paints its sprite atlas only after its first frame: that frame has the plain
+// colours and the text but no sprite, and the next one has the sprite as well.
+TEST_F(UiRenderTest, ASplashFirstDrawerShowsItsSpritesFromTheSecondFrame) {
+    drawer.Shutdown();
+    ASSERT_TRUE(drawer.Init(UiDrawer::AtlasTiming::AfterFirstFrame)) << drawer.error();
+    Image* gem = nullptr;
+    Build([&] {
+        Transform& canvas = GameObject::Create("Loading")->AddComponent<Canvas>()->transform();
+        Element("loadingYarn", canvas, {0.5f, 1}, {400, 400})->gameObject().AddComponent<Image>()->color = Color(1, 0, 0);
+        gem = Element("gem", canvas, {0.5f, 0}, {400, 400})->gameObject().AddComponent<Image>();
+        gem->sprite = "gem";
+    });
+    const Rect box = gem->GetComponent<RectTransform>()->GetScreenRect({static_cast<float>(width), static_cast<float>(height)});
+    Draw();
+    EXPECT_FALSE(drawer.atlasReady());
+    EXPECT_GT(At(width / 2, height - 50)[0], 200) << "the plain red image";
+    EXPECT_EQ(LitIn(box), 0) << "no sprite yet";
+    Draw();
+    EXPECT_TRUE(drawer.atlasReady());
+    EXPECT_GT(LitIn(box), 200) << "the gem";
+    EXPECT_GT(At(width / 2, height - 50)[0], 200);
+}
+
 TEST_F(UiRenderTest, SteadyFramesAllocateNothing) {
     TextLabel* score = nullptr;
     Image* icon = nullptr;
@@ -156,6 +229,8 @@ TEST_F(UiRenderTest, SteadyFramesAllocateNothing) {
             auto* label = Element("label", panel->transform(), {0.5f, 0.5f}, {600, 120})->gameObject().AddComponent<TextLabel>();
             label->text = "+" + std::to_string(10 * i) + "<size=34><sprite=0>\n等级 " + std::to_string(i);
             label->shadowColor = Color(0, 0, 0, 0.4f);
+            label->outlineColor = Color(0, 0, 0, 0.8f);
+            label->bold = i % 2 == 0;
         }
         score = Element("scoreText", canvas, {0.5f, 1}, {600, 100})->gameObject().AddComponent<TextLabel>();
         score->text = "0";

@@ -158,6 +158,7 @@ TEST_P(TierTableTest, EachHitTearsWhatItsTierAndTheDependencyAllow) {
     EXPECT_EQ(Seen().decressAI, c.decressAI);
     EXPECT_EQ(Seen().impacts, c.impacts);
     EXPECT_EQ(Seen().bursts, c.bursts);
+    EXPECT_EQ(static_cast<int>(presentation->cuts.size()), c.bursts) << "the player's torn parts show their cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -410,6 +411,18 @@ TEST_P(BikeLockTest, HitsCountAtMostOncePerFifthOfASecond) {
     Time::SetTimeScale(1.0f);
 }
 
+// A hit tears the first group's two parts, each showing its cut with its renderer; a hit inside the lock
+// shows nothing.
+TEST_F(BikeTest, ATornBikePartShowsItsCut) {
+    MakeBike();
+    Hit();
+    ASSERT_EQ(presentation->cuts.size(), 2u);
+    EXPECT_EQ(presentation->cuts[0].second, Part(0, 0)->myRenderer.get());
+    EXPECT_EQ(presentation->cuts[1].second, Part(0, 1)->myRenderer.get());
+    Hit();
+    EXPECT_EQ(presentation->cuts.size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Timing, BikeLockTest,
                          ::testing::Values(LockCase{"TooSoon", 1.0f, 0.1f, false},
                                            LockCase{"AfterTheLock", 1.0f, 0.25f, true},
@@ -484,6 +497,21 @@ TEST_F(BikeTest, ABikeWithoutGroupsIsNotLockedForGood) {
 }
 
 }  // namespace
+
+// A blade's contact shows its cut where the blade comes nearest the listener, once for each part it
+// tears, with that part's renderer to light up.
+TEST_F(TierTest, AContactShowsTheCutAtTheBladeForEachTornPart) {
+    MakeBody(false, false);
+    GameObject* blade = Hazard("Obstacle");
+    blade->transform().SetPosition(Vector3(0, 0, 3));  // a unit box: its face nearest the listener at z 2.5
+    Touch(listner->gameObject(), *blade);
+    ASSERT_EQ(presentation->cuts.size(), 2u) << "the first tier's two parts";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_LT(Vector3::Distance(presentation->cuts[i].first, Vector3(0, 0, 2.5f)), 1e-3f);
+        EXPECT_EQ(presentation->cuts[i].second, rigs[i].part->myRenderer.get());
+        EXPECT_NE(presentation->cuts[i].second, nullptr);
+    }
+}
 
 // A hazard that tears the player's body plays its own sound (the fire wall's burn, a hammer's thud); a
 // hazard that names none cuts. The opponent's body and a shielded one make no sound.

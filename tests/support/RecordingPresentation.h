@@ -38,6 +38,7 @@ public:
     int colourFlashes = 0;
     std::vector<ObstacleData*> thrown;
     std::vector<ObstacleData*> broken;
+    std::vector<std::pair<Vector3, Renderer*>> cuts;  // ShowCut calls, in order
     std::array<int, 4> impacts{};  // by HapticType
     int vibrations = 0;
     std::vector<const char*> sounds;  // PlaySound names, in order (string literals)
@@ -107,6 +108,10 @@ public:
     void CreateChangedColorFX(const Vector3& at, Colors color, Transform* parent, bool isFever) override {
         ++colourFlashes;
         _next->CreateChangedColorFX(at, color, parent, isFever);
+    }
+    void ShowCut(const Vector3& at, Renderer* part) override {
+        cuts.emplace_back(at, part);
+        _next->ShowCut(at, part);
     }
     void ThrowObject(ObstacleData& hazard) override {
         thrown.push_back(&hazard);

@@ -4,6 +4,9 @@
 #include "support/AllocationCounter.h"
 #include "support/GameHarness.h"
 #include "ui/UIManager.h"
+#include "body/StringPart.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/World.h"
 
 namespace {
 class EffectsAllocationTest : public GameTest {};
@@ -14,11 +17,15 @@ TEST_F(EffectsAllocationTest, FiringEveryEffectEachFrameAllocatesNothingOnceWarm
     ASSERT_NE(UIManager::agent, nullptr);
     Presentation& p = Presentation::Get();
     GameObject* follow = GameObject::Create("Follow");
+    const StringPart* part = World::Get().FindObjectOfType<StringPart>();
+    ASSERT_NE(part, nullptr);
+    Renderer* torn = part->myRenderer.get();
     auto frame = [&](int i) {
         const Vector3 at(0.1f * static_cast<float>(i % 7), 1.0f, 10.0f);
         p.CreateCollectedColorGemFX(at);
         p.CreateCollectedWrongFX(at, Colors::Red, 7, 1.0f);
         p.CreateChangedColorFX(at, Colors::Blue, &follow->transform(), i % 2 == 0);
+        if (i % 4 == 0) p.ShowCut(at, torn);  // sparks, a flash and a shake, a few frames apart
         p.SetSpeedLines(static_cast<float>(i % 3));
         p.CreateScreenDiamond(at);
         p.Impact(HapticType::Light);

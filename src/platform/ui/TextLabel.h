@@ -22,4 +22,10 @@ public:
     // Transparent (the default) draws none; inline sprites cast no shadow.
     Color shadowColor = Color::clear();
     Vector2 shadowOffset{0.0f, -6.0f};  // canvas units
+    // A rim of this colour round every glyph, `outlineWidth` canvas units wide outside its edges, so the
+    // text reads over any sky and over the white track. Transparent (the default) draws none; inline
+    // sprites get no rim. The shadow, when there is one, falls from the rimmed text.
+    Color outlineColor = Color::clear();
+    float outlineWidth = 6.0f;  // canvas units
+    bool bold = false;          // the glyphs emboldened
 };
