@@ -230,6 +230,8 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
                                groupB ? &content.motorcycle : nullptr)
                        ->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    // Gate beams and hazards that come between a camera and the runner turn see-through.
+    RenderSettings::occlusionFocus = &runner->transform();
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
     SteeringSetting::Load(content.runner.steeringSensitivity);

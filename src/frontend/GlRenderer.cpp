@@ -46,6 +46,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
+out vec3 vScaled;
 out float vDepth;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -53,6 +54,8 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aPosition;
+    // The object's own space measured in world units, so a pattern keeps its size on a stretched box.
+    vScaled = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * world;
 }
@@ -77,6 +80,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLocal;
+in vec3 vScaled;
 in float vDepth;
 uniform vec4 uBaseColor;
 uniform int uKind;
@@ -88,6 +92,9 @@ uniform float uShinePos;
 uniform int uIsFever;
 uniform vec4 uOffset;
 uniform int uCue;              // colour cue: 0 none, 1 stripes, 2 dots, 3 checks (in the object's own space)
+uniform int uWorldPattern;     // 0 none, 1 road, 2 ground, 3 warning stripes
+uniform vec4 uPatternColor;    // the pattern's second colour
+uniform vec4 uPatternParams;   // road: width; ground: style (0 meadow, 1 water, 2 sand, 3 tiles), scale
 out vec4 fragColor;
 )";
 
@@ -101,8 +108,38 @@ float CueMark(int cue, vec3 p) {
     return 0.0;
 }
 
+// The road's top: a kerb of dashes along each edge and a faint seam across every 3 units, so speed
+// reads; its sides in the kerb's colour. uv.x runs across the road (0 to 1), uv.y along it in units.
+vec3 RoadPattern(vec3 base) {
+    if (abs(vNormal.y) < 0.5 * length(vNormal)) return mix(base, uPatternColor.rgb, 0.8);
+    float width = max(uPatternParams.x, 1.0);
+    float edge = min(vUv.x, 1.0 - vUv.x) * width;
+    if (edge < 0.32) return step(0.5, fract(vUv.y * 0.5)) > 0.5 ? uPatternColor.rgb : mix(base, vec3(1.0), 0.6);
+    if (edge < 0.42) return base * 0.8;
+    float seam = 1.0 - smoothstep(0.06, 0.12, abs(fract(vUv.y / 3.0 + 0.5) - 0.5) * 3.0);
+    float stitch = step(0.6, fract(vUv.y * 1.5)) * (1.0 - smoothstep(0.03, 0.06, abs(edge - 1.0)));
+    return base * (1.0 - 0.06 * seam - 0.12 * stitch);
+}
+
+// The ground below the track, in world units across x and z; its pattern fades into plain colour with
+// distance, where it would only shimmer.
+vec3 GroundPattern(vec3 base) {
+    int style = int(uPatternParams.x + 0.5);
+    vec2 p = vLocal.xz / max(uPatternParams.y, 0.1);
+    float m = 0.0;
+    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.15 * sin(p.y * 0.7))) * 0.6 + 0.4 * step(0.7, fract(p.y * 0.31 + 0.2 * sin(p.x * 0.4)));
+    else if (style == 1) m = smoothstep(0.8, 1.0, sin(p.y * 1.3 + 1.7 * sin(p.x * 0.35)) * 0.5 + 0.5) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
+    else if (style == 2) m = smoothstep(0.55, 0.95, sin(p.x * 0.9 + p.y * 0.25 + 2.0 * sin(p.y * 0.13)) * 0.5 + 0.5);
+    else m = mod(floor(p.x) + floor(p.y), 2.0);
+    float near = 1.0 - smoothstep(40.0, 140.0, vDepth);
+    return mix(base, uPatternColor.rgb, clamp(m, 0.0, 1.0) * near * uPatternColor.a);
+}
+
 void main() {
     vec4 color = uBaseColor * vColor;
+    if (uWorldPattern == 1) color.rgb = RoadPattern(color.rgb);
+    else if (uWorldPattern == 2) color.rgb = GroundPattern(color.rgb);
+    else if (uWorldPattern == 3) color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract((vScaled.x + vScaled.y + vScaled.z) * 2.2)));
     if (uPattern == 1 && uIsFever != 0) {
         float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
         color.rgb = mix(color.rgb, vec3(1.0), 0.45 * step(0.5, s));
@@ -232,6 +269,7 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 bool GlRenderer::Init() {
     Shutdown();
     if (!BuildPrograms()) return false;
+    if (!_shadowPass.Init(&_error)) return false;
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleVbo);
@@ -256,6 +294,7 @@ void GlRenderer::Shutdown() {
     _lit.Release();
     _sky.Release();
     _particles.Release();
+    _shadowPass.Release();
     if (_emptyVao != 0) glDeleteVertexArrays(1, &_emptyVao);
     if (_particleVao != 0) glDeleteVertexArrays(1, &_particleVao);
     if (_particleVbo != 0) glDeleteBuffers(1, &_particleVbo);
@@ -278,7 +317,8 @@ bool GlRenderer::BuildPrograms() {
           _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFogColor"),
           _lit.Uniform("uFogParams"),      _lit.Uniform("uBaseColor"),      _lit.Uniform("uKind"),
           _lit.Uniform("uShinePos"),       _lit.Uniform("uPattern"),        _lit.Uniform("uIsFever"),
-          _lit.Uniform("uOffset"),         _lit.Uniform("uCue")};
+          _lit.Uniform("uOffset"),         _lit.Uniform("uCue"),            _lit.Uniform("uWorldPattern"),
+          _lit.Uniform("uPatternColor"),   _lit.Uniform("uPatternParams")};
     _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"), _sky.Uniform("uBottom")};
     _particleU = {_particles.Uniform("uViewProjection"), _particles.Uniform("uFogColor"), _particles.Uniform("uFogParams"),
                   _particles.Uniform("uCameraPosition"), _particles.Uniform("uCameraForward")};
@@ -341,6 +381,7 @@ void GlRenderer::BuildViews(int width, int height) {
 void GlRenderer::DrawView(const View& view) {
     Clear(view);
     if (view.clearFlags == static_cast<int>(CameraClearFlags::Skybox)) DrawSky(view);
+    _fade.BeginView(view.position, _frame);
     CollectDraws(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -352,6 +393,7 @@ void GlRenderer::DrawView(const View& view) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    DrawShadows(view);
     DrawMeshes(view, true);
     DrawParticles(view);
     glDepthMask(GL_TRUE);
@@ -405,7 +447,8 @@ void GlRenderer::CollectDraws(const View& view) {
         if (!MeshGenerator::drawing) {
             if (auto* gen = r->GetComponent<MeshGenerator>(); gen != nullptr && gen->drawnOnly) gen->mesh();
         }
-        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (filter != nullptr) filter->BuildIfWaiting();
         if (filter == nullptr || !filter->sharedMesh) continue;
         if (view.camera != nullptr && !view.camera->Sees(r->bounds(), view.aspect)) continue;
         const GpuMesh* gpu = _meshes.Prepare(filter->sharedMesh, _frame);
@@ -420,7 +463,10 @@ void GlRenderer::CollectDraws(const View& view) {
         item.sequence = sequence;
         const glm::mat4& model = r->transform().localToWorldMatrix();
         item.depth = Vector3::Dot(Vector3(glm::vec3(model[3])) - view.position, view.forward);
-        (item.queue > kTransparentQueue ? _transparent : _opaque).push_back(item);
+        if (_fade.active() && item.queue <= kTransparentQueue && m->GetInt("_FadeWhenOccluding") != 0) {
+            item.alpha = _fade.Alpha(*r, filter->sharedMesh->bounds(), model);
+        }
+        (item.queue > kTransparentQueue || item.alpha < 1.0f ? _transparent : _opaque).push_back(item);
     }
     auto byQueue = [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -473,6 +519,14 @@ void GlRenderer::SetMaterialUniforms(const Material& m) {
     const Vector4 offset = m.GetVector("_Offset");
     glUniform4f(_u.offset, offset.x, offset.y, offset.z, offset.w);
     glUniform1i(_u.cue, RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0);
+    const int worldPattern = m.GetInt("_Pattern");
+    glUniform1i(_u.worldPattern, worldPattern);
+    if (worldPattern != 0) {
+        const Color second = m.GetColor("_PatternColor");
+        const Vector4 params = m.GetVector("_PatternParams");
+        glUniform4f(_u.patternColor, second.r, second.g, second.b, second.a);
+        glUniform4f(_u.patternParams, params.x, params.y, params.z, params.w);
+    }
 }
 
 void GlRenderer::DrawMeshes(const View& view, bool transparent) {
@@ -484,6 +538,11 @@ void GlRenderer::DrawMeshes(const View& view, bool transparent) {
         if (item.material != current) {
             SetMaterialUniforms(*item.material);
             current = item.material;
+        }
+        if (item.alpha < 1.0f) {
+            const Color base = item.material->HasProperty(Material::kBaseColor) ? item.material->color() : Color::white();
+            glUniform4f(_u.baseColor, base.r, base.g, base.b, base.a * item.alpha);
+            current = nullptr;  // the next piece sets its material's own colour again
         }
         const glm::mat4& model = item.renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
@@ -504,6 +563,17 @@ void GlRenderer::DrawMeshes(const View& view, bool transparent) {
     glFrontFace(GL_CW);
 }
 
+void GlRenderer::DrawShadows(const View& view) {
+    BlobShadowPass::ViewInfo info;
+    info.viewProjection = view.viewProjection;
+    info.position = view.position;
+    info.forward = view.forward;
+    info.cullingMask = view.cullingMask;
+    info.fogColor = RenderSettings::fogColor.vec();
+    info.fogParams = FogParams();
+    _drawCalls += _shadowPass.Draw(info);
+}
+
 void GlRenderer::DrawParticles(const View& view) {
     _emitters.clear();
     World::Get().FindObjectsOfType<ParticleEmitter>(_emitters);
@@ -522,8 +592,9 @@ void GlRenderer::DrawParticles(const View& view) {
         if (!e->isActiveAndEnabled() || !InMask(view.cullingMask, e->gameObject().layer)) continue;
         const Color tint = e->material && e->material->HasProperty(Material::kBaseColor) ? e->material->color() : Color::white();
         for (const Particle& p : e->particles()) {
-            const Color c = p.color * tint;
-            const float half = p.size * 0.5f;
+            const float life = e->colorOverLifetime && p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 0.0f;
+            const Color c = (e->colorOverLifetime ? Color::Lerp(p.color, e->endColor, life) : p.color) * tint;
+            const float half = p.size * 0.5f * (1.0f + (e->endSizeMultiplier - 1.0f) * life);
             static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const auto& corner : kCorners) {
                 const Vector3 at = p.position + right * (corner[0] * half) + up * (corner[1] * half);

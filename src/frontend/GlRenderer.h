@@ -1,6 +1,8 @@
 #pragma once
+#include "BlobShadowPass.h"
 #include "GlProgram.h"
 #include "GpuMeshCache.h"
+#include "OccluderFade.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include <GLES3/gl3.h>
@@ -29,6 +31,9 @@ class Renderer;
 // RenderSettings by view depth. The body's materials: "_ShinePos" is the height, in the mesh's own y,
 // of a bright band (−10000 or absent = off); "_IsFever" ≠ 0 lays scrolling stripes moved by "_Offset";
 // a material with "_Offset" but no "_IsFever" (the tyres) scrolls a tread pattern along its uvs.
+// "_Pattern" names a pattern of the world's own materials (1 road, 2 ground, 3 warning stripes; see the
+// shader). Blob shadows are drawn after the opaque meshes (BlobShadowPass); a piece marked
+// "_FadeWhenOccluding" that hides the runner is drawn see-through (OccluderFade).
 //
 // Steady frames allocate nothing: the draw lists keep their capacity and meshes re-upload only when
 // their version changes (see GpuMeshCache).
@@ -77,6 +82,7 @@ private:
         int sortingOrder = 0;
         float depth = 0.0f;  // along the view, for back-to-front transparent drawing
         uint32_t sequence = 0;  // creation order, so equal keys keep a stable order
+        float alpha = 1.0f;     // below 1: an opaque piece faded because it hides the runner
     };
 
     bool BuildPrograms();
@@ -86,6 +92,7 @@ private:
     void DrawSky(const View& view);
     void CollectDraws(const View& view);
     void DrawMeshes(const View& view, bool transparent);
+    void DrawShadows(const View& view);
     void DrawParticles(const View& view);
     void SetFrameUniforms(const View& view);
     void SetMaterialUniforms(const Material& material);
@@ -94,6 +101,8 @@ private:
     GlProgram _sky;
     GlProgram _particles;
     GpuMeshCache _meshes;
+    BlobShadowPass _shadowPass;
+    OccluderFade _fade;
     GLuint _emptyVao = 0;
     GLuint _particleVao = 0;
     GLuint _particleVbo = 0;
@@ -105,6 +114,7 @@ private:
         GLint model, viewProjection, normalMatrix, cameraPosition, cameraForward;
         GLint lightDirection, lightColor, ambient, fogColor, fogParams;
         GLint baseColor, kind, shinePos, pattern, isFever, offset, cue;
+        GLint worldPattern, patternColor, patternParams;
     } _u{};
     struct SkyUniforms {
         GLint inverseViewProjection, top, horizon, bottom;
