@@ -6,6 +6,7 @@
 #include "NodePoolTemplate.h"
 #include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
+#include "SceneryBuilder.h"
 #include "ServiceScreens.h"
 #include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
@@ -256,6 +257,15 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     themes->_themes = content.themes.themes;
     themes->bonusTheme = content.themes.bonus;
     themes->raceTheme = content.themes.race;
+    // Each theme's world round the track, switched on with the theme and made when first drawn.
+    auto addScenery = [&](ThemeManager::Theme& theme) {
+        if (const SceneryConfig::Theme* scenery = content.scenery.Find(theme.themeName)) {
+            theme.enviroment = SceneryBuilder::BuildEnvironment(content.scenery, *scenery, content.levelConfig);
+        }
+    };
+    for (ThemeManager::Theme& theme : themes->_themes) addScenery(theme);
+    addScenery(themes->bonusTheme);
+    addScenery(themes->raceTheme);
     auto* levels = levelObject->AddComponent<LevelManager>();
     levels->finish = GameObject::Create("Finish")->AddComponent<FinishLineRun>();
     // The run finish is a gate across the road: entering it starts the final roll.

@@ -63,7 +63,6 @@ const std::shared_ptr<Mesh>& SawBladeMesh(const LevelConfig& config) {
         auto m = std::make_shared<Mesh>();
         auto add = [&](const Vector3& p, const Vector3& n, const Color& col) {
             const uint32_t i = m->AddVertex(p, n, Vector2(p.x, p.y));
-            m->colors.resize(m->vertices.size(), Color::white());
             m->colors[i] = col;
             return i;
         };
