@@ -54,6 +54,7 @@ public:
     const std::string& error() const { return _error; }
     const GpuMeshCache& meshes() const { return _meshes; }
     int drawCalls() const { return _drawCalls; }  // of the last frame
+    int shadowsDrawn() const { return _shadowPass.drawnLastFrame(); }  // blob shadows of the last view
 
     // The view used when the scene has no enabled camera.
     static constexpr float kDefaultFieldOfView = 60.0f;
