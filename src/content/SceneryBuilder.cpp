@@ -114,9 +114,14 @@ float ClearanceFrom(const SceneryBuilder::Track& t, const Vector3& p) {
     return best;
 }
 
+// Drawn after the track's opaque meshes (still opaque): the road and what stands on it hide most of the
+// ground, and hidden pixels then cost no shading.
+constexpr int kSceneryQueue = 2450;
+
 std::shared_ptr<Material> MakeMaterial(const char* name) {
     auto m = Material::Create(name, ShaderKind::Lit);
     m->SetColor(Color::white());
+    m->renderQueue = kSceneryQueue;
     return m;
 }
 
@@ -237,7 +242,7 @@ void SceneryBuilder::BuildProps(Mesh& mesh, const Track& track, const SceneryCon
                 Prism(mesh, base + Vector3(0.0f, height * 0.3f, 0.0f), width * 0.5f, 0.0f, height * 0.7f, 7, turn, prop.color, prop.color);
                 break;
             case SceneryConfig::Shape::Ball:
-                Ball(mesh, base + Vector3(0.0f, width * 0.3f, 0.0f), width * 0.5f, 1.0f, 6, 9, prop.color, prop.second, 0.0f, rng);
+                Ball(mesh, base + Vector3(0.0f, width * 0.3f, 0.0f), width * 0.5f, 1.0f, 6, 8, prop.color, prop.second, 0.0f, rng);
                 break;
             case SceneryConfig::Shape::Block:
                 Box(mesh, base, width, width * (0.6f + 0.4f * slide), height, turn, prop.color, prop.second);

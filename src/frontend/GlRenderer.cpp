@@ -122,17 +122,19 @@ vec3 RoadPattern(vec3 base) {
 }
 
 // The ground below the track, in world units across x and z; its pattern fades into plain colour with
-// distance, where it would only shimmer.
+// distance, where it would only shimmer. Triangle waves stand in for sines: the ground covers half the
+// screen, and they cost a fraction of a sine on a software rasteriser.
+float Wave(float x) { return abs(fract(x) - 0.5) * 4.0 - 1.0; }
 vec3 GroundPattern(vec3 base) {
     int style = int(uPatternParams.x + 0.5);
     vec2 p = vLocal.xz / max(uPatternParams.y, 0.1);
-    float m = 0.0;
-    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.15 * sin(p.y * 0.7))) * 0.6 + 0.4 * step(0.7, fract(p.y * 0.31 + 0.2 * sin(p.x * 0.4)));
-    else if (style == 1) m = smoothstep(0.8, 1.0, sin(p.y * 1.3 + 1.7 * sin(p.x * 0.35)) * 0.5 + 0.5) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
-    else if (style == 2) m = smoothstep(0.55, 0.95, sin(p.x * 0.9 + p.y * 0.25 + 2.0 * sin(p.y * 0.13)) * 0.5 + 0.5);
+    float m;
+    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.25 * Wave(p.y * 0.11))) * 0.6 + 0.4 * step(0.75, fract(p.y * 0.31 + 0.3 * Wave(p.x * 0.07)));
+    else if (style == 1) m = step(0.8, fract(p.y * 0.2 + 0.3 * Wave(p.x * 0.06))) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
+    else if (style == 2) m = smoothstep(0.6, 0.9, fract(p.x * 0.15 + p.y * 0.04 + 0.35 * Wave(p.y * 0.02)));
     else m = mod(floor(p.x) + floor(p.y), 2.0);
     float near = 1.0 - smoothstep(40.0, 140.0, vDepth);
-    return mix(base, uPatternColor.rgb, clamp(m, 0.0, 1.0) * near * uPatternColor.a);
+    return mix(base, uPatternColor.rgb, m * near * uPatternColor.a);
 }
 
 void main() {
@@ -172,7 +174,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where no mesh is
 }
 )";
 
@@ -380,7 +382,6 @@ void GlRenderer::BuildViews(int width, int height) {
 
 void GlRenderer::DrawView(const View& view) {
     Clear(view);
-    if (view.clearFlags == static_cast<int>(CameraClearFlags::Skybox)) DrawSky(view);
     _fade.BeginView(view.position, _frame);
     CollectDraws(view);
     glEnable(GL_DEPTH_TEST);
@@ -390,6 +391,11 @@ void GlRenderer::DrawView(const View& view) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawMeshes(view, false);
+    // The sky after the opaque meshes, behind them: only the pixels they left are shaded.
+    if (view.clearFlags == static_cast<int>(CameraClearFlags::Skybox)) {
+        DrawSky(view);
+        glEnable(GL_CULL_FACE);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -416,7 +422,8 @@ void GlRenderer::Clear(const View& view) {
 }
 
 void GlRenderer::DrawSky(const View& view) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
