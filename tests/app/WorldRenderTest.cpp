@@ -12,6 +12,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/AllocationCounter.h"
 #include "support/OffscreenHarness.h"
 #include <algorithm>
 #include <filesystem>
@@ -118,5 +119,12 @@ TEST_F(WorldRenderTest, AThemedLevelShowsItsWorldShadowsAndAHazardThatReads) {
     EXPECT_GT(Count(0.0f, 0.15f, 1.0f, 0.9f, Warning), 40) << "the scissors' warning yellow";
     EXPECT_GT(Count(0.0f, 0.15f, 1.0f, 0.9f, Stripe), 40) << "the scissors' dark stripes";
     EXPECT_GE(renderer.shadowsDrawn(), 5) << "the runner, yarn and gems in view cast shadows";
+
+    // Drawn again, the world, its shadows and the fading pieces allocate nothing.
+    renderer.Render(width, height);
+    const long long before = AllocationCounter::Count();
+    renderer.Render(width, height);
+    renderer.Render(width, height);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
     game.Shutdown();
 }
