@@ -242,7 +242,7 @@ void SceneryBuilder::BuildProps(Mesh& mesh, const Track& track, const SceneryCon
                 Prism(mesh, base + Vector3(0.0f, height * 0.3f, 0.0f), width * 0.5f, 0.0f, height * 0.7f, 7, turn, prop.color, prop.color);
                 break;
             case SceneryConfig::Shape::Ball:
-                Ball(mesh, base + Vector3(0.0f, width * 0.3f, 0.0f), width * 0.5f, 1.0f, 6, 8, prop.color, prop.second, 0.0f, rng);
+                Ball(mesh, base + Vector3(0.0f, width * 0.3f, 0.0f), width * 0.5f, 1.0f, 5, 7, prop.color, prop.second, 0.0f, rng);
                 break;
             case SceneryConfig::Shape::Block:
                 Box(mesh, base, width, width * (0.6f + 0.4f * slide), height, turn, prop.color, prop.second);
@@ -282,7 +282,10 @@ GameObject* SceneryBuilder::BuildEnvironment(const SceneryConfig& config, const 
     auto shared = std::make_shared<Shared>(Shared{config, theme, level, false, {}});
 
     GameObject* ground = GameObject::Create("Ground", &root->transform());
+    // Unlit: the ground is flat and the sun's light on it is constant (the theme's colour is the colour
+    // seen), so the half of the screen it covers skips the lighting.
     auto groundMaterial = MakeMaterial("Ground");
+    groundMaterial->shader = ShaderKind::Unlit;
     groundMaterial->SetColor(theme.ground.color);
     groundMaterial->SetInt("_Pattern", 2);
     groundMaterial->SetColor("_PatternColor", theme.ground.pattern);

@@ -46,7 +46,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
-out vec3 vScaled;
+out float vStripe;
 out float vDepth;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -54,8 +54,9 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aPosition;
-    // The object's own space measured in world units, so a pattern keeps its size on a stretched box.
-    vScaled = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    // Diagonal across the object's own space measured in world units, so warning stripes keep their
+    // width on a stretched box and turn with it.
+    vStripe = dot(aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz)), vec3(1.0));
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * world;
 }
@@ -80,7 +81,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLocal;
-in vec3 vScaled;
+in float vStripe;
 in float vDepth;
 uniform vec4 uBaseColor;
 uniform int uKind;
@@ -141,7 +142,7 @@ void main() {
     vec4 color = uBaseColor * vColor;
     if (uWorldPattern == 1) color.rgb = RoadPattern(color.rgb);
     else if (uWorldPattern == 2) color.rgb = GroundPattern(color.rgb);
-    else if (uWorldPattern == 3) color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract((vScaled.x + vScaled.y + vScaled.z) * 2.2)));
+    else if (uWorldPattern == 3) color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract(vStripe * 2.2)));
     if (uPattern == 1 && uIsFever != 0) {
         float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
         color.rgb = mix(color.rgb, vec3(1.0), 0.45 * step(0.5, s));
