@@ -246,7 +246,7 @@ GameObject* BuildFireWall(const PlacedObject& o, LevelBuildContext& c) {
         fire->colorOverLifetime = true;
         fire->endColor = Color(0.85f, 0.12f, 0.05f, 0.0f);
         fire->endSizeMultiplier = 0.35f;
-        fire->randomSeed = static_cast<uint32_t>(i + 1);
+        fire->randomSeed = static_cast<uint32_t>(i + 1);  // each thrower flickers in its own way
         ShadowCasting::Glow(*flame, *fire, 0.5f * spacing + 0.4f, Color::FromBytes(255, 120, 20));
         throwers.push_back({fire, trigger});
     }
