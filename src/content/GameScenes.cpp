@@ -8,6 +8,7 @@
 #include "RunnerTemplate.h"
 #include "SceneryBuilder.h"
 #include "ServiceScreens.h"
+#include "ui/RollMultiplierReadout.h"
 #include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
@@ -375,6 +376,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     ui.from = hud.Require<TextLabel>("from");
     ui.to = hud.Require<TextLabel>("to");
     ui.scoreText = hud.Require<TextLabel>("scoreText");
+    ui.gameObject().AddComponent<RollMultiplierReadout>()->readout = ui.scoreText;
     ui.shootText = hud.RequireObject("shootText");
 
     ui.endScore = win.Require<TextLabel>("endScore");

@@ -1,4 +1,5 @@
 #include "BlobShadowPass.h"
+#include "GlStateCache.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/BlobShadow.h"
@@ -78,8 +79,9 @@ bool BlobShadowPass::Init(std::string* error) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_vao);
+    gl.BindArrayBuffer(_vbo);
     constexpr GLsizei stride = 9 * sizeof(float);  // position 3, disc uv 2, colour 4
     glVertexAttribPointer(GlProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glVertexAttribPointer(GlProgram::kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
@@ -87,17 +89,19 @@ bool BlobShadowPass::Init(std::string* error) {
     glEnableVertexAttribArray(GlProgram::kAttribPosition);
     glEnableVertexAttribArray(GlProgram::kAttribUv);
     glEnableVertexAttribArray(GlProgram::kAttribColor);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);  // part of the vertex array's state
     return true;
 }
 
 void BlobShadowPass::Release() {
     _program.Release();
+    GlStateCache& gl = GlStateCache::Current();
     if (_vao != 0) glDeleteVertexArrays(1, &_vao);
-    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
-    if (_ibo != 0) glDeleteBuffers(1, &_ibo);
+    gl.Deleted(GlStateCache::Object::VertexArray, _vao);
+    for (GLuint* buffer : {&_vbo, &_ibo}) {
+        if (*buffer != 0) glDeleteBuffers(1, buffer);
+        gl.Deleted(GlStateCache::Object::Buffer, *buffer);
+    }
     _vao = _vbo = _ibo = 0;
     _vboCapacity = 0;
     _quadCapacity = 0;
@@ -162,7 +166,8 @@ int BlobShadowPass::Draw(const ViewInfo& view) {
     physics.autoSyncTransforms = sync;
     if (_drawn == 0) return 0;
 
-    glBindVertexArray(_vao);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_vao);
     const size_t quads = static_cast<size_t>(_drawn);
     if (quads > _quadCapacity) {
         _quadCapacity = std::max(quads + quads / 2, static_cast<size_t>(128));
@@ -176,7 +181,7 @@ int BlobShadowPass::Draw(const ViewInfo& view) {
                      GL_STATIC_DRAW);
     }
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(_vertices.size() * sizeof(float));
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    gl.BindArrayBuffer(_vbo);
     if (bytes > _vboCapacity) {
         _vboCapacity = bytes + bytes / 2;
         glBufferData(GL_ARRAY_BUFFER, _vboCapacity, nullptr, GL_DYNAMIC_DRAW);
@@ -184,19 +189,21 @@ int BlobShadowPass::Draw(const ViewInfo& view) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _vertices.data());
 
     _program.Use();
-    glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3f(_uCameraPosition, view.position.x, view.position.y, view.position.z);
-    glUniform3f(_uCameraForward, view.forward.x, view.forward.y, view.forward.z);
-    glUniform4fv(_uFogColor, 1, glm::value_ptr(view.fogColor));
-    glUniform4fv(_uFogParams, 1, glm::value_ptr(view.fogParams));
-    // Discs lie flat, seen from above or below alike; they darken what is drawn and write no depth.
-    glDisable(GL_CULL_FACE);
+    _program.SetMatrix4(_uViewProjection, glm::value_ptr(view.viewProjection));
+    _program.Set(_uCameraPosition, view.position.x, view.position.y, view.position.z);
+    _program.Set(_uCameraForward, view.forward.x, view.forward.y, view.forward.z);
+    _program.SetVec4(_uFogColor, glm::value_ptr(view.fogColor));
+    _program.SetVec4(_uFogParams, glm::value_ptr(view.fogParams));
+    // Discs lie flat, seen from above or below alike; they darken what is drawn and write no depth (the
+    // renderer's transparent state: blending on, depth test on, depth writes off). The polygon offset
+    // keeps them off the ground they lie on; it is this pass's own state, switched off again at its end.
+    gl.SetEnabled(GL_CULL_FACE, false);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindVertexArray(0);
+    gl.SetEnabled(GL_CULL_FACE, true);
     return 1;
 }
+
+std::string BlobShadowPass::VerifyUniforms() const { return _program.VerifyUniforms(); }

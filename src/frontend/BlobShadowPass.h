@@ -38,6 +38,8 @@ public:
     int Draw(const ViewInfo& view);
 
     int drawnLastFrame() const { return _drawn; }  // discs in the last Draw
+    // Empty when the program's uniforms are what they were last set to (tests).
+    std::string VerifyUniforms() const;
 
     static constexpr float kRayReach = 40.0f;     // world units below an object that its ground may lie
     static constexpr float kLift = 0.03f;         // world units the disc floats above the ground, against z-fighting

@@ -3,6 +3,7 @@
 #include "GlProgram.h"
 #include "GpuMeshCache.h"
 #include "OccluderFade.h"
+#include "WorldTextPass.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include <GLES3/gl3.h>
@@ -17,7 +18,7 @@ class ParticleEmitter;
 class Renderer;
 
 // Draws the scene with OpenGL ES 3.0: every enabled mesh renderer on an active object that has a mesh,
-// then the particles of every active emitter as camera-facing quads. Each enabled camera on an active
+// then the particles of every active emitter as camera-facing quads, then the world texts (WorldTextPass). Each enabled camera on an active
 // object draws in increasing depth, with its clear flags (sky gradient of RenderSettings, its background
 // colour, depth only, nothing) and culling mask; without any camera a default one stands behind and
 // above the origin, looking forward and a little down.
@@ -53,8 +54,11 @@ public:
 
     const std::string& error() const { return _error; }
     const GpuMeshCache& meshes() const { return _meshes; }
+    const WorldTextPass& worldText() const { return _worldText; }
     int drawCalls() const { return _drawCalls; }  // of the last frame
     int shadowsDrawn() const { return _shadowPass.drawnLastFrame(); }  // blob shadows of the last view
+    // Empty when every uniform its programs hold is what they were last set to (tests).
+    std::string VerifyUniforms() const;
 
     // The view used when the scene has no enabled camera.
     static constexpr float kDefaultFieldOfView = 60.0f;
@@ -74,6 +78,9 @@ private:
         Color background;
         const Camera* camera = nullptr;
         float aspect = 1.0f;
+        // Pixels one world unit spans: at one unit of depth (perspective), or anywhere (orthographic).
+        float pixelsPerUnit = 1.0f;
+        bool orthographic = false;
     };
     struct DrawItem {
         Renderer* renderer = nullptr;
@@ -95,6 +102,7 @@ private:
     void DrawMeshes(const View& view, bool transparent);
     void DrawShadows(const View& view);
     void DrawParticles(const View& view);
+    void DrawWorldText(const View& view);
     void SetFrameUniforms(const View& view);
     void SetMaterialUniforms(const Material& material);
 
@@ -104,6 +112,7 @@ private:
     GpuMeshCache _meshes;
     BlobShadowPass _shadowPass;
     OccluderFade _fade;
+    WorldTextPass _worldText;
     GLuint _emptyVao = 0;
     GLuint _particleVao = 0;
     GLuint _particleVbo = 0;
