@@ -214,6 +214,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     RenderSettings::fog = true;
     RenderSettings::fogStartDistance = 60.0f;
     RenderSettings::fogEndDistance = 260.0f;
+    RenderSettings::ground = false;  // until this scene's theme lays its own
     BuildNodePool();
 
 

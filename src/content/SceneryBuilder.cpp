@@ -5,6 +5,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/SplineComputer.h"
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace {
 constexpr float kSampleStep = 2.0f;     // world units between samples of the path
 constexpr float kRunwayStep = 4.0f;
-constexpr float kGroundReach = 1500.0f; // the ground reaches this far past the track, so its edge sits on the horizon
 
 // A flat-shaded triangle of one colour, wound to face `outward` as every front face here.
 void Triangle(Mesh& m, const Vector3& a, Vector3 b, Vector3 c, const Vector3& outward, const Color& color) {
@@ -155,20 +155,13 @@ SceneryBuilder::Track SceneryBuilder::Sample(const SplineComputer& path, const L
     return t;
 }
 
-void SceneryBuilder::BuildGround(Mesh& mesh, const Track& track, const SceneryConfig::Ground& ground) {
-    mesh.Clear();
-    if (track.points.empty()) return;
-    Vector3 lo = track.points.front(), hi = lo;
-    for (const Vector3& p : track.points) {
-        lo = Vector3(std::min(lo.x, p.x), 0.0f, std::min(lo.z, p.z));
-        hi = Vector3(std::max(hi.x, p.x), 0.0f, std::max(hi.z, p.z));
-    }
-    const float y = track.lowest - ground.depth;
-    const Vector3 a{lo.x - kGroundReach, y, lo.z - kGroundReach}, b{hi.x + kGroundReach, y, lo.z - kGroundReach};
-    const Vector3 c{hi.x + kGroundReach, y, hi.z + kGroundReach}, d{lo.x - kGroundReach, y, hi.z + kGroundReach};
-    Quad(mesh, a, b, c, d, Vector3::up(), Color::white());
-    mesh.RecalculateBounds();
-    mesh.MarkChanged();
+void SceneryBuilder::ShowGround(const Track& track, const SceneryConfig::Ground& ground) {
+    RenderSettings::ground = !track.points.empty();
+    RenderSettings::groundHeight = track.lowest - ground.depth;
+    RenderSettings::groundColor = ground.color;
+    RenderSettings::groundPatternColor = ground.pattern;
+    RenderSettings::groundStyle = static_cast<int>(ground.style);
+    RenderSettings::groundScale = ground.scale;
 }
 
 void SceneryBuilder::BuildProps(Mesh& mesh, const Track& track, const SceneryConfig& config, const SceneryConfig::Theme& theme,
@@ -281,17 +274,11 @@ GameObject* SceneryBuilder::BuildEnvironment(const SceneryConfig& config, const 
     };
     auto shared = std::make_shared<Shared>(Shared{config, theme, level, false, {}});
 
+    // The ground is drawn by the sky's pass (RenderSettings' ground plane): this object only hands it the
+    // height below the spawned level when the environment is first drawn, and draws no mesh itself.
     GameObject* ground = GameObject::Create("Ground", &root->transform());
-    // Unlit: the ground is flat and the sun's light on it is constant (the theme's colour is the colour
-    // seen), so the half of the screen it covers skips the lighting.
-    auto groundMaterial = MakeMaterial("Ground");
-    groundMaterial->shader = ShaderKind::Unlit;
-    groundMaterial->SetColor(theme.ground.color);
-    groundMaterial->SetInt("_Pattern", 2);
-    groundMaterial->SetColor("_PatternColor", theme.ground.pattern);
-    groundMaterial->SetVector("_PatternParams", Vector4(static_cast<float>(theme.ground.style), theme.ground.scale, 0.0f, 0.0f));
-    ground->AddComponent<MeshFilter>()->buildWhenDrawn = [shared](Mesh& m) { BuildGround(m, shared->Get(), shared->theme.ground); };
-    ground->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(groundMaterial));
+    ground->AddComponent<MeshFilter>()->buildWhenDrawn = [shared](Mesh&) { ShowGround(shared->Get(), shared->theme.ground); };
+    ground->AddComponent<MeshRenderer>()->SetSharedMaterial(MakeMaterial("Ground"));
 
     const auto propMaterial = MakeMaterial("Scenery");
     for (int chunk = 0; chunk < kChunks; ++chunk) {

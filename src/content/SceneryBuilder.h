@@ -9,8 +9,8 @@ class GameObject;
 class Mesh;
 class SplineComputer;
 
-// Lays a theme's scenery round the spawned level: the ground (or water) far below the road, pillars under
-// the road and props beside it, kept clear of the road and of the finish runway. The environment object
+// Lays a theme's scenery round the spawned level: the ground (or water) far below the road (a plane the
+// sky's pass draws), pillars under the road and props beside it, kept clear of the road and of the finish runway. The environment object
 // is made with the main scene and switched on with its theme; its meshes are filled the first time a
 // window draws them (MeshFilter::buildWhenDrawn), so headless runs build none of it. Props come from a
 // generator of their own seeded by the level's path, never from the game's random numbers, so the same
@@ -30,7 +30,8 @@ public:
 
     // The path from its end to its start (the runner's way), then the finish runway straight on past it.
     static Track Sample(const SplineComputer& path, const LevelConfig& level);
-    static void BuildGround(Mesh& mesh, const Track& track, const SceneryConfig::Ground& ground);
+    // Lays the theme's ground plane `ground.depth` below the track's lowest point (RenderSettings::ground).
+    static void ShowGround(const Track& track, const SceneryConfig::Ground& ground);
     // Every prop and pillar whose place along the way falls in chunk `chunk` of kChunks.
     static void BuildProps(Mesh& mesh, const Track& track, const SceneryConfig& config, const SceneryConfig::Theme& theme,
                            const LevelConfig& level, int chunk);

@@ -95,9 +95,9 @@ uniform float uShinePos;
 uniform int uIsFever;
 uniform vec4 uOffset;
 uniform int uCue;              // colour cue: 0 none, 1 stripes, 2 dots, 3 checks (in the object's own space)
-uniform int uWorldPattern;     // 0 none, 1 road, 2 ground, 3 warning stripes
+uniform int uWorldPattern;     // 0 none, 1 road, 3 warning stripes
 uniform vec4 uPatternColor;    // the pattern's second colour
-uniform vec4 uPatternParams;   // road: width; ground: style (0 meadow, 1 water, 2 sand, 3 tiles), scale
+uniform vec4 uPatternParams;   // road: its width
 out vec4 fragColor;
 )";
 
@@ -124,26 +124,9 @@ vec3 RoadPattern(vec3 base) {
     return base * (1.0 - 0.06 * seam - 0.12 * stitch);
 }
 
-// The ground below the track, in world units across x and z; its pattern fades into plain colour with
-// distance, where it would only shimmer. Triangle waves stand in for sines: the ground covers half the
-// screen, and they cost a fraction of a sine on a software rasteriser.
-float Wave(float x) { return abs(fract(x) - 0.5) * 4.0 - 1.0; }
-vec3 GroundPattern(vec3 base) {
-    int style = int(uPatternParams.x + 0.5);
-    vec2 p = vLocal.xz / max(uPatternParams.y, 0.1);
-    float m;
-    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.25 * Wave(p.y * 0.11))) * 0.6 + 0.4 * step(0.75, fract(p.y * 0.31 + 0.3 * Wave(p.x * 0.07)));
-    else if (style == 1) m = step(0.8, fract(p.y * 0.2 + 0.3 * Wave(p.x * 0.06))) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
-    else if (style == 2) m = smoothstep(0.6, 0.9, fract(p.x * 0.15 + p.y * 0.04 + 0.35 * Wave(p.y * 0.02)));
-    else m = mod(floor(p.x) + floor(p.y), 2.0);
-    float near = 1.0 - smoothstep(40.0, 140.0, vDepth);
-    return mix(base, uPatternColor.rgb, m * near * uPatternColor.a);
-}
-
 void main() {
     vec4 color = uBaseColor * vColor;
     if (uWorldPattern == 1) color.rgb = RoadPattern(color.rgb);
-    else if (uWorldPattern == 2) color.rgb = GroundPattern(color.rgb);
     else if (uWorldPattern == 3) color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract(vStripe * 2.2)));
     if (uPattern == 1 && uIsFever != 0) {
         float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
@@ -187,16 +170,48 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 300 es
+const char* kSkyFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 vDirection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec4 uGround;          // rgb the ground's colour; a = 1 when there is a ground
+uniform vec4 uGroundPattern;   // the pattern's colour; a its strength
+uniform vec4 uGroundParams;    // height, style (0 meadow, 1 water, 2 sand, 3 tiles), scale
 out vec4 fragColor;
+)";
+
+const char* kSkyFragmentMain = R"(
+// The ground below the track, in world units across x and z; its pattern fades into plain colour with
+// distance, where it would only shimmer. Triangle waves stand in for sines: the ground covers half the
+// screen, and they cost a fraction of a sine on a software rasteriser.
+float Wave(float x) { return abs(fract(x) - 0.5) * 4.0 - 1.0; }
+vec3 GroundPattern(vec3 base, vec2 at, float depth) {
+    int style = int(uGroundParams.y + 0.5);
+    vec2 p = at / max(uGroundParams.z, 0.1);
+    float m;
+    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.25 * Wave(p.y * 0.11))) * 0.6 + 0.4 * step(0.75, fract(p.y * 0.31 + 0.3 * Wave(p.x * 0.07)));
+    else if (style == 1) m = step(0.8, fract(p.y * 0.2 + 0.3 * Wave(p.x * 0.06))) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
+    else if (style == 2) m = smoothstep(0.6, 0.9, fract(p.x * 0.15 + p.y * 0.04 + 0.35 * Wave(p.y * 0.02)));
+    else m = mod(floor(p.x) + floor(p.y), 2.0);
+    float near = 1.0 - smoothstep(40.0, 140.0, depth);
+    return mix(base, uGroundPattern.rgb, m * near * uGroundPattern.a);
+}
+
 void main() {
-    float h = vDirection.y * inversesqrt(dot(vDirection, vDirection));
+    vec3 dir = vDirection * inversesqrt(dot(vDirection, vDirection));
+    float h = dir.y;
     vec4 c = h >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, h)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.3, -h));
+    // Below the horizon the ground, where this pixel's ray meets its plane, under the fog.
+    if (uGround.a > 0.5 && h < -1e-4 && uCameraPosition.y > uGroundParams.x) {
+        float t = (uGroundParams.x - uCameraPosition.y) / h;
+        vec3 at = uCameraPosition + dir * t;
+        float depth = t * dot(dir, uCameraForward);
+        c.rgb = mix(uFogColor.rgb, GroundPattern(uGround.rgb, at.xz, depth), FogFactor(depth));
+    }
     // Half a step of 8-bit noise hides the bands a slow gradient shows on 8-bit screens.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColor = vec4(c.rgb + noise / 255.0, 1.0);
@@ -332,7 +347,8 @@ void GlRenderer::Shutdown() {
 bool GlRenderer::BuildPrograms() {
     const std::string litFragment = std::string(kLitFragmentHead) + kFog + kLitFragmentMain;
     const std::string particleFragment = std::string(kParticleFragmentHead) + kFog + kParticleFragmentMain;
-    if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
+    const std::string skyFragment = std::string(kSkyFragmentHead) + kFog + kSkyFragmentMain;
+    if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, skyFragment.c_str()) ||
         !_particles.Build("particles", kParticleVertex, particleFragment.c_str())) {
         _error = !_lit.error().empty() ? _lit.error() : !_sky.error().empty() ? _sky.error() : _particles.error();
         return false;
@@ -344,7 +360,10 @@ bool GlRenderer::BuildPrograms() {
           _lit.Uniform("uShinePos"),       _lit.Uniform("uPattern"),        _lit.Uniform("uIsFever"),
           _lit.Uniform("uOffset"),         _lit.Uniform("uCue"),            _lit.Uniform("uWorldPattern"),
           _lit.Uniform("uPatternColor"),   _lit.Uniform("uPatternParams")};
-    _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"), _sky.Uniform("uBottom")};
+    _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"),          _sky.Uniform("uHorizon"),
+             _sky.Uniform("uBottom"),                _sky.Uniform("uCameraPosition"), _sky.Uniform("uCameraForward"),
+             _sky.Uniform("uGround"),                _sky.Uniform("uGroundPattern"),  _sky.Uniform("uGroundParams"),
+             _sky.Uniform("uFogColor"),              _sky.Uniform("uFogParams")};
     _particleU = {_particles.Uniform("uViewProjection"), _particles.Uniform("uFogColor"), _particles.Uniform("uFogParams"),
                   _particles.Uniform("uCameraPosition"), _particles.Uniform("uCameraForward")};
     return true;
@@ -481,6 +500,17 @@ void GlRenderer::DrawSky(const View& view) {
     _sky.SetVec4(_skyU.top, glm::value_ptr(RenderSettings::skyTopColor.vec()));
     _sky.SetVec4(_skyU.horizon, glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
     _sky.SetVec4(_skyU.bottom, glm::value_ptr(RenderSettings::skyBottomColor.vec()));
+    _sky.Set(_skyU.ground, RenderSettings::groundColor.r, RenderSettings::groundColor.g, RenderSettings::groundColor.b,
+             RenderSettings::ground ? 1.0f : 0.0f);
+    if (RenderSettings::ground) {
+        _sky.SetVec3(_skyU.cameraPosition, glm::value_ptr(ToGlm(view.position)));
+        _sky.SetVec3(_skyU.cameraForward, glm::value_ptr(ToGlm(view.forward)));
+        _sky.SetVec4(_skyU.groundPattern, glm::value_ptr(RenderSettings::groundPatternColor.vec()));
+        _sky.Set(_skyU.groundParams, RenderSettings::groundHeight, static_cast<float>(RenderSettings::groundStyle),
+                 RenderSettings::groundScale, 0.0f);
+        _sky.SetVec4(_skyU.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
+        _sky.SetVec4(_skyU.fogParams, glm::value_ptr(FogParams()));
+    }
     gl.BindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;

@@ -32,8 +32,8 @@ class Renderer;
 // RenderSettings by view depth. The body's materials: "_ShinePos" is the height, in the mesh's own y,
 // of a bright band (−10000 or absent = off); "_IsFever" ≠ 0 lays scrolling stripes moved by "_Offset";
 // a material with "_Offset" but no "_IsFever" (the tyres) scrolls a tread pattern along its uvs.
-// "_Pattern" names a pattern of the world's own materials (1 road, 2 ground, 3 warning stripes; see the
-// shader). Blob shadows are drawn after the opaque meshes (BlobShadowPass); a piece marked
+// "_Pattern" names a pattern of the world's own materials (1 road, 3 warning stripes; see the shader).
+// The sky's pass also draws RenderSettings' ground plane below the horizon. Blob shadows are drawn after the opaque meshes (BlobShadowPass); a piece marked
 // "_FadeWhenOccluding" that hides the runner is drawn see-through (OccluderFade).
 //
 // Steady frames allocate nothing: the draw lists keep their capacity and meshes re-upload only when
@@ -127,7 +127,8 @@ private:
         GLint worldPattern, patternColor, patternParams;
     } _u{};
     struct SkyUniforms {
-        GLint inverseViewProjection, top, horizon, bottom;
+        GLint inverseViewProjection, top, horizon, bottom, cameraPosition, cameraForward;
+        GLint ground, groundPattern, groundParams, fogColor, fogParams;
     } _skyU{};
     struct ParticleUniforms {
         GLint viewProjection, fogColor, fogParams, cameraPosition, cameraForward;

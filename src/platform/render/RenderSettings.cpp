@@ -27,4 +27,5 @@ void RenderSettings::Reset() {
     skyHorizonColor = kDefaults.skyHorizonColor;
     skyBottomColor = kDefaults.skyBottomColor;
     occlusionFocus = nullptr;
+    ground = false;
 }
