@@ -42,7 +42,7 @@ GameObject* BuildFinishSection(const PlacedObject& o, LevelBuildContext& c) {
     runway->layer = c.Layer("Ground");
     const Vector3 center{0.0f, -0.5f * thickness, 0.5f * length};
     const Vector3 size{width, thickness, length};
-    c.CreateShape(PrimitiveType::Cube, "Slab", runway->transform(), c.materials.road, center, size);
+    c.CreateShape(PrimitiveType::Cube, "Slab", runway->transform(), c.materials.roadBlock, center, size);
     auto* ground = runway->AddComponent<BoxCollider>();
     ground->center = center;
     ground->size = size;

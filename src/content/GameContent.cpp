@@ -32,6 +32,7 @@ GameContent GameContent::LoadConfig(const ContentFolders& folders) {
     c.camera = CameraTuning::LoadFromFolder(dir);
     c.motorcycle = MotorcycleTuning::LoadFromFolder(dir);
     c.themes = ThemeConfig::LoadFromFolder(dir);
+    c.scenery = SceneryConfig::LoadFromFolder(dir);
     c.levelConfig = LevelConfig::LoadFromFolder(dir);
     c.catalogue = CatalogueConfig::LoadFromFolder(dir);
     c.chest = ChestConfig::LoadFromFolder(dir);

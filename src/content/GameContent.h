@@ -10,6 +10,7 @@
 #include "OpponentTuning.h"
 #include "meta/ChestRewards.h"
 #include "RunnerTuning.h"
+#include "SceneryConfig.h"
 #include "StartupConfig.h"
 #include "ThemeConfig.h"
 #include "UiLayout.h"
@@ -47,6 +48,7 @@ struct GameContent {
     CameraTuning camera;            // config/camera.json
     MotorcycleTuning motorcycle;    // config/motorcycle.json
     ThemeConfig themes;             // config/themes.json
+    SceneryConfig scenery;          // config/scenery.json: the world round the track, per theme
     LevelConfig levelConfig;        // config/levels.json
     CatalogueConfig catalogue;      // config/catalogue.json
     ChestRewards chest;             // config/chest.json

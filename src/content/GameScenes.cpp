@@ -6,6 +6,7 @@
 #include "NodePoolTemplate.h"
 #include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
+#include "SceneryBuilder.h"
 #include "ServiceScreens.h"
 #include "ui/RollMultiplierReadout.h"
 #include "ui/ColorCueSetting.h"
@@ -230,6 +231,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     RenderSettings::fog = true;
     RenderSettings::fogStartDistance = 60.0f;
     RenderSettings::fogEndDistance = 260.0f;
+    RenderSettings::ground = false;  // until this scene's theme lays its own
     BuildNodePool();
 
 
@@ -249,6 +251,8 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
                                groupB ? &content.motorcycle : nullptr)
                        ->GetComponent<StringCharacter>();
     canvas->AddComponent<StartControl>()->character = runner;
+    // Gate beams and hazards that come between a camera and the runner turn see-through.
+    RenderSettings::occlusionFocus = &runner->transform();
     if (auto* upgrades = canvas->GetComponentInChildren<UpgradeManager>(true)) upgrades->_stringCharacter = runner;
     RewardedVideoManager* videos = ServiceScreens::BuildMainServices(runner);
     SteeringSetting::Load(content.runner.steeringSensitivity);
@@ -273,6 +277,15 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
     themes->_themes = content.themes.themes;
     themes->bonusTheme = content.themes.bonus;
     themes->raceTheme = content.themes.race;
+    // Each theme's world round the track, switched on with the theme and made when first drawn.
+    auto addScenery = [&](ThemeManager::Theme& theme) {
+        if (const SceneryConfig::Theme* scenery = content.scenery.Find(theme.themeName)) {
+            theme.enviroment = SceneryBuilder::BuildEnvironment(content.scenery, *scenery, content.levelConfig);
+        }
+    };
+    for (ThemeManager::Theme& theme : themes->_themes) addScenery(theme);
+    addScenery(themes->bonusTheme);
+    addScenery(themes->raceTheme);
     auto* levels = levelObject->AddComponent<LevelManager>();
     levels->finish = GameObject::Create("Finish")->AddComponent<FinishLineRun>();
     // The run finish is a gate across the road: entering it starts the final roll.

@@ -1,12 +1,16 @@
 #include "HazardKinds.h"
 #include "LevelBuildContext.h"
 #include "LevelKinds.h"
+#include "ShadowCasting.h"
+#include "TrackMeshes.h"
 #include "flow/LevelData.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
 #include "track/FallingBlades.h"
@@ -20,6 +24,7 @@
 #include "track/Scrissor.h"
 #include "track/SweaterHandler.h"
 #include "track/WrBallHandler.h"
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -30,14 +35,12 @@ constexpr const char* kObstacleLayer = "Obstacle";  // the opponent's steering d
 constexpr const char* kCut = "Obstacle";            // tears the listener's next tier
 constexpr const char* kDeadly = "DeadlyObs";        // tears every part of the listener
 
-const Color kSteel = Color::FromBytes(175, 185, 195);
-const Color kDark = Color::FromBytes(70, 75, 85);
 const Color kWool = Color::FromBytes(200, 60, 70);
 
 // A cutting piece under `parent`: tagged, on the obstacle layer, with a trigger box of `size` about its
-// origin and a steel box drawn over it.
+// origin and a box in warning stripes drawn over it. `shadow` gives it a blob shadow as wide as the box.
 GameObject* CuttingBox(LevelBuildContext& c, Transform& parent, std::string name, const char* tag, const Vector3& at,
-                       const Vector3& size, const Vector3& meshCenter = Vector3::zero()) {
+                       const Vector3& size, const Vector3& meshCenter = Vector3::zero(), bool shadow = false) {
     GameObject* piece = GameObject::Create(std::move(name), &parent);
     piece->tag = tag;
     piece->layer = c.Layer(kObstacleLayer);
@@ -46,8 +49,59 @@ GameObject* CuttingBox(LevelBuildContext& c, Transform& parent, std::string name
     box->isTrigger = true;
     box->size = size;
     box->center = meshCenter;
-    c.CreateShape(PrimitiveType::Cube, "Mesh", piece->transform(), c.materials.Tinted(kSteel), meshCenter, size);
+    c.CreateShape(PrimitiveType::Cube, "Mesh", piece->transform(), c.materials.warning, meshCenter, size);
+    if (shadow) ShadowCasting::Add(*piece, std::clamp(0.5f * std::max(size.x, size.z), 0.35f, 1.4f), meshCenter);
     return piece;
+}
+
+// A circular saw blade in its own x-y plane, facing z: steel teeth round a warning-yellow disc with three
+// dark spokes, so its spin shows even when the teeth blur. One mesh, shared by every saw.
+const std::shared_ptr<Mesh>& SawBladeMesh(const LevelConfig& config) {
+    static const std::shared_ptr<Mesh> mesh = [&config] {
+        constexpr int kTeeth = 14;
+        constexpr float kTip = 1.0f, kRoot = 0.8f, kDisc = 0.66f, kHub = 0.16f, kHalf = 0.03f;
+        auto m = std::make_shared<Mesh>();
+        auto add = [&](const Vector3& p, const Vector3& n, const Color& col) {
+            const uint32_t i = m->AddVertex(p, n, Vector2(p.x, p.y));
+            m->colors[i] = col;
+            return i;
+        };
+        // Both faces, each a fan of triangles wound to face outward along ±z.
+        for (const float side : {-1.0f, 1.0f}) {
+            const Vector3 n{0.0f, 0.0f, side};
+            const float z = side * kHalf;
+            auto tri = [&](Vector3 a, Vector3 b, Vector3 d, const Color& col) {
+                a.z = b.z = d.z = z;
+                const uint32_t ia = add(a, n, col), ib = add(b, n, col), id = add(d, n, col);
+                const Vector3 cross = Vector3::Cross(b - a, d - a);
+                if (cross.z * side < 0.0f) m->AddTriangle(ia, id, ib);
+                else m->AddTriangle(ia, ib, id);
+            };
+            const int steps = kTeeth * 3;
+            for (int k = 0; k < steps; ++k) {
+                const float a0 = 2.0f * Mathf::PI * static_cast<float>(k) / steps;
+                const float a1 = 2.0f * Mathf::PI * static_cast<float>(k + 1) / steps;
+                const Vector3 d0{std::cos(a0), std::sin(a0), 0.0f}, d1{std::cos(a1), std::sin(a1), 0.0f};
+                const bool spoke = (k % (steps / 3)) < 2;
+                const Color inner = spoke ? config.warningStripeColor : config.warningColor;
+                tri(d0 * kHub, d0 * kDisc, d1 * kDisc, inner);
+                tri(d0 * kHub, d1 * kDisc, d1 * kHub, inner);
+                tri(Vector3::zero(), d0 * kHub, d1 * kHub, config.warningStripeColor);
+                tri(d0 * kDisc, d0 * kRoot, d1 * kRoot, config.bladeColor);
+                tri(d0 * kDisc, d1 * kRoot, d1 * kDisc, config.bladeColor);
+            }
+            // The teeth: each leans forward in the way the blade turns (clockwise seen from −z).
+            for (int k = 0; k < kTeeth; ++k) {
+                const float a0 = 2.0f * Mathf::PI * static_cast<float>(k) / kTeeth;
+                const float a1 = 2.0f * Mathf::PI * static_cast<float>(k + 1) / kTeeth;
+                const Vector3 r0{std::cos(a0), std::sin(a0), 0.0f}, r1{std::cos(a1), std::sin(a1), 0.0f};
+                tri(r0 * kRoot, r1 * kRoot, r0 * kTip, config.bladeColor);
+            }
+        }
+        TrackMeshes::Finish(*m);
+        return m;
+    }();
+    return mesh;
 }
 
 void CollectTagged(Transform& t, std::vector<GameObject*>& tagged, std::vector<MeshFilter*>& filters) {
@@ -85,7 +139,7 @@ GameObject* BuildScissor(const PlacedObject& o, LevelBuildContext& c) {
     scissor->speed = o.settings.Float("speed");
     scissor->size = o.settings.Float("size");
     const Vector3 blade{c.config.roadWidth * 0.8f, 0.3f, 0.1f};
-    GameObject* right = CuttingBox(c, go->transform(), "Right Blade", kCut, {0.0f, 1.2f, 0.0f}, blade);
+    GameObject* right = CuttingBox(c, go->transform(), "Right Blade", kCut, {0.0f, 1.2f, 0.0f}, blade, Vector3::zero(), true);
     GameObject* left = CuttingBox(c, go->transform(), "Left Blade", kCut, {0.0f, 1.2f, 0.0f}, blade);
     scissor->rightBlade = right;
     scissor->leftBlade = left;
@@ -102,7 +156,7 @@ GameObject* BuildScrissor(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* slider = Pivot(*go, "Slider", Vector3::zero());
     GameObject* pin = Pivot(*slider, "Pin", {0.0f, 1.0f, 0.0f});
     const Vector3 blade{3.2f, 0.35f, 0.1f};
-    GameObject* a = CuttingBox(c, pin->transform(), "Blade A", kCut, Vector3::zero(), blade, {1.6f, 0.0f, 0.0f});
+    GameObject* a = CuttingBox(c, pin->transform(), "Blade A", kCut, Vector3::zero(), blade, {1.6f, 0.0f, 0.0f}, true);
     GameObject* b = CuttingBox(c, pin->transform(), "Blade B", kCut, Vector3::zero(), blade, {1.6f, 0.0f, 0.0f});
     a->transform().SetLocalRotation(Quaternion::Euler(0.0f, 180.0f, 13.159f));
     b->transform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 13.159f));
@@ -120,13 +174,13 @@ GameObject* BuildNeedleWall(const PlacedObject& o, LevelBuildContext& c) {
     const Vector3 wall{0.6f, 2.2f, 1.4f};
     for (const char* name : {"Left Wall", "Right Wall"}) {
         GameObject* w = Pivot(*go, name, Vector3::zero());
-        c.CreateShape(PrimitiveType::Cube, "Mesh", w->transform(), c.materials.Tinted(kDark), {0.0f, 1.1f, 0.0f}, wall);
+        c.CreateShape(PrimitiveType::Cube, "Mesh", w->transform(), c.materials.hazardFrame, {0.0f, 1.1f, 0.0f}, wall);
         (name[0] == 'L' ? needles->leftWall : needles->rightWall) = w;
     }
     // Three needles pointing toward −x, the way the row shoots first.
     GameObject* row = CuttingBox(c, go->transform(), "Needles", kCut, Vector3::zero(), {2.0f, 1.4f, 0.2f}, {-1.0f, 1.0f, 0.0f});
     for (int i = 0; i < 3; ++i) {
-        c.CreateShape(PrimitiveType::Cylinder, fmt::format("Needle {}", i), row->transform(), c.materials.Tinted(kSteel),
+        c.CreateShape(PrimitiveType::Cylinder, fmt::format("Needle {}", i), row->transform(), c.materials.blade,
                       {-1.0f, 0.45f + 0.5f * static_cast<float>(i), 0.0f}, {0.12f, 1.0f, 0.12f},
                       Quaternion::Euler(0.0f, 0.0f, 90.0f));
     }
@@ -174,7 +228,7 @@ GameObject* BuildFireWall(const PlacedObject& o, LevelBuildContext& c) {
         trigger->height = 3.0f;
         trigger->center = Vector3(0.0f, 1.5f, 0.0f);
         trigger->SetEnabled(false);  // unlit: the first switch lights it 0.3 s after the wall wakes
-        c.CreateShape(PrimitiveType::Cylinder, "Nozzle", thrower->transform(), c.materials.Tinted(kDark),
+        c.CreateShape(PrimitiveType::Cylinder, "Nozzle", thrower->transform(), c.materials.warning,
                       {0.0f, 0.15f, 0.0f}, {0.5f, 0.15f, 0.5f});
         GameObject* flame = Pivot(*thrower, "Flame", {0.0f, 0.3f, 0.0f});
         flame->transform().SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // emits straight up
@@ -182,11 +236,18 @@ GameObject* BuildFireWall(const PlacedObject& o, LevelBuildContext& c) {
         fire->rateOverTime = 0.0f;
         fire->startLifetime = 0.5f;
         fire->startSpeed = 5.0f;
-        fire->startSize = 0.5f;
+        fire->startSize = 0.7f;
         fire->coneAngle = 10.0f;
         fire->maxParticles = 40;
-        fire->startColor = Color::FromBytes(255, 140, 30);
-        fire->material = c.materials.Tinted(Color::FromBytes(255, 140, 30));
+        // A flame: a pale yellow tongue at the nozzle that reddens, thins and fades as it climbs, each
+        // tongue a different size so the column flickers; a warm glow on the road while it burns.
+        fire->startColor = Color::FromBytes(255, 236, 140);
+        fire->startSizeVariation = 0.4f;
+        fire->colorOverLifetime = true;
+        fire->endColor = Color(0.85f, 0.12f, 0.05f, 0.0f);
+        fire->endSizeMultiplier = 0.35f;
+        fire->randomSeed = static_cast<uint32_t>(i + 1);  // each thrower flickers in its own way
+        ShadowCasting::Glow(*flame, *fire, 0.5f * spacing + 0.4f, Color::FromBytes(255, 120, 20));
         throwers.push_back({fire, trigger});
     }
     for (int mask : o.settings.Ints("pattern")) {
@@ -203,8 +264,8 @@ GameObject* BuildFallingBlades(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "FallingBlades");
     auto* blades = go->AddComponent<FallingBlades>();
     const Vector3 blade{2.2f, 1.8f, 0.12f};
-    blades->leftBlade = CuttingBox(c, go->transform(), "Left Blade", kDeadly, {-1.8f, 0.0f, 0.0f}, blade, {0.0f, 0.9f, 0.0f});
-    blades->rightBlade = CuttingBox(c, go->transform(), "Right Blade", kDeadly, {1.8f, 0.0f, 0.0f}, blade, {0.0f, 0.9f, 0.0f});
+    blades->leftBlade = CuttingBox(c, go->transform(), "Left Blade", kDeadly, {-1.8f, 0.0f, 0.0f}, blade, {0.0f, 0.9f, 0.0f}, true);
+    blades->rightBlade = CuttingBox(c, go->transform(), "Right Blade", kDeadly, {1.8f, 0.0f, 0.0f}, blade, {0.0f, 0.9f, 0.0f}, true);
     return FinishHazard(go, true);
 }
 
@@ -218,16 +279,16 @@ GameObject* BuildHammer(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* arm = Pivot(*pivot, "Arm", Vector3::zero());
     arm->transform().SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 180.0f - Hammer::kStruck));
     const float length = c.config.roadWidth * 0.8f;
-    c.CreateShape(PrimitiveType::Cube, "Handle", arm->transform(), c.materials.Tinted(kDark), {0.5f * length, 0.0f, 0.0f},
+    c.CreateShape(PrimitiveType::Cube, "Handle", arm->transform(), c.materials.hazardFrame, {0.5f * length, 0.0f, 0.0f},
                   {length, 0.25f, 0.25f});
-    CuttingBox(c, arm->transform(), "Head", kDeadly, {length, 0.0f, 0.0f}, {1.0f, 1.4f, 1.4f});
+    CuttingBox(c, arm->transform(), "Head", kDeadly, {length, 0.0f, 0.0f}, {1.0f, 1.4f, 1.4f}, Vector3::zero(), true);
     return FinishHazard(go, true, "game_stone");
 }
 
 GameObject* BuildSaw(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "SawHandler");
     const float reach = o.settings.Float("reach");
-    c.CreateShape(PrimitiveType::Cube, "Slot", go->transform(), c.materials.Tinted(kDark), {0.0f, 0.01f, 0.0f},
+    c.CreateShape(PrimitiveType::Cube, "Slot", go->transform(), c.materials.hazardFrame, {0.0f, 0.01f, 0.0f},
                   {2.0f * std::abs(reach) + 0.6f, 0.02f, 0.3f});
     // The saw slides its own local x, so it stands on a carriage below the placed object, starting at
     // the far side from `reach`.
@@ -242,8 +303,11 @@ GameObject* BuildSaw(const PlacedObject& o, LevelBuildContext& c) {
     auto* trigger = blade->AddComponent<SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = 0.9f;
-    c.CreateShape(PrimitiveType::Cylinder, "Disc", blade->transform(), c.materials.Tinted(kSteel), Vector3::zero(),
-                  {2.0f, 0.04f, 2.0f}, Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    GameObject* disc = GameObject::Create("Disc", &blade->transform());
+    disc->layer = blade->layer;
+    disc->AddComponent<MeshFilter>()->sharedMesh = SawBladeMesh(c.config);
+    disc->AddComponent<MeshRenderer>()->SetSharedMaterial(c.materials.Tinted(Color::white()));
+    ShadowCasting::Add(*blade, 0.9f);
     return FinishHazard(go, true);
 }
 
@@ -251,7 +315,7 @@ GameObject* BuildFan(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "FanHandler");
     GameObject* rotor = Pivot(*go, "Rotor", {0.0f, 3.2f, 0.0f});
     rotor->AddComponent<FanHandler>()->speed = o.settings.Float("speed");
-    c.CreateShape(PrimitiveType::Cylinder, "Hub", rotor->transform(), c.materials.Tinted(kDark), Vector3::zero(),
+    c.CreateShape(PrimitiveType::Cylinder, "Hub", rotor->transform(), c.materials.hazardFrame, Vector3::zero(),
                   {0.6f, 0.2f, 0.6f}, Quaternion::Euler(90.0f, 0.0f, 0.0f));
     for (int i = 0; i < 3; ++i) {
         GameObject* arm = Pivot(*rotor, "Arm", Vector3::zero());
@@ -287,7 +351,7 @@ GameObject* BuildWreckingBall(const PlacedObject& o, LevelBuildContext& c) {
     auto* ball = pivot->AddComponent<WrBallHandler>();
     ball->time = o.settings.Float("time");
     ball->reach = o.settings.Float("reach");
-    c.CreateShape(PrimitiveType::Cylinder, "Chain", pivot->transform(), c.materials.Tinted(kDark), {0.0f, -0.5f * hang, 0.0f},
+    c.CreateShape(PrimitiveType::Cylinder, "Chain", pivot->transform(), c.materials.hazardFrame, {0.0f, -0.5f * hang, 0.0f},
                   {0.1f, 0.5f * hang, 0.1f});
     GameObject* weight = GameObject::Create("Ball", &pivot->transform());
     weight->tag = kDeadly;
@@ -296,8 +360,9 @@ GameObject* BuildWreckingBall(const PlacedObject& o, LevelBuildContext& c) {
     auto* trigger = weight->AddComponent<SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = 1.0f;
-    c.CreateShape(PrimitiveType::Sphere, "Mesh", weight->transform(), c.materials.Tinted(kDark), Vector3::zero(),
+    c.CreateShape(PrimitiveType::Sphere, "Mesh", weight->transform(), c.materials.warning, Vector3::zero(),
                   {2.0f, 2.0f, 2.0f});
+    ShadowCasting::Add(*weight, 1.1f);
     return FinishHazard(go, true, "game_stone");
 }
 

@@ -52,6 +52,9 @@ constexpr ColorField kColors[] = {
     {"rampColor", &LevelConfig::rampColor},         {"gemColor", &LevelConfig::gemColor},
     {"gateFrameColor", &LevelConfig::gateFrameColor}, {"tileColor", &LevelConfig::tileColor},
     {"bonusBoxColor", &LevelConfig::bonusBoxColor}, {"hatColor", &LevelConfig::hatColor},
+    {"roadEdgeColor", &LevelConfig::roadEdgeColor}, {"warningColor", &LevelConfig::warningColor},
+    {"warningStripeColor", &LevelConfig::warningStripeColor}, {"bladeColor", &LevelConfig::bladeColor},
+    {"hazardFrameColor", &LevelConfig::hazardFrameColor},
 };
 constexpr const char* kYarnColorNames[kColorCount] = {"Blue", "Red", "Green"};
 

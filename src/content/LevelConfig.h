@@ -63,6 +63,11 @@ struct LevelConfig {
     Color tileColor = Color::FromBytes(200, 200, 200);
     Color bonusBoxColor = Color::FromBytes(190, 120, 60);
     Color hatColor = Color::FromBytes(250, 215, 60);
+    Color roadEdgeColor = Color::FromBytes(216, 74, 92);      // the road's kerb dashes and its sides
+    Color warningColor = Color::FromBytes(255, 200, 40);      // what cuts: warning yellow ...
+    Color warningStripeColor = Color::FromBytes(40, 36, 44);  // ... with dark stripes
+    Color bladeColor = Color::FromBytes(190, 200, 212);       // steel of saws and needles
+    Color hazardFrameColor = Color::FromBytes(70, 75, 85);    // what holds a hazard and does not cut
 
     const Color& YarnColor(Colors c) const { return yarnColors[static_cast<size_t>(c)]; }
 

@@ -15,6 +15,10 @@ LevelMaterials::LevelMaterials(const LevelConfig& config) {
         _yarn[static_cast<size_t>(i)]->SetInt("_ColorCue", i + 1);  // blue stripes, red dots, green checks
     }
     road = Make("Road", ShaderKind::Lit, config.roadColor);
+    roadBlock = Make("Road Block", ShaderKind::Lit, config.roadColor);
+    road->SetInt("_Pattern", 1);  // kerb dashes, seams across: see the renderer's road pattern
+    road->SetColor("_PatternColor", config.roadEdgeColor);
+    road->SetVector("_PatternParams", Vector4(config.roadWidth, 0.0f, 0.0f, 0.0f));
     wall = Make("Split Wall", ShaderKind::Lit, config.wallColor);
     ramp = Make("Ramp", ShaderKind::Lit, config.rampColor);
     gem = Make("Gem", ShaderKind::Lit, config.gemColor);
@@ -23,6 +27,13 @@ LevelMaterials::LevelMaterials(const LevelConfig& config) {
     bonusBox = Make("Bonus Box", ShaderKind::Lit, config.bonusBoxColor);
     hat = Make("Hat", ShaderKind::Lit, config.hatColor);
     pad = Make("Jump Pad", ShaderKind::Lit, config.rampColor);
+    gateFrame->SetInt("_FadeWhenOccluding", 1);
+    warning = Make("Warning", ShaderKind::Lit, config.warningColor);
+    warning->SetInt("_Pattern", 3);
+    warning->SetColor("_PatternColor", config.warningStripeColor);
+    blade = Make("Blade", ShaderKind::Lit, config.bladeColor);
+    hazardFrame = Make("Hazard Frame", ShaderKind::Lit, config.hazardFrameColor);
+    for (Material* m : {warning.get(), blade.get(), hazardFrame.get()}) m->SetInt("_FadeWhenOccluding", 1);
     hangPoint = Make("Hang Point", ShaderKind::Yarn, config.yarnColors[static_cast<size_t>(Colors::Red)]);
 }
 

@@ -20,6 +20,12 @@ public:
     std::shared_ptr<Material> Tinted(const Color& c);
 
     std::shared_ptr<Material> road, wall, ramp, gem, gateFrame, tile, bonusBox, hat, pad, hangPoint;
+    // Hazards: what cuts (warning stripes), steel (saws, needles) and what holds them. All three, and the
+    // gate frames, turn see-through while they hide the runner from the camera.
+    std::shared_ptr<Material> warning, blade, hazardFrame;
+    // The road's colour without its kerb and seams, for road blocks drawn as boxes (platforms, the runway),
+    // whose uvs do not run along the way.
+    std::shared_ptr<Material> roadBlock;
 
 private:
     std::array<std::shared_ptr<Material>, kColorCount> _yarn;

@@ -1,6 +1,7 @@
 #include "PickupKinds.h"
 #include "LevelBuildContext.h"
 #include "LevelKinds.h"
+#include "ShadowCasting.h"
 #include "BonusBoxLabel.h"
 #include "SpinningGem.h"
 #include "TrackMeshes.h"
@@ -94,6 +95,7 @@ GameObject* BuildYarnLine(const PlacedObject& o, LevelBuildContext& c) {
         trigger->radius = c.config.yarnTriggerRadius;
         c.CreateShape(PrimitiveType::Sphere, "Ball", yarn->transform(), c.materials.Yarn(color), Vector3::zero(),
                       Vector3(ball, ball, ball));
+        ShadowCasting::Add(*yarn, c.config.yarnRadius * 1.1f);
     }
     SetUpMovement(o, *line, go->transform());
     return go;
@@ -120,6 +122,7 @@ GameObject* BuildGems(const PlacedObject& o, LevelBuildContext& c) {
         diamond->transform().SetLocalScale(Vector3(size, size * 1.4f, size));
         diamond->AddComponent<MeshFilter>()->sharedMesh = DiamondMesh();
         diamond->AddComponent<MeshRenderer>()->SetSharedMaterial(c.materials.gem);
+        ShadowCasting::Add(*gem, c.config.gemRadius);
     }
     SetUpMovement(o, *line, go->transform());
     return go;

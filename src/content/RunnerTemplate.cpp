@@ -5,6 +5,7 @@
 #include "RunnerFigure.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
+#include "ShadowCasting.h"
 #include "character/YarnBallMesh.h"
 #include "body/Colorizer.h"
 #include "body/ElasticEffect.h"
@@ -40,6 +41,7 @@
 namespace {
 // Parts are scaled in hundredths: the growth of parts 6–10 adds up to 0.0035 of scale, a third of
 // their size. The part's children scale back up by kPartUnits so they are built in runner units.
+constexpr float kShadowRadius = 0.75f;  // world units at scale 1: a little wider than the figure's stance
 constexpr float kPartScale = 0.01f;
 constexpr float kPartUnits = 1.0f / kPartScale;
 constexpr float kGrownPartStart = 1.05f;  // parts 6–10 are authored 5 % large; the runner's set-up undoes it
@@ -448,6 +450,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     runner->movementDamp = tuning.movementDamp;
     runner->health = tuning.health;
     runner->shouldDie = tuning.shouldDie;
+    ShadowCasting::Add(*fig.root, kShadowRadius);
     BuildYarnBall(*runner, tuning, fig.root->layer);
     return fig.root;
 }
@@ -475,5 +478,6 @@ GameObject* BuildOpponent(Transform* parent, const RunnerTuning& tuning, const C
     ai->health = tuning.health;
     ai->shouldDie = tuning.shouldDie;
     ai->changePositionRate = opponent.changePositionRate;
+    ShadowCasting::Add(*fig.root, kShadowRadius);
     return fig.root;
 }

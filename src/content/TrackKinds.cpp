@@ -68,7 +68,7 @@ GameObject* BuildRoadPlatform(const PlacedObject& o, LevelBuildContext& c) {
     const float length = o.settings.Float("length");
     const Vector3 center{0.0f, -thickness * 0.5f, length * 0.5f};
     const Vector3 size{width, thickness, length};
-    c.CreateShape(PrimitiveType::Cube, "Slab", go->transform(), Paint(o, c, c.materials.road), center, size);
+    c.CreateShape(PrimitiveType::Cube, "Slab", go->transform(), Paint(o, c, c.materials.roadBlock), center, size);
     auto* box = go->AddComponent<BoxCollider>();
     box->center = center;
     box->size = size;

@@ -48,6 +48,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
+out float vStripe;
 out float vDepth;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -55,6 +56,9 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aPosition;
+    // Diagonal across the object's own space measured in world units, so warning stripes keep their
+    // width on a stretched box and turn with it.
+    vStripe = dot(aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz)), vec3(1.0));
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * world;
 }
@@ -79,6 +83,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLocal;
+in float vStripe;
 in float vDepth;
 uniform vec4 uBaseColor;
 uniform int uKind;
@@ -90,6 +95,9 @@ uniform float uShinePos;
 uniform int uIsFever;
 uniform vec4 uOffset;
 uniform int uCue;              // colour cue: 0 none, 1 stripes, 2 dots, 3 checks (in the object's own space)
+uniform int uWorldPattern;     // 0 none, 1 road, 3 warning stripes
+uniform vec4 uPatternColor;    // the pattern's second colour
+uniform vec4 uPatternParams;   // road: its width
 out vec4 fragColor;
 )";
 
@@ -103,8 +111,23 @@ float CueMark(int cue, vec3 p) {
     return 0.0;
 }
 
+// The road's top: a kerb of dashes along each edge and a faint seam across every 3 units, so speed
+// reads; its sides in the kerb's colour. uv.x runs across the road (0 to 1), uv.y along it in units.
+vec3 RoadPattern(vec3 base) {
+    if (abs(vNormal.y) < 0.5 * length(vNormal)) return mix(base, uPatternColor.rgb, 0.8);
+    float width = max(uPatternParams.x, 1.0);
+    float edge = min(vUv.x, 1.0 - vUv.x) * width;
+    if (edge < 0.32) return step(0.5, fract(vUv.y * 0.5)) > 0.5 ? uPatternColor.rgb : mix(base, vec3(1.0), 0.6);
+    if (edge < 0.42) return base * 0.8;
+    float seam = 1.0 - smoothstep(0.06, 0.12, abs(fract(vUv.y / 3.0 + 0.5) - 0.5) * 3.0);
+    float stitch = step(0.6, fract(vUv.y * 1.5)) * (1.0 - smoothstep(0.03, 0.06, abs(edge - 1.0)));
+    return base * (1.0 - 0.06 * seam - 0.12 * stitch);
+}
+
 void main() {
     vec4 color = uBaseColor * vColor;
+    if (uWorldPattern == 1) color.rgb = RoadPattern(color.rgb);
+    else if (uWorldPattern == 3) color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract(vStripe * 2.2)));
     if (uPattern == 1 && uIsFever != 0) {
         float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
         color.rgb = mix(color.rgb, vec3(1.0), 0.45 * step(0.5, s));
@@ -147,16 +170,48 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 300 es
+const char* kSkyFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 vDirection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec4 uGround;          // rgb the ground's colour; a = 1 when there is a ground
+uniform vec4 uGroundPattern;   // the pattern's colour; a its strength
+uniform vec4 uGroundParams;    // height, style (0 meadow, 1 water, 2 sand, 3 tiles), scale
 out vec4 fragColor;
+)";
+
+const char* kSkyFragmentMain = R"(
+// The ground below the track, in world units across x and z; its pattern fades into plain colour with
+// distance, where it would only shimmer. Triangle waves stand in for sines: the ground covers half the
+// screen, and they cost a fraction of a sine on a software rasteriser.
+float Wave(float x) { return abs(fract(x) - 0.5) * 4.0 - 1.0; }
+vec3 GroundPattern(vec3 base, vec2 at, float depth) {
+    int style = int(uGroundParams.y + 0.5);
+    vec2 p = at / max(uGroundParams.z, 0.1);
+    float m;
+    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.25 * Wave(p.y * 0.11))) * 0.6 + 0.4 * step(0.75, fract(p.y * 0.31 + 0.3 * Wave(p.x * 0.07)));
+    else if (style == 1) m = step(0.8, fract(p.y * 0.2 + 0.3 * Wave(p.x * 0.06))) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
+    else if (style == 2) m = smoothstep(0.6, 0.9, fract(p.x * 0.15 + p.y * 0.04 + 0.35 * Wave(p.y * 0.02)));
+    else m = mod(floor(p.x) + floor(p.y), 2.0);
+    float near = 1.0 - smoothstep(40.0, 140.0, depth);
+    return mix(base, uGroundPattern.rgb, m * near * uGroundPattern.a);
+}
+
 void main() {
-    float h = vDirection.y * inversesqrt(dot(vDirection, vDirection));
+    vec3 dir = vDirection * inversesqrt(dot(vDirection, vDirection));
+    float h = dir.y;
     vec4 c = h >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, h)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.3, -h));
+    // Below the horizon the ground, where this pixel's ray meets its plane, under the fog.
+    if (uGround.a > 0.5 && h < -1e-4 && uCameraPosition.y > uGroundParams.x) {
+        float t = (uGroundParams.x - uCameraPosition.y) / h;
+        vec3 at = uCameraPosition + dir * t;
+        float depth = t * dot(dir, uCameraForward);
+        c.rgb = mix(uFogColor.rgb, GroundPattern(uGround.rgb, at.xz, depth), FogFactor(depth));
+    }
     // Half a step of 8-bit noise hides the bands a slow gradient shows on 8-bit screens.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColor = vec4(c.rgb + noise / 255.0, 1.0);
@@ -249,6 +304,7 @@ bool GlRenderer::Init() {
         _error = _worldText.error();
         return false;
     }
+    if (!_shadowPass.Init(&_error)) return false;
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleVbo);
@@ -270,6 +326,7 @@ bool GlRenderer::Init() {
 void GlRenderer::Shutdown() {
     _meshes.Clear();
     _worldText.Shutdown();
+    _shadowPass.Release();
     _lit.Release();
     _sky.Release();
     _particles.Release();
@@ -290,7 +347,8 @@ void GlRenderer::Shutdown() {
 bool GlRenderer::BuildPrograms() {
     const std::string litFragment = std::string(kLitFragmentHead) + kFog + kLitFragmentMain;
     const std::string particleFragment = std::string(kParticleFragmentHead) + kFog + kParticleFragmentMain;
-    if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
+    const std::string skyFragment = std::string(kSkyFragmentHead) + kFog + kSkyFragmentMain;
+    if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, skyFragment.c_str()) ||
         !_particles.Build("particles", kParticleVertex, particleFragment.c_str())) {
         _error = !_lit.error().empty() ? _lit.error() : !_sky.error().empty() ? _sky.error() : _particles.error();
         return false;
@@ -300,8 +358,12 @@ bool GlRenderer::BuildPrograms() {
           _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFogColor"),
           _lit.Uniform("uFogParams"),      _lit.Uniform("uBaseColor"),      _lit.Uniform("uKind"),
           _lit.Uniform("uShinePos"),       _lit.Uniform("uPattern"),        _lit.Uniform("uIsFever"),
-          _lit.Uniform("uOffset"),         _lit.Uniform("uCue")};
-    _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"), _sky.Uniform("uBottom")};
+          _lit.Uniform("uOffset"),         _lit.Uniform("uCue"),            _lit.Uniform("uWorldPattern"),
+          _lit.Uniform("uPatternColor"),   _lit.Uniform("uPatternParams")};
+    _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"),          _sky.Uniform("uHorizon"),
+             _sky.Uniform("uBottom"),                _sky.Uniform("uCameraPosition"), _sky.Uniform("uCameraForward"),
+             _sky.Uniform("uGround"),                _sky.Uniform("uGroundPattern"),  _sky.Uniform("uGroundParams"),
+             _sky.Uniform("uFogColor"),              _sky.Uniform("uFogParams")};
     _particleU = {_particles.Uniform("uViewProjection"), _particles.Uniform("uFogColor"), _particles.Uniform("uFogParams"),
                   _particles.Uniform("uCameraPosition"), _particles.Uniform("uCameraForward")};
     return true;
@@ -312,6 +374,7 @@ std::string GlRenderer::VerifyUniforms() const {
         std::string problem = program->VerifyUniforms();
         if (!problem.empty()) return problem;
     }
+    if (std::string problem = _shadowPass.VerifyUniforms(); !problem.empty()) return problem;
     return _worldText.VerifyUniforms();
 }
 
@@ -373,6 +436,7 @@ void GlRenderer::BuildViews(int width, int height) {
 
 void GlRenderer::DrawView(const View& view) {
     Clear(view);
+    _fade.BeginView(view.position, _frame);
     CollectDraws(view);
     GlStateCache& gl = GlStateCache::Current();
     gl.SetEnabled(GL_DEPTH_TEST, true);
@@ -389,6 +453,7 @@ void GlRenderer::DrawView(const View& view) {
     gl.SetEnabled(GL_BLEND, true);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(false);
+    DrawShadows(view);
     DrawMeshes(view, true);
     DrawParticles(view);
     DrawWorldText(view);
@@ -435,6 +500,17 @@ void GlRenderer::DrawSky(const View& view) {
     _sky.SetVec4(_skyU.top, glm::value_ptr(RenderSettings::skyTopColor.vec()));
     _sky.SetVec4(_skyU.horizon, glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
     _sky.SetVec4(_skyU.bottom, glm::value_ptr(RenderSettings::skyBottomColor.vec()));
+    _sky.Set(_skyU.ground, RenderSettings::groundColor.r, RenderSettings::groundColor.g, RenderSettings::groundColor.b,
+             RenderSettings::ground ? 1.0f : 0.0f);
+    if (RenderSettings::ground) {
+        _sky.SetVec3(_skyU.cameraPosition, glm::value_ptr(ToGlm(view.position)));
+        _sky.SetVec3(_skyU.cameraForward, glm::value_ptr(ToGlm(view.forward)));
+        _sky.SetVec4(_skyU.groundPattern, glm::value_ptr(RenderSettings::groundPatternColor.vec()));
+        _sky.Set(_skyU.groundParams, RenderSettings::groundHeight, static_cast<float>(RenderSettings::groundStyle),
+                 RenderSettings::groundScale, 0.0f);
+        _sky.SetVec4(_skyU.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
+        _sky.SetVec4(_skyU.fogParams, glm::value_ptr(FogParams()));
+    }
     gl.BindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
@@ -455,7 +531,8 @@ void GlRenderer::CollectDraws(const View& view) {
         if (!MeshGenerator::drawing) {
             if (auto* gen = r->GetComponent<MeshGenerator>(); gen != nullptr && gen->drawnOnly) gen->mesh();
         }
-        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (filter != nullptr) filter->BuildIfWaiting();
         if (filter == nullptr || !filter->sharedMesh) continue;
         const Bounds bounds = r->bounds();
         if (view.camera != nullptr && !view.camera->Sees(bounds, view.aspect)) continue;
@@ -472,7 +549,10 @@ void GlRenderer::CollectDraws(const View& view) {
         item.sortingOrder = r->sortingOrder;
         item.sequence = sequence;
         item.depth = depth;
-        (item.queue > kTransparentQueue ? _transparent : _opaque).push_back(item);
+        if (_fade.active() && item.queue <= kTransparentQueue && m->GetInt("_FadeWhenOccluding") != 0) {
+            item.alpha = _fade.Alpha(*r, filter->sharedMesh->bounds(), model);
+        }
+        (item.queue > kTransparentQueue || item.alpha < 1.0f ? _transparent : _opaque).push_back(item);
     }
     auto byQueue = [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -525,6 +605,14 @@ void GlRenderer::SetMaterialUniforms(const Material& m) {
     const Vector4 offset = m.GetVector("_Offset");
     _lit.Set(_u.offset, offset.x, offset.y, offset.z, offset.w);
     _lit.Set(_u.cue, RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0);
+    const int worldPattern = m.GetInt("_Pattern");
+    _lit.Set(_u.worldPattern, worldPattern);
+    if (worldPattern != 0) {
+        const Color second = m.GetColor("_PatternColor");
+        const Vector4 params = m.GetVector("_PatternParams");
+        _lit.Set(_u.patternColor, second.r, second.g, second.b, second.a);
+        _lit.Set(_u.patternParams, params.x, params.y, params.z, params.w);
+    }
 }
 
 void GlRenderer::DrawMeshes(const View& view, bool transparent) {
@@ -537,6 +625,11 @@ void GlRenderer::DrawMeshes(const View& view, bool transparent) {
         if (item.material != current) {
             SetMaterialUniforms(*item.material);
             current = item.material;
+        }
+        if (item.alpha < 1.0f) {
+            const Color base = item.material->HasProperty(Material::kBaseColor) ? item.material->color() : Color::white();
+            _lit.Set(_u.baseColor, base.r, base.g, base.b, base.a * item.alpha);
+            current = nullptr;  // the next piece sets its material's own colour again
         }
         const glm::mat4& model = item.renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
@@ -557,6 +650,17 @@ void GlRenderer::DrawMeshes(const View& view, bool transparent) {
     gl.FrontFace(GL_CW);
 }
 
+void GlRenderer::DrawShadows(const View& view) {
+    BlobShadowPass::ViewInfo info;
+    info.viewProjection = view.viewProjection;
+    info.position = view.position;
+    info.forward = view.forward;
+    info.cullingMask = view.cullingMask;
+    info.fogColor = RenderSettings::fogColor.vec();
+    info.fogParams = FogParams();
+    _drawCalls += _shadowPass.Draw(info);
+}
+
 void GlRenderer::DrawParticles(const View& view) {
     _emitters.clear();
     World::Get().FindObjectsOfType<ParticleEmitter>(_emitters);
@@ -575,8 +679,9 @@ void GlRenderer::DrawParticles(const View& view) {
         if (!e->isActiveAndEnabled() || !InMask(view.cullingMask, e->gameObject().layer)) continue;
         const Color tint = e->material && e->material->HasProperty(Material::kBaseColor) ? e->material->color() : Color::white();
         for (const Particle& p : e->particles()) {
-            const Color c = p.color * tint;
-            const float half = p.size * 0.5f;
+            const float life = e->colorOverLifetime && p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 0.0f;
+            const Color c = (e->colorOverLifetime ? Color::Lerp(p.color, e->endColor, life) : p.color) * tint;
+            const float half = p.size * 0.5f * (1.0f + (e->endSizeMultiplier - 1.0f) * life);
             static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const auto& corner : kCorners) {
                 const Vector3 at = p.position + right * (corner[0] * half) + up * (corner[1] * half);

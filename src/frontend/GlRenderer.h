@@ -1,6 +1,8 @@
 #pragma once
+#include "BlobShadowPass.h"
 #include "GlProgram.h"
 #include "GpuMeshCache.h"
+#include "OccluderFade.h"
 #include "WorldTextPass.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -30,6 +32,9 @@ class Renderer;
 // RenderSettings by view depth. The body's materials: "_ShinePos" is the height, in the mesh's own y,
 // of a bright band (−10000 or absent = off); "_IsFever" ≠ 0 lays scrolling stripes moved by "_Offset";
 // a material with "_Offset" but no "_IsFever" (the tyres) scrolls a tread pattern along its uvs.
+// "_Pattern" names a pattern of the world's own materials (1 road, 3 warning stripes; see the shader).
+// The sky's pass also draws RenderSettings' ground plane below the horizon. Blob shadows are drawn after the opaque meshes (BlobShadowPass); a piece marked
+// "_FadeWhenOccluding" that hides the runner is drawn see-through (OccluderFade).
 //
 // Steady frames allocate nothing: the draw lists keep their capacity and meshes re-upload only when
 // their version changes (see GpuMeshCache).
@@ -51,6 +56,7 @@ public:
     const GpuMeshCache& meshes() const { return _meshes; }
     const WorldTextPass& worldText() const { return _worldText; }
     int drawCalls() const { return _drawCalls; }  // of the last frame
+    int shadowsDrawn() const { return _shadowPass.drawnLastFrame(); }  // blob shadows of the last view
     // Empty when every uniform its programs hold is what they were last set to (tests).
     std::string VerifyUniforms() const;
 
@@ -84,6 +90,7 @@ private:
         int sortingOrder = 0;
         float depth = 0.0f;  // along the view, for back-to-front transparent drawing
         uint32_t sequence = 0;  // creation order, so equal keys keep a stable order
+        float alpha = 1.0f;     // below 1: an opaque piece faded because it hides the runner
     };
 
     bool BuildPrograms();
@@ -93,6 +100,7 @@ private:
     void DrawSky(const View& view);
     void CollectDraws(const View& view);
     void DrawMeshes(const View& view, bool transparent);
+    void DrawShadows(const View& view);
     void DrawParticles(const View& view);
     void DrawWorldText(const View& view);
     void SetFrameUniforms(const View& view);
@@ -102,6 +110,8 @@ private:
     GlProgram _sky;
     GlProgram _particles;
     GpuMeshCache _meshes;
+    BlobShadowPass _shadowPass;
+    OccluderFade _fade;
     WorldTextPass _worldText;
     GLuint _emptyVao = 0;
     GLuint _particleVao = 0;
@@ -114,9 +124,11 @@ private:
         GLint model, viewProjection, normalMatrix, cameraPosition, cameraForward;
         GLint lightDirection, lightColor, ambient, fogColor, fogParams;
         GLint baseColor, kind, shinePos, pattern, isFever, offset, cue;
+        GLint worldPattern, patternColor, patternParams;
     } _u{};
     struct SkyUniforms {
-        GLint inverseViewProjection, top, horizon, bottom;
+        GLint inverseViewProjection, top, horizon, bottom, cameraPosition, cameraForward;
+        GLint ground, groundPattern, groundParams, fogColor, fogParams;
     } _skyU{};
     struct ParticleUniforms {
         GLint viewProjection, fogColor, fogParams, cameraPosition, cameraForward;

@@ -129,6 +129,9 @@ TEST_F(HazardRenderTest, APowerUpShowsItsIconOnTheHud) {
         bot.Feed(f);
         game.Frame(kFrame);
     }
+    // The theme's trees and yarn balls beside the road are strong colours too: the icon is looked for
+    // over the sky and the road alone.
+    if (GameObject* world = World::Get().Find("Morning Environment")) world->SetActive(false);
     Draw();
     const int before = Count(0.0f, 0.1f, 0.18f, 0.5f, Strong);
     auto* runner = World::Get().FindObjectOfType<StringCharacter>();

@@ -132,6 +132,8 @@ TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultipl
     EXPECT_GT(Count(0.35f, 0.6f, 0.65f, 0.9f, yarn), 2000) << "the ball";
     // The tiles ahead carry white letters ringed in dark.
     EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Outline), 80) << "the labels' outlines";
-    EXPECT_GT(Count(0.1f, 0.35f, 0.9f, 0.6f, Letter), 60) << "the labels' letters";
+    // The letters are counted on the tiles in the road's middle: beside the road lies the theme's
+    // ground, and the pale sky near the horizon is no letter either.
+    EXPECT_GT(Count(0.3f, 0.35f, 0.7f, 0.6f, Letter), 15) << "the labels' letters";
     game.Shutdown();
 }

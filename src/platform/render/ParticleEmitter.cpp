@@ -65,7 +65,7 @@ void ParticleEmitter::EmitAt(const Vector3& position) {
     p.position = position;
     p.velocity = dir * startSpeed;
     p.color = startColor;
-    p.size = startSize;
+    p.size = startSizeVariation > 0.0f ? startSize * (1.0f + startSizeVariation * (2.0f * NextRandom() - 1.0f)) : startSize;
     p.age = 0.0f;
     p.lifetime = startLifetime;
 }

@@ -41,6 +41,12 @@ public:
     bool followObject = false;
     uint32_t randomSeed = 1;
     std::shared_ptr<Material> material;
+    float startSizeVariation = 0.0f;  // each particle's size is startSize × (1 ± up to this), at random
+    // Over its life a particle's drawn colour moves from its own to endColor (alpha too) and its drawn size
+    // to endSizeMultiplier times its own, when colorOverLifetime is set. Read by the front end only.
+    bool colorOverLifetime = false;
+    Color endColor = Color::clear();
+    float endSizeMultiplier = 1.0f;
 
     // Starts (or restarts) a cycle of emission. Does nothing to particles already alive.
     void Play();

@@ -26,4 +26,6 @@ void RenderSettings::Reset() {
     skyTopColor = kDefaults.skyTopColor;
     skyHorizonColor = kDefaults.skyHorizonColor;
     skyBottomColor = kDefaults.skyBottomColor;
+    occlusionFocus = nullptr;
+    ground = false;
 }

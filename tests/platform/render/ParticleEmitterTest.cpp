@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "support/EngineHarness.h"
+#include <algorithm>
 
 namespace {
 class ParticleEmitterTest : public EngineTest {
@@ -103,4 +104,24 @@ TEST_F(ParticleEmitterTest, AFollowingBurstMovesWithItsObject) {
         Object::Destroy(&e->gameObject());
         Frames(1);
     }
+}
+
+// Flames vary their tongues: each particle's size lies within the variation round the start size, and the
+// sizes differ; without a variation every particle has the start size exactly.
+TEST_F(ParticleEmitterTest, SizesVaryWithinTheirVariation) {
+    ParticleEmitter* e = MakeEmitter(0.0f, 0.0f);
+    e->startSize = 0.5f;
+    e->Emit(20);
+    for (const Particle& p : e->particles()) EXPECT_EQ(p.size, 0.5f);
+    e->Clear();
+    e->startSizeVariation = 0.4f;
+    e->Emit(50);
+    float smallest = 1.0f, largest = 0.0f;
+    for (const Particle& p : e->particles()) {
+        smallest = std::min(smallest, p.size);
+        largest = std::max(largest, p.size);
+    }
+    EXPECT_GE(smallest, 0.5f * 0.6f - 1e-5f);
+    EXPECT_LE(largest, 0.5f * 1.4f + 1e-5f);
+    EXPECT_GT(largest - smallest, 0.2f) << "the sizes spread over most of the range";
 }
