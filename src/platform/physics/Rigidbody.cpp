@@ -38,6 +38,9 @@ Rigidbody::Rigidbody()
     _rb->setFlags(_rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     _rb->setDamping(0.0f, 0.0f);
     _rb->setSleepingThresholds(0.1f, 0.1f);
+    // Room for the usual one or two colliders, so a pooled body's first collider (a path node taken
+    // from the pool for the first time, mid-run) allocates nothing.
+    _children.reserve(2);
 }
 
 Rigidbody::~Rigidbody() {

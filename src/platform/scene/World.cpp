@@ -45,11 +45,9 @@ void World::HookList::Run(F&& call) {
         std::erase(entries, nullptr);
         holes = false;
     }
-    if (!pending.empty()) {
-        std::vector<Component*> joining;
-        joining.swap(pending);
-        for (Component* c : joining) Add(c);
-    }
+    // Not iterating any more, so Add goes straight into entries; pending keeps its room for the next pass.
+    for (Component* c : pending) Add(c);
+    pending.clear();
 }
 
 void World::Reset() {
@@ -58,7 +56,9 @@ void World::Reset() {
     DestroyAllExceptPersistentNow();
     DestroySceneNow(kPersistentScene);
     _pendingStart.clear();
+    _startBatch.clear();
     _destroyQueue.clear();
+    _destroyBatch.clear();
     _delayedDestroys.clear();
     _fixed = {};
     _update = {};
@@ -155,14 +155,17 @@ void World::Disable(Component& c) {
 }
 
 void World::RunStarts() {
+    // Starts may enable more components: they wait in _pendingStart for the next batch. The two lists
+    // trade places and keep their room, so starting pooled objects during play allocates nothing.
     while (!_pendingStart.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(_pendingStart);
-        for (Component* c : batch) {
+        _startBatch.swap(_pendingStart);
+        for (size_t i = 0; i < _startBatch.size(); ++i) {
+            Component* c = _startBatch[i];
             if (c == nullptr || c->_started || !c->_live) continue;
             c->_started = true;
             c->Start();
         }
+        _startBatch.clear();
     }
 }
 
@@ -223,8 +226,9 @@ void World::RunDeferredDestroys(float scaledDeltaTime) {
         }
     }
     // Destroy hooks may destroy more; keep going until the queue is empty.
+    // The queue being worked through trades places with the one that collects, as the starts do.
     while (!_destroyQueue.empty()) {
-        std::vector<ObjectHandle> queue;
+        std::vector<ObjectHandle>& queue = _destroyBatch;
         queue.swap(_destroyQueue);
         for (ObjectHandle h : queue) {
             if (!h.alive()) continue;
@@ -246,6 +250,7 @@ void World::RunDeferredDestroys(float scaledDeltaTime) {
                 if (found) break;
             }
         }
+        queue.clear();
     }
 }
 
@@ -254,15 +259,27 @@ void GameObject::DestroyComponentNow(Component* c) {
     w.Disable(*c);
     RoutineScheduler::Get().StopAll(c);
     if (c->_awoken) c->OnDestroy();
-    std::replace(w._pendingStart.begin(), w._pendingStart.end(), c, static_cast<Component*>(nullptr));
+    w.ForgetStart(c);
     auto it = std::find_if(_components.begin(), _components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != _components.end()) _components.erase(it);
 }
 
+void World::ForgetStart(Component* c) {
+    std::replace(_pendingStart.begin(), _pendingStart.end(), c, static_cast<Component*>(nullptr));
+    std::replace(_startBatch.begin(), _startBatch.end(), c, static_cast<Component*>(nullptr));
+}
+
 void World::DestroyObjectNow(GameObject* root) {
-    // Children before parents, so no transform outlives the one it hangs from.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{root};
+    // Children before parents, so no transform outlives the one it hangs from. The lists are the
+    // world's, reused (an object destroyed from a destroy hook of another gets lists of its own).
+    std::vector<GameObject*> ownOrder, ownStack;
+    const bool nested = _destroyingNow;
+    std::vector<GameObject*>& order = nested ? ownOrder : _destroyOrder;
+    std::vector<GameObject*>& stack = nested ? ownStack : _destroyStack;
+    _destroyingNow = true;
+    order.clear();
+    stack.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -281,12 +298,13 @@ void World::DestroyObjectNow(GameObject* root) {
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component& c = *g->_components[i];
             if (c._awoken) c.OnDestroy();
-            std::replace(_pendingStart.begin(), _pendingStart.end(), &c, static_cast<Component*>(nullptr));
+            ForgetStart(&c);
         }
     }
     if (Transform* p = root->_transform.parent()) p->RemoveChild(&root->_transform);
     root->_transform._parent = nullptr;
     for (auto it = order.rbegin(); it != order.rend(); ++it) FinishDestroy(*it);
+    _destroyingNow = nested;
 }
 
 void World::FinishDestroy(GameObject* go) {

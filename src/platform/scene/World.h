@@ -84,12 +84,17 @@ private:
     void MarkDestroy(GameObject& go);
     void MarkDestroy(Component& c);
     void DestroyObjectNow(GameObject* go);
+    void ForgetStart(Component* c);             // a component destroyed before its Start
     void FinishDestroy(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _pendingWake;  // built objects waiting for the build to end
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;       // the starts being run; trades places with _pendingStart
     std::vector<ObjectHandle> _destroyQueue;
+    std::vector<ObjectHandle> _destroyBatch;   // the destroys being done; trades places with _destroyQueue
+    std::vector<GameObject*> _destroyOrder, _destroyStack;  // DestroyObjectNow's walk, reused
+    bool _destroyingNow = false;
     struct Delayed {
         ObjectHandle handle;
         Object* obj;
