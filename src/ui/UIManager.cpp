@@ -412,10 +412,11 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     t.SetLocalScale(Vector3::zero());
     TransformTweens::Scale(t, b, 0.15f);
     if (auto* rect = go.GetComponent<RectTransform>()) UITweens::AnchorPosY(*rect, rect->anchoredPosition.y + feedbackRise, 0.4f);
-    Ref<UIManager> self(this);
-    UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([self, label, ref = Ref<TextLabel>(label)] {
-        if (!self || !ref) return;
-        self->feedbackPool.push_back(label);
+    // The label's reference alone (the screens' manager is the one published): a call that small is
+    // kept without an allocation, and a text floats up with every pickup.
+    UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([ref = Ref<TextLabel>(label)] {
+        if (!ref || UIManager::agent == nullptr) return;
+        UIManager::agent->feedbackPool.push_back(ref.get());
         ref->gameObject().SetActive(false);
     });
     TransformTweens::Scale(t, 0.0f, 0.4f).SetDelay(0.2f * b);

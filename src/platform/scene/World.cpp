@@ -63,6 +63,7 @@ void World::Reset() {
     _fixed = {};
     _update = {};
     _late = {};
+    _componentCount = 0;
     _buildSceneId = 0;
 }
 
@@ -123,6 +124,16 @@ void World::WakeObject(GameObject& go) {
 
 void World::ComponentAttached(GameObject& go, Component& c) {
     c._serial = _nextSerial++;
+    // The frame lists have room for every component there is (which hooks a component has is only
+    // known once they run), so enabling pooled objects mid-run never grows them. Scenes attach their
+    // components while they are built, so the lists grow then.
+    if (++_componentCount > _fixed.entries.capacity()) {
+        const size_t room = std::max<size_t>(2 * _fixed.entries.capacity(), 256);
+        for (HookList* list : {&_fixed, &_update, &_late}) {
+            list->entries.reserve(room);
+            list->pending.reserve(room);
+        }
+    }
     if (!go._live || !go._activeInHierarchy || go._destroyRequested) return;
     Awaken(c);
     if (c._enabled && !c._destroyRequested && go._activeInHierarchy) Enable(c);
@@ -260,6 +271,7 @@ void GameObject::DestroyComponentNow(Component* c) {
     RoutineScheduler::Get().StopAll(c);
     if (c->_awoken) c->OnDestroy();
     w.ForgetStart(c);
+    if (w._componentCount > 0) --w._componentCount;
     auto it = std::find_if(_components.begin(), _components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != _components.end()) _components.erase(it);
 }
@@ -299,6 +311,7 @@ void World::DestroyObjectNow(GameObject* root) {
             Component& c = *g->_components[i];
             if (c._awoken) c.OnDestroy();
             ForgetStart(&c);
+            if (_componentCount > 0) --_componentCount;
         }
     }
     if (Transform* p = root->_transform.parent()) p->RemoveChild(&root->_transform);

@@ -95,6 +95,7 @@ private:
     std::vector<ObjectHandle> _destroyBatch;   // the destroys being done; trades places with _destroyQueue
     std::vector<GameObject*> _destroyOrder, _destroyStack;  // DestroyObjectNow's walk, reused
     bool _destroyingNow = false;
+    size_t _componentCount = 0;  // components attached and not destroyed: the frame lists' room
     struct Delayed {
         ObjectHandle handle;
         Object* obj;
