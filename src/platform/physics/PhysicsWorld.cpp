@@ -395,7 +395,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         }
     } else if (moved || c.center != c._syncedCenter) {
         if (c._placement == Collider::Placement::InBody) {
-            c._body->UpdateChildPose(c);
+            // A collider on the body's own object sits where its centre and the centre of mass put it,
+            // however the body moves or turns (a new scale reshapes it above): only a new centre moves it.
+            if (c.center != c._syncedCenter || &c.gameObject() != &c._body->gameObject()) c._body->UpdateChildPose(c);
         } else {
             MoveAlone(c);
         }
