@@ -323,10 +323,13 @@ void PhysicsWorld::PlaceAlone(Collider& c) {
     c._placement = Collider::Placement::Alone;
 }
 
-void PhysicsWorld::MoveAlone(Collider& c) {
+void PhysicsWorld::MoveAlone(Collider& c, bool reshaped) {
     btCollisionObject& o = *c._object;
     const Collider::Frame f = c.ShapeFrame();
-    o.setWorldTransform(ToBullet(f.position, f.rotation));
+    const btTransform t = ToBullet(f.position, f.rotation);
+    // A parent that moved and came back, or a tween that wrote the same pose: the box stays as it is.
+    if (!reshaped && t == o.getWorldTransform()) return;
+    o.setWorldTransform(t);
     o.setInterpolationWorldTransform(o.getWorldTransform());
     _bt->world.updateSingleAabb(&o);
 }
@@ -384,7 +387,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             c._body->UpdateChildPose(c);
             c._body->_compoundDirty = true;
         } else {
-            MoveAlone(c);  // resized in place
+            MoveAlone(c, true);  // resized in place
         }
     } else if (layer != c._syncedLayer) {
         c._syncedLayer = layer;

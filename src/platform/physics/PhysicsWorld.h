@@ -102,7 +102,7 @@ private:
     void Place(Collider& c, Rigidbody* body);
     void Unplace(Collider& c);
     void PlaceAlone(Collider& c);
-    void MoveAlone(Collider& c);
+    void MoveAlone(Collider& c, bool reshaped = false);  // reshaped: its box is worked out again even in place
     void Refilter(btCollisionObject& obj);
     void PrepareBodies(float dt);
     void WriteBack();
