@@ -31,9 +31,6 @@ void Colorizer::SetGradient(const std::vector<Color>& colors) {
 
 void Colorizer::InsertColor(const Color& color) {
     if (isAI) return;
-    // Only the first colours are ever read (a gradient holds at most Gradient::kMaxKeys): the oldest
-    // beyond them is dropped, so the list neither grows with every pickup nor allocates.
-    if (characterColors.size() >= static_cast<size_t>(Gradient::kMaxKeys)) characterColors.pop_back();
     characterColors.insert(characterColors.begin(), color);
     UpdateGradient(false);
 }

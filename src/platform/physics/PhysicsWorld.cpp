@@ -139,10 +139,10 @@ void PhysicsWorld::Forget() {
     for (Rigidbody* b : _bodies) {
         b->Leave();
         b->_registryIndex = -1;
+        if (b->gameObject()._physicsBody == b) b->gameObject()._physicsBody = nullptr;
     }
     _colliders.clear();
     _bodies.clear();
-    _bodyByObject.clear();
     _contacts.Clear();
 }
 
@@ -259,8 +259,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
     if (b._registryIndex >= 0) return;
     b._registryIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&b);
-    // Re-enabling a pooled body finds its entry still there, so waking it allocates nothing.
-    _bodyByObject[&b.gameObject()] = &b;
+    // The body is noted on its object, so waking a body (pooled or new) allocates nothing.
+    b.gameObject()._physicsBody = &b;
     b._syncedValid = false;
     b._compoundDirty = true;
     _topologyDirty = true;
@@ -279,16 +279,14 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     _bodies[i]->_registryIndex = static_cast<int>(i);
     _bodies.pop_back();
     b._registryIndex = -1;
-    auto it = _bodyByObject.find(&b.gameObject());
-    if (it != _bodyByObject.end() && it->second == &b) it->second = nullptr;
+    if (b.gameObject()._physicsBody == &b) b.gameObject()._physicsBody = nullptr;
     _topologyDirty = true;
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
-    if (_bodyByObject.empty()) return nullptr;
+    if (_bodies.empty()) return nullptr;
     for (const Transform* t = &c.gameObject().transform(); t != nullptr; t = t->parent()) {
-        auto it = _bodyByObject.find(&t->gameObject());
-        if (it != _bodyByObject.end() && it->second != nullptr) return it->second;
+        if (Component* b = t->gameObject()._physicsBody) return static_cast<Rigidbody*>(b);
     }
     return nullptr;
 }

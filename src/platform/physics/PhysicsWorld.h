@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class btBroadphaseProxy;
@@ -114,7 +113,6 @@ private:
     ContactTracker _contacts;
     std::vector<Collider*> _colliders;  // registration order; Collider::_registryIndex points here
     std::vector<Rigidbody*> _bodies;    // registration order
-    std::unordered_map<const GameObject*, Rigidbody*> _bodyByObject;
     std::array<uint32_t, 32> _matrix{};  // bit j of entry i: layers i and j collide
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
     bool _topologyDirty = false;  // bodies came or went: every collider looks for its body again
