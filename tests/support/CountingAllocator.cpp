@@ -16,7 +16,7 @@ std::atomic<long long> g_allocations{0};
 
 // Distinct stacks of the allocations seen while recording, with how often each was seen: fixed
 // storage, since recording runs inside operator new.
-constexpr int kMaxStacks = 16;
+constexpr int kMaxStacks = 64;
 constexpr int kMaxFrames = 24;
 struct Stack {
     void* frames[kMaxFrames];
