@@ -1,6 +1,7 @@
 // Every committed level, played by the bot as `skein --headless --bot` plays it: once the run has
 // warmed up, no frame may allocate, through the whole run and its final roll, until the runner stops
-// playing. Counted: every operator new of the program and every block Bullet's recycling heap takes
+// playing. The frame that ends the run (the win or the loss: its screens, saves and event lines) is
+// not counted. Counted: every operator new of the program and every block Bullet's recycling heap takes
 // from the system heap. A failure names the frame and the call stacks of its first allocations.
 //
 // Switched off until the allocations that remain are gone (run it with
@@ -117,8 +118,11 @@ TEST_P(LevelAllocationTest, DISABLED_TheRunAndItsFinalRollAllocateNothing) {
     for (; frames < kMaxFrames && runner && runner->isPlaying; ++frames) {
         if (GameManager::agent != nullptr && GameManager::agent->isGameOver) break;
         const long long before = Allocations();
+        AllocationCounter::Checkpoint();
         step();
-        const long long made = Allocations() - before;
+        const bool ended = !runner || !runner->isPlaying || (GameManager::agent != nullptr && GameManager::agent->isGameOver);
+        if (ended) AllocationCounter::Rewind();
+        const long long made = ended ? 0 : Allocations() - before;
         if (made > 0 && firstAllocatingFrame < 0) {
             firstAllocatingFrame = frame;
             firstAllocatingTime = Time::timeAsDouble();

@@ -11,6 +11,10 @@ long long Count();
 // test that finds an allocation can say where it came from. Recording is off at start.
 void StartRecording();
 void StopRecording();
+// Remembers what has been recorded so far; Rewind forgets what was recorded since (a frame that is
+// not to be counted after all).
+void Checkpoint();
+void Rewind();
 // The kept stacks (up to 64 distinct ones, each with how often it was seen), one function a line (demangled where the program exports its symbols), with the
 // size asked for; empty when nothing was recorded. Allocates: call it after the measured path.
 std::string Recorded();

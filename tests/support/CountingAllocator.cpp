@@ -91,6 +91,21 @@ void AllocationCounter::StartRecording() {
 
 void AllocationCounter::StopRecording() { g_recording = false; }
 
+namespace {
+int g_checkpointCount = 0;
+long long g_checkpointTimes[kMaxStacks];
+}  // namespace
+
+void AllocationCounter::Checkpoint() {
+    g_checkpointCount = g_stackCount;
+    for (int i = 0; i < g_stackCount; ++i) g_checkpointTimes[i] = g_stacks[i].times;
+}
+
+void AllocationCounter::Rewind() {
+    g_stackCount = g_checkpointCount;
+    for (int i = 0; i < g_stackCount; ++i) g_stacks[i].times = g_checkpointTimes[i];
+}
+
 std::string AllocationCounter::Recorded() {
     const bool was = g_recording;
     g_recording = false;

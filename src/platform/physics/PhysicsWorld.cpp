@@ -6,6 +6,7 @@
 #include "Physics.h"
 #include "Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -15,6 +16,16 @@
 namespace {
 constexpr float kMaxRayLength = 100000.0f;  // "no length limit": far beyond any level, still finite for Bullet
 constexpr float kMinQueryRadius = 1e-4f;
+// Room the registries keep, while scenes are built, beyond every collider and body that exists:
+// those made during play (bones falling off, a bike dropped) find a place without the lists growing.
+constexpr size_t kRegistryHeadroom = 128;
+
+template <class T>
+void KeepRoom(std::vector<T>& list, size_t existing) {
+    if (World::Get().building() && existing + kRegistryHeadroom > list.capacity()) {
+        list.reserve(2 * existing + kRegistryHeadroom);
+    }
+}
 
 int Depth(const Transform& t) {
     int d = 0;
@@ -235,6 +246,23 @@ bool PhysicsWorld::ContactAllowed(const Collider& a, const Collider& b) const {
 }
 
 // ---- Registration ----
+
+void PhysicsWorld::NoteCreated(const Collider&) {
+    KeepRoom(_colliders, ++_collidersMade);
+}
+
+void PhysicsWorld::NoteCreated(const Rigidbody&) {
+    KeepRoom(_bodies, ++_bodiesMade);
+    if (_writeOrder.capacity() < _bodies.capacity()) _writeOrder.reserve(_bodies.capacity());
+}
+
+void PhysicsWorld::NoteGone(const Collider&) {
+    if (_collidersMade > 0) --_collidersMade;
+}
+
+void PhysicsWorld::NoteGone(const Rigidbody&) {
+    if (_bodiesMade > 0) --_bodiesMade;
+}
 
 void PhysicsWorld::Register(Collider& c) {
     if (c._registryIndex >= 0) return;
