@@ -29,11 +29,13 @@ void ScissorHandler::RotateBlade(GameObject& blade, float yaw) {
     const ObjectHandle link = blade.handle();
     TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kShut), span * 0.5f)
         .SetEase(Ease::InBack)
-        .OnComplete([t, link, span, yaw] {
+        .OnComplete([t, span, yaw] {
+            // Small calls (a pointer and two numbers) are kept without an allocation; the link is the
+            // blade's object, whose transform this is.
             Tweens::DelayedCall(span / 10.0f, [t, span, yaw] {
                 TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kOpen), 0.3f * span)
                     .SetEase(Ease::InOutQuad);
-            }).SetLink(link);
+            }).SetLink(t->gameObject().handle());
         });
 }
 

@@ -1,7 +1,9 @@
 // Every committed level, played by the bot as `skein --headless --bot` plays it: once the run has
 // warmed up, no frame may allocate, through the whole run and its final roll, until the runner stops
-// playing. The frame that ends the run (the win or the loss: its screens, saves and event lines) is
-// not counted. Counted: every operator new of the program and every block Bullet's recycling heap takes
+// playing. Two frames of change are not counted: the one that starts the final roll (the body
+// becomes a ball: its volumes go, its torn parts are gathered once) and the one that ends the run
+// (the win or the loss: its screens, saves and event lines). The player has played before, so the
+// saved keys the run writes exist already. Counted: every operator new of the program and every block Bullet's recycling heap takes
 // from the system heap. A failure names the frame and the call stacks of its first allocations.
 //
 // Switched off until the allocations that remain are gone (run it with
@@ -75,6 +77,7 @@ protected:
     }
     void TearDown() override {
         AllocationCounter::StopRecording();
+        BulletHeap::onHeapAllocation = nullptr;
         EngineTest::TearDown();
         PhysicsWorld::Get().Reset();
         fs::remove_all(dataDir);
@@ -91,6 +94,7 @@ TEST_P(LevelAllocationTest, DISABLED_TheRunAndItsFinalRollAllocateNothing) {
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, c.level - 1);
+    PlayerPrefs::SetInt(SaveKeys::GEMS, 0);
     game.LoadFirstScene();
     for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
     ASSERT_TRUE(game.ReachedMainMenu());
@@ -114,15 +118,19 @@ TEST_P(LevelAllocationTest, DISABLED_TheRunAndItsFinalRollAllocateNothing) {
     double firstAllocatingTime = 0.0;
     bool rolled = false;  // the final roll was reached (races and bonus levels have none)
     AllocationCounter::StartRecording();
+    BulletHeap::onHeapAllocation = [](size_t size) { AllocationCounter::RecordHere(size); };
+    const long long bulletBefore = BulletHeap::HeapAllocations();
     int frames = 0;
     for (; frames < kMaxFrames && runner && runner->isPlaying; ++frames) {
         if (GameManager::agent != nullptr && GameManager::agent->isGameOver) break;
         const long long before = Allocations();
+        const bool wasRolling = runner->isFinish;
         AllocationCounter::Checkpoint();
         step();
         const bool ended = !runner || !runner->isPlaying || (GameManager::agent != nullptr && GameManager::agent->isGameOver);
-        if (ended) AllocationCounter::Rewind();
-        const long long made = ended ? 0 : Allocations() - before;
+        const bool rollStarted = !wasRolling && runner && runner->isFinish;
+        if (ended || rollStarted) AllocationCounter::Rewind();
+        const long long made = ended || rollStarted ? 0 : Allocations() - before;
         if (made > 0 && firstAllocatingFrame < 0) {
             firstAllocatingFrame = frame;
             firstAllocatingTime = Time::timeAsDouble();
@@ -131,11 +139,13 @@ TEST_P(LevelAllocationTest, DISABLED_TheRunAndItsFinalRollAllocateNothing) {
         rolled = rolled || (runner && runner->isFinish);
     }
     AllocationCounter::StopRecording();
+    BulletHeap::onHeapAllocation = nullptr;
     Input::FeedPointer(false, Vector2());
     EXPECT_GT(frames, 300) << "the run lasted past its warm-up";
     EXPECT_LT(frames, kMaxFrames) << "the run ended";
     EXPECT_EQ(allocations, 0) << "level " << c.level << " group " << c.group << ": first at frame " << firstAllocatingFrame
-                              << " (" << firstAllocatingTime << " s of game time); " << frames << " frames measured\n"
+                              << " (" << firstAllocatingTime << " s of game time); " << frames << " frames measured, "
+                              << BulletHeap::HeapAllocations() - bulletBefore << " of Bullet's heap (ending frames too)\n"
                               << AllocationCounter::Recorded();
     RecordProperty("final_roll", rolled ? "yes" : "no");
     game.Shutdown();

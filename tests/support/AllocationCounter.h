@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Every operator new of the program, for tests and benchmarks that prove a path allocates nothing.
@@ -11,6 +12,9 @@ long long Count();
 // test that finds an allocation can say where it came from. Recording is off at start.
 void StartRecording();
 void StopRecording();
+// Records the caller's stack as an allocation of `size` without counting it: for allocators of
+// their own (Bullet's heap) that report to the test.
+void RecordHere(std::size_t size);
 // Remembers what has been recorded so far; Rewind forgets what was recorded since (a frame that is
 // not to be counted after all).
 void Checkpoint();

@@ -91,6 +91,8 @@ void AllocationCounter::StartRecording() {
 
 void AllocationCounter::StopRecording() { g_recording = false; }
 
+void AllocationCounter::RecordHere(std::size_t size) { Record(size); }
+
 namespace {
 int g_checkpointCount = 0;
 long long g_checkpointTimes[kMaxStacks];

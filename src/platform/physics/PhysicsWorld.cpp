@@ -44,11 +44,27 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// The solver's working lists, sized once for the busiest level instead of growing by one body or
+// contact whenever a step meets more than any step before (each growth a new block of the system
+// heap, mid-run). The busiest levels have about 300 awake bodies (240 loose-yarn nodes among them)
+// and a few hundred contacts; the room costs about 0.8 MB.
+struct PreparedSolver final : btSequentialImpulseConstraintSolver {
+    static constexpr int kBodies = 512;
+    static constexpr int kContacts = 1024;
+    PreparedSolver() {
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
+    }
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PreparedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btSphereShape querySphere{1.0f};

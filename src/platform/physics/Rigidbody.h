@@ -120,8 +120,9 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btEmptyShape> _empty;
     std::unique_ptr<btRigidBody> _rb;
-    // The compound's children, same order: a few inline (bodies have one or two colliders), so a new
-    // body's first colliders allocate nothing; more than kInline move to the heap.
+    // The compound's children, same order: a few inline (most bodies have one or two colliders, the
+    // runner's has several), so a new body's colliders allocate nothing; more than kInline move to
+    // the heap.
     class ChildList {
     public:
         size_t size() const { return _count; }
@@ -135,6 +136,7 @@ private:
         Collider* const* end() const { return data() + _count; }
         void push_back(Collider* c) {
             if (!_onHeap && _count == kInline) {
+                _heap.reserve(8 * kInline);
                 _heap.assign(_inline, _inline + kInline);
                 _onHeap = true;
             }
@@ -151,7 +153,7 @@ private:
         }
 
     private:
-        static constexpr size_t kInline = 4;
+        static constexpr size_t kInline = 8;
         Collider** data() { return _onHeap ? _heap.data() : _inline; }
         Collider* const* data() const { return _onHeap ? _heap.data() : _inline; }
         Collider* _inline[kInline] = {};

@@ -73,7 +73,11 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     go->_sceneId = parent != nullptr ? parent->gameObject()._sceneId : _buildSceneId;
     if (parent != nullptr) {
         go->_transform._parent = parent;
-        parent->_children.push_back(&go->_transform);
+        // Parents built in a scene keep room for a few more children, so objects that join them
+        // during play (effects riding the runner) do not grow the list.
+        std::vector<Transform*>& siblings = parent->_children;
+        if (_buildDepth > 0 && siblings.size() + kChildHeadroom > siblings.capacity()) siblings.reserve(2 * siblings.size() + kChildHeadroom);
+        siblings.push_back(&go->_transform);
     }
     _objects.push_back(std::move(owned));
     if (_buildDepth > 0) {

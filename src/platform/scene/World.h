@@ -57,6 +57,7 @@ public:
     }
 
     static constexpr int kPersistentScene = -1;  // objects kept across scene loads
+    static constexpr size_t kChildHeadroom = 16;  // see NewObject
     void DontDestroyOnLoad(GameObject* go);
 
     size_t updateListSize() const { return _update.entries.size(); }
