@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <algorithm>
 
@@ -60,10 +61,30 @@ struct PreparedSolver final : btSequentialImpulseConstraintSolver {
     }
 };
 
+// The broadphase's pairs, with room for the busiest level's (a few hundred) from the start, so the
+// first step that meets more pairs than any before does not grow the pair list and its hash mid-run.
+struct PreparedPairCache final : btHashedOverlappingPairCache {
+    static constexpr int kPairs = 1024;  // a power of two: the pair hash is masked with the room - 1
+    PreparedPairCache() {
+        getOverlappingPairArray().reserve(kPairs);
+        m_hashTable.resize(kPairs);
+        m_next.resize(kPairs);
+        for (int i = 0; i < kPairs; ++i) {
+            m_hashTable[i] = BT_NULL_PAIR;
+            m_next[i] = BT_NULL_PAIR;
+        }
+    }
+};
+
 struct PhysicsWorld::Bullet {
+    // Room for the simulation islands of every object the busiest level holds (about 2,000).
+    static constexpr int kIslandObjects = 4096;
+    Bullet() { world.getSimulationIslandManager()->getUnionFind().allocate(kIslandObjects); }
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PreparedPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     PreparedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

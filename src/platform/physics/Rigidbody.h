@@ -153,7 +153,7 @@ private:
         }
 
     private:
-        static constexpr size_t kInline = 8;
+        static constexpr size_t kInline = 16;
         Collider** data() { return _onHeap ? _heap.data() : _inline; }
         Collider* const* data() const { return _onHeap ? _heap.data() : _inline; }
         Collider* _inline[kInline] = {};
