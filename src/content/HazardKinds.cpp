@@ -185,6 +185,7 @@ GameObject* BuildFireWall(const PlacedObject& o, LevelBuildContext& c) {
         fire->startSize = 0.5f;
         fire->coneAngle = 10.0f;
         fire->maxParticles = 40;
+        fire->Reserve();
         fire->startColor = Color::FromBytes(255, 140, 30);
         fire->material = c.materials.Tinted(Color::FromBytes(255, 140, 30));
         throwers.push_back({fire, trigger});

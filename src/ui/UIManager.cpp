@@ -159,14 +159,16 @@ void UIManager::AddKey(const Vector3& worldPosition) {
     if (rect != nullptr && slot != nullptr) {
         rect->SetPosition(ScreenPointOf(worldPosition));
         key->SetActive(true);
-        Ref<GameObject> flying(key);
-        Ref<Image> target(slot);
+        // The slot's number alone (the flying key and the slots are the published manager's): a call
+        // that small is kept without an allocation.
         UITweens::Move(*rect, slot->GetComponent<RectTransform>() != nullptr ? slot->GetComponent<RectTransform>()->position() : Vector2(),
                        0.65f)
             .SetEase(Ease::InOutQuad)
-            .OnComplete([flying, target] {
-                if (target) target->color = Color::white();
-                if (flying) flying->SetActive(false);
+            .OnComplete([held] {
+                UIManager* ui = UIManager::agent;
+                if (ui == nullptr) return;
+                if (Image* target = ui->keys[static_cast<size_t>(held - 1)].get()) target->color = Color::white();
+                if (ui->key) ui->key->SetActive(false);
             });
     } else if (slot != nullptr) {
         slot->color = Color::white();

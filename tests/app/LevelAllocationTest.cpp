@@ -95,6 +95,7 @@ TEST_P(LevelAllocationTest, DISABLED_TheRunAndItsFinalRollAllocateNothing) {
     ASSERT_TRUE(game.Boot()) << game.error();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, c.level - 1);
     PlayerPrefs::SetInt(SaveKeys::GEMS, 0);
+    PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 0);
     game.LoadFirstScene();
     for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
     ASSERT_TRUE(game.ReachedMainMenu());
