@@ -438,8 +438,8 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
     frame->SetLocalScale(Vector3::one());
     TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetTarget(frame);
     Ref<GameObject> frameRef(&frame->gameObject());
-    Tweens::Value(1.0f, 0.0f, seconds, [icon, ref = Ref<Image>(icon)](float v) {
-        if (ref) icon->fillAmount = v;
+    Tweens::Value(1.0f, 0.0f, seconds, [ref = Ref<Image>(icon)](float v) {
+        if (Image* image = ref.get()) image->fillAmount = v;  // the reference alone: kept without an allocation
     })
         .SetTarget(icon)
         .SetLink(icon->gameObject().handle())
