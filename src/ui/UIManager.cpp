@@ -159,10 +159,15 @@ void UIManager::AddKey(const Vector3& worldPosition) {
     if (rect != nullptr && slot != nullptr) {
         rect->SetPosition(ScreenPointOf(worldPosition));
         key->SetActive(true);
-        // The slot's number alone (the flying key and the slots are the published manager's): a call
-        // that small is kept without an allocation.
-        UITweens::Move(*rect, slot->GetComponent<RectTransform>() != nullptr ? slot->GetComponent<RectTransform>()->position() : Vector2(),
-                       0.65f)
+        // The key flies from here to the slot: the slot's place in the key's own anchored terms is
+        // found now (the key has just been put here), so the flight is an anchored move whose calls
+        // hold only the key, and the completion holds only the slot's number (the flying key and
+        // the slots are the published manager's): calls that small are kept without an allocation.
+        const Vector2 start = rect->anchoredPosition;
+        rect->SetPosition(slot->GetComponent<RectTransform>() != nullptr ? slot->GetComponent<RectTransform>()->position() : Vector2());
+        const Vector2 end = rect->anchoredPosition;
+        rect->anchoredPosition = start;
+        UITweens::AnchorPos(*rect, end, 0.65f)
             .SetEase(Ease::InOutQuad)
             .OnComplete([held] {
                 UIManager* ui = UIManager::agent;

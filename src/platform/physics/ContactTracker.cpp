@@ -104,6 +104,8 @@ ContactTracker::ContactTracker() {
     _exits.reserve(kEvents);
     _enters.reserve(kEvents);
     _points.reserve(kPoints);
+    _leaving.resize(4);  // a leaving collider's exits may end more pairs a few levels deep
+    for (std::vector<Event>& list : _leaving) list.reserve(kEvents);
 }
 
 void ContactTracker::Clear() {

@@ -161,6 +161,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     BulletHeap::Install();  // before the first Bullet world, so that its blocks are recycled
     _matrix.fill(~0u);
+    // The step's scratch lists start with room for the busiest manifold and ray.
+    _rawPoints.reserve(64);
+    _rayHits.reserve(64);
     CreateBullet();
 }
 
