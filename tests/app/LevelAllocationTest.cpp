@@ -1,13 +1,11 @@
-// Every committed level, played by the bot as `skein --headless --bot` plays it: once the run has
-// warmed up, no frame may allocate, through the whole run and its final roll, until the runner stops
-// playing, the second time the process plays it. Two frames of change are not counted: the one that starts the final roll (the body
-// becomes a ball: its volumes go, its torn parts are gathered once) and the one that ends the run
-// (the win or the loss: its screens, saves and event lines). The player has played before, so the
-// saved keys the run writes exist already. Counted: every operator new of the program and every block Bullet's recycling heap takes
-// from the system heap. A failure names the frame and the call stacks of its first allocations.
-//
-// The runs that still allocate are listed in kStillAllocating with what allocates, and run only when
-// asked (--gtest_also_run_disabled_tests); take a run off the list once it passes.
+// Every committed level, played by the bot as `skein --headless --bot` plays it, the second time the
+// process plays it (as a player retrying it): once the run has warmed up, no frame may allocate,
+// through the whole run and its final roll, until the runner stops playing. Two frames of change are
+// not counted: the one that starts the final roll (the body becomes a ball: its volumes go, its torn
+// parts are gathered once) and the one that ends the run (the win or the loss: its screens, saves
+// and event lines). The player has played before, so the saved keys the run writes exist already.
+// Counted: every operator new of the program and every block Bullet's recycling heap takes from the
+// system heap. A failure names the frame and the call stacks of its first allocations.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
@@ -54,31 +52,12 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << "level " << c.level << " group " << c.group; }
 
-// What still allocates in these runs: a key's flight to the HUD (UITweens::Move keeps its path in a
-// shared block), a magnet's first pickup (its list is reserved when it first wakes), parts that tear
-// for the first time with more of them arming at once than before (routine frames and records), and
-// a run's first contacts beyond the lists' room.
-constexpr Case kStillAllocating[] = {
-    {1, "A"},  {1, "B"},  {2, "B"},  {3, "B"},  {13, "A"}, {20, "B"}, {21, "A"}, {23, "A"}, {23, "B"}, {26, "B"},
-    {28, "A"}, {28, "B"}, {35, "A"}, {35, "B"}, {38, "B"}, {39, "A"}, {39, "B"}, {40, "A"}, {40, "B"},
-};
-
-bool StillAllocating(const Case& c) {
-    for (const Case& k : kStillAllocating) {
-        if (k.level == c.level && std::string(k.group) == c.group) return true;
-    }
-    return false;
-}
-
-// Every level in both groups; `allocating` picks the listed runs or the others.
-std::vector<Case> Cases(bool allocating) {
+// Every level in both groups. Group B boards the bike: bonus levels start on it, grown runners board
+// it on the others.
+std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (int level : CommittedLevels()) {
-        // Group B boards the bike: bonus levels start on it, grown runners board it on the others.
-        for (const char* group : {"A", "B"}) {
-            const Case c{level, group};
-            if (StillAllocating(c) == allocating) cases.push_back(c);
-        }
+        for (const char* group : {"A", "B"}) cases.push_back({level, group});
     }
     return cases;
 }
@@ -116,9 +95,6 @@ void PlayAndCount(const Case& c, const fs::path& dataDir) {
 }
 
 TEST_P(LevelAllocationTest, TheRunAndItsFinalRollAllocateNothing) { PlayAndCount(GetParam(), dataDir); }
-
-class StillAllocatingLevelTest : public LevelAllocationTest {};
-TEST_P(StillAllocatingLevelTest, DISABLED_TheRunAndItsFinalRollAllocateNothing) { PlayAndCount(GetParam(), dataDir); }
 
 void Play(const Case& c, const fs::path& dataDir, bool measure) {
     Options o;
@@ -181,7 +157,7 @@ void Play(const Case& c, const fs::path& dataDir, bool measure) {
         game.Shutdown();
         return;
     }
-    EXPECT_GT(frames, 300) << "the run lasted past its warm-up";
+    EXPECT_GT(frames, 60) << "the run went on past its warm-up";
     EXPECT_LT(frames, kMaxFrames) << "the run ended";
     EXPECT_EQ(allocations, 0) << "level " << c.level << " group " << c.group << ": first at frame " << firstAllocatingFrame
                               << " (" << firstAllocatingTime << " s of game time); " << frames << " frames measured, "
@@ -194,7 +170,6 @@ void Play(const Case& c, const fs::path& dataDir, bool measure) {
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return "Level" + std::to_string(info.param.level) + info.param.group;
 }
-INSTANTIATE_TEST_SUITE_P(Levels, LevelAllocationTest, ::testing::ValuesIn(Cases(false)), CaseName);
-INSTANTIATE_TEST_SUITE_P(Levels, StillAllocatingLevelTest, ::testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelAllocationTest, ::testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 // Room for the few components an object has, so one added during play (a body on a falling bone)
 // usually finds its place.
-GameObject::GameObject(std::string n) : name(std::move(n)) { _components.reserve(4); }
+GameObject::GameObject(std::string n) : name(std::move(n)) { _components.reserve(8); }
 
 GameObject::~GameObject() = default;
 
