@@ -1,4 +1,6 @@
 #include "GlRenderer.h"
+#include "GlStateCache.h"
+#include "MeshLod.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -129,29 +131,31 @@ void main() {
 }
 )";
 
-// A triangle covering the screen; each pixel finds its world direction and shades it by height.
+// A triangle covering the screen at the far plane, drawn after the opaque meshes so that only the pixels
+// they left uncovered are shaded; each pixel shades its world direction by height. The direction from
+// the near plane to the far one is an affine function of the screen position (for perspective and
+// orthographic views alike), so it is found at the corners and interpolated, not per pixel.
 const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float h = dir.y;
+    float h = vDirection.y * inversesqrt(dot(vDirection, vDirection));
     vec4 c = h >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, h)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.3, -h));
     // Half a step of 8-bit noise hides the bands a slow gradient shows on 8-bit screens.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
@@ -224,6 +228,15 @@ glm::vec4 FogParams() {
     return {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity, mode};
 }
 
+// Pixels one world unit spans on screen at `depth` units ahead; 0 when as near as `b`'s own size, where
+// a shape's near side is much larger on screen than its centre's depth says.
+template <class View>
+float PixelsPerUnitAt(const View& view, const Bounds& b, float depth) {
+    if (view.orthographic) return view.pixelsPerUnit;
+    if (depth <= 2.0f * std::max({b.extents.x, b.extents.y, b.extents.z})) return 0.0f;
+    return view.pixelsPerUnit / depth;
+}
+
 bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0; }
 }  // namespace
 
@@ -236,8 +249,9 @@ bool GlRenderer::Init() {
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleVbo);
     glGenBuffers(1, &_particleIbo);
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_particleVao);
+    gl.BindArrayBuffer(_particleVbo);
     constexpr GLsizei stride = 9 * sizeof(float);  // position 3, corner uv 2, colour 4
     glVertexAttribPointer(GlProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glVertexAttribPointer(GlProgram::kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
@@ -245,9 +259,7 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(GlProgram::kAttribPosition);
     glEnableVertexAttribArray(GlProgram::kAttribUv);
     glEnableVertexAttribArray(GlProgram::kAttribColor);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);  // part of the vertex array's state
     return true;
 }
 
@@ -256,10 +268,15 @@ void GlRenderer::Shutdown() {
     _lit.Release();
     _sky.Release();
     _particles.Release();
-    if (_emptyVao != 0) glDeleteVertexArrays(1, &_emptyVao);
-    if (_particleVao != 0) glDeleteVertexArrays(1, &_particleVao);
-    if (_particleVbo != 0) glDeleteBuffers(1, &_particleVbo);
-    if (_particleIbo != 0) glDeleteBuffers(1, &_particleIbo);
+    GlStateCache& gl = GlStateCache::Current();
+    for (GLuint* vao : {&_emptyVao, &_particleVao}) {
+        if (*vao != 0) glDeleteVertexArrays(1, vao);
+        gl.Deleted(GlStateCache::Object::VertexArray, *vao);
+    }
+    for (GLuint* buffer : {&_particleVbo, &_particleIbo}) {
+        if (*buffer != 0) glDeleteBuffers(1, buffer);
+        gl.Deleted(GlStateCache::Object::Buffer, *buffer);
+    }
     _emptyVao = _particleVao = _particleVbo = _particleIbo = 0;
     _particleVboCapacity = 0;
     _particleQuadCapacity = 0;
@@ -285,16 +302,24 @@ bool GlRenderer::BuildPrograms() {
     return true;
 }
 
+std::string GlRenderer::VerifyUniforms() const {
+    for (const GlProgram* program : {&_lit, &_sky, &_particles}) {
+        std::string problem = program->VerifyUniforms();
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
 void GlRenderer::Render(int width, int height, int x, int y) {
     if (width <= 0 || height <= 0 || _lit.id() == 0) return;
     ++_frame;
     _drawCalls = 0;
-    glViewport(x, y, width, height);
+    GlStateCache::Current().Viewport(x, y, width, height);
     BuildViews(width, height);
     for (const View& view : _views) DrawView(view);
     if (_frame % kPruneEveryFrames == 0) _meshes.Prune(_frame, kUnusedMeshFrames);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    // The state is left as the last pass set it: each pass sets what it needs through GlStateCache, so a
+    // state that is already right costs nothing next frame.
 }
 
 void GlRenderer::BuildViews(int width, int height) {
@@ -320,8 +345,11 @@ void GlRenderer::BuildViews(int width, int height) {
         if (cam != nullptr && cam->orthographic) {
             const float h = cam->orthographicSize;
             v.projection = glm::ortho(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
+            v.orthographic = true;
+            v.pixelsPerUnit = static_cast<float>(height) / (2.0f * std::max(h, 1e-4f));
         } else {
             v.projection = glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
+            v.pixelsPerUnit = static_cast<float>(height) / (2.0f * std::tan(glm::radians(fov) * 0.5f));
         }
         v.viewProjection = v.projection * v.view;
     };
@@ -340,32 +368,35 @@ void GlRenderer::BuildViews(int width, int height) {
 
 void GlRenderer::DrawView(const View& view) {
     Clear(view);
-    if (view.clearFlags == static_cast<int>(CameraClearFlags::Skybox)) DrawSky(view);
     CollectDraws(view);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.SetEnabled(GL_DEPTH_TEST, true);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.SetEnabled(GL_CULL_FACE, true);
+    gl.CullFace(GL_BACK);
+    gl.SetEnabled(GL_BLEND, false);
+    gl.DepthMask(true);
     DrawMeshes(view, false);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // The sky last among the opaque things: it shades only the pixels no mesh covered (on a software
+    // rasteriser the sky shaded under the whole scene cost a quarter of the frame).
+    if (view.clearFlags == static_cast<int>(CameraClearFlags::Skybox)) DrawSky(view);
+    gl.SetEnabled(GL_CULL_FACE, true);
+    gl.SetEnabled(GL_BLEND, true);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DepthMask(false);
     DrawMeshes(view, true);
     DrawParticles(view);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
 }
 
 void GlRenderer::Clear(const View& view) {
-    glDepthMask(GL_TRUE);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.DepthMask(true);
     switch (static_cast<CameraClearFlags>(view.clearFlags)) {
     case CameraClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel the opaque meshes leave
         break;
     case CameraClearFlags::SolidColor:
-        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+        gl.ClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -374,20 +405,23 @@ void GlRenderer::Clear(const View& view) {
 }
 
 void GlRenderer::DrawSky(const View& view) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
+    // At the far plane with the depth test on and depth writes off: it passes only where the depth is
+    // still the cleared 1.
+    GlStateCache& gl = GlStateCache::Current();
+    gl.SetEnabled(GL_DEPTH_TEST, true);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.SetEnabled(GL_CULL_FACE, false);
+    gl.SetEnabled(GL_BLEND, false);
+    gl.DepthMask(false);
     _sky.Use();
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
-    glUniformMatrix4fv(_skyU.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform4fv(_skyU.top, 1, glm::value_ptr(RenderSettings::skyTopColor.vec()));
-    glUniform4fv(_skyU.horizon, 1, glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
-    glUniform4fv(_skyU.bottom, 1, glm::value_ptr(RenderSettings::skyBottomColor.vec()));
-    glBindVertexArray(_emptyVao);
+    _sky.SetMatrix4(_skyU.inverseViewProjection, glm::value_ptr(inverse));
+    _sky.SetVec4(_skyU.top, glm::value_ptr(RenderSettings::skyTopColor.vec()));
+    _sky.SetVec4(_skyU.horizon, glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
+    _sky.SetVec4(_skyU.bottom, glm::value_ptr(RenderSettings::skyBottomColor.vec()));
+    gl.BindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
-    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::CollectDraws(const View& view) {
@@ -407,8 +441,11 @@ void GlRenderer::CollectDraws(const View& view) {
         }
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
         if (filter == nullptr || !filter->sharedMesh) continue;
-        if (view.camera != nullptr && !view.camera->Sees(r->bounds(), view.aspect)) continue;
-        const GpuMesh* gpu = _meshes.Prepare(filter->sharedMesh, _frame);
+        const Bounds bounds = r->bounds();
+        if (view.camera != nullptr && !view.camera->Sees(bounds, view.aspect)) continue;
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        const float depth = Vector3::Dot(Vector3(glm::vec3(model[3])) - view.position, view.forward);
+        const GpuMesh* gpu = _meshes.Prepare(MeshLod::For(filter->sharedMesh, bounds, PixelsPerUnitAt(view, bounds, depth)), _frame);
         if (gpu == nullptr) continue;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : &DefaultMaterial();
         DrawItem item;
@@ -418,8 +455,7 @@ void GlRenderer::CollectDraws(const View& view) {
         item.queue = m->renderQueue;
         item.sortingOrder = r->sortingOrder;
         item.sequence = sequence;
-        const glm::mat4& model = r->transform().localToWorldMatrix();
-        item.depth = Vector3::Dot(Vector3(glm::vec3(model[3])) - view.position, view.forward);
+        item.depth = depth;
         (item.queue > kTransparentQueue ? _transparent : _opaque).push_back(item);
     }
     auto byQueue = [](const DrawItem& a, const DrawItem& b) {
@@ -438,9 +474,9 @@ void GlRenderer::CollectDraws(const View& view) {
 
 void GlRenderer::SetFrameUniforms(const View& view) {
     _lit.Use();
-    glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(_u.cameraPosition, 1, glm::value_ptr(ToGlm(view.position)));
-    glUniform3fv(_u.cameraForward, 1, glm::value_ptr(ToGlm(view.forward)));
+    _lit.SetMatrix4(_u.viewProjection, glm::value_ptr(view.viewProjection));
+    _lit.SetVec3(_u.cameraPosition, glm::value_ptr(ToGlm(view.position)));
+    _lit.SetVec3(_u.cameraForward, glm::value_ptr(ToGlm(view.forward)));
 
     const Light* sun = nullptr;
     for (const Light* l : Light::all()) {
@@ -453,32 +489,33 @@ void GlRenderer::SetFrameUniforms(const View& view) {
     const Vector3 toLight = sun != nullptr ? Vector3(-(sun->transform().rotation() * Vector3::forward())).normalized()
                                            : Vector3(-0.3f, 1.0f, -0.5f).normalized();
     const Color light = sun != nullptr ? sun->color * sun->intensity : Color::white();
-    glUniform3f(_u.lightDirection, toLight.x, toLight.y, toLight.z);
-    glUniform3f(_u.lightColor, light.r, light.g, light.b);
+    _lit.Set(_u.lightDirection, toLight.x, toLight.y, toLight.z);
+    _lit.Set(_u.lightColor, light.r, light.g, light.b);
     const Color& ambient = RenderSettings::ambientLight;
-    glUniform3f(_u.ambient, ambient.r, ambient.g, ambient.b);
-    glUniform4fv(_u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor.vec()));
-    glUniform4fv(_u.fogParams, 1, glm::value_ptr(FogParams()));
+    _lit.Set(_u.ambient, ambient.r, ambient.g, ambient.b);
+    _lit.SetVec4(_u.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
+    _lit.SetVec4(_u.fogParams, glm::value_ptr(FogParams()));
 }
 
 void GlRenderer::SetMaterialUniforms(const Material& m) {
     const Color base = m.HasProperty(Material::kBaseColor) ? m.color() : Color::white();
-    glUniform4f(_u.baseColor, base.r, base.g, base.b, base.a);
-    glUniform1i(_u.kind, KindOf(m));
+    _lit.Set(_u.baseColor, base.r, base.g, base.b, base.a);
+    _lit.Set(_u.kind, KindOf(m));
     const bool body = m.HasProperty("_ShinePos") || m.HasProperty("_IsFever");
     const bool tread = !body && m.HasProperty("_Offset");
-    glUniform1i(_u.pattern, body ? kPatternBody : tread ? kPatternTread : kPatternNone);
-    glUniform1f(_u.shinePos, m.HasProperty("_ShinePos") ? m.GetFloat("_ShinePos") : kShineOff);
-    glUniform1i(_u.isFever, m.GetInt("_IsFever"));
+    _lit.Set(_u.pattern, body ? kPatternBody : tread ? kPatternTread : kPatternNone);
+    _lit.Set(_u.shinePos, m.HasProperty("_ShinePos") ? m.GetFloat("_ShinePos") : kShineOff);
+    _lit.Set(_u.isFever, m.GetInt("_IsFever"));
     const Vector4 offset = m.GetVector("_Offset");
-    glUniform4f(_u.offset, offset.x, offset.y, offset.z, offset.w);
-    glUniform1i(_u.cue, RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0);
+    _lit.Set(_u.offset, offset.x, offset.y, offset.z, offset.w);
+    _lit.Set(_u.cue, RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0);
 }
 
 void GlRenderer::DrawMeshes(const View& view, bool transparent) {
     const std::vector<DrawItem>& items = transparent ? _transparent : _opaque;
     if (items.empty()) return;
     SetFrameUniforms(view);
+    GlStateCache& gl = GlStateCache::Current();
     const Material* current = nullptr;
     for (const DrawItem& item : items) {
         if (item.material != current) {
@@ -488,20 +525,20 @@ void GlRenderer::DrawMeshes(const View& view, bool transparent) {
         const glm::mat4& model = item.renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(_u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        _lit.SetMatrix4(_u.model, glm::value_ptr(model));
+        _lit.SetMatrix3(_u.normalMatrix, glm::value_ptr(normalMatrix));
         // A mirroring scale turns the winding round.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+        gl.FrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
 
         const GpuMesh& mesh = *item.mesh;
-        glBindVertexArray(mesh.vao);
-        if (!mesh.hasNormals) glVertexAttrib3f(GlProgram::kAttribNormal, 0.0f, 0.0f, 0.0f);
-        if (!mesh.hasUv) glVertexAttrib2f(GlProgram::kAttribUv, 0.0f, 0.0f);
-        if (!mesh.hasColors) glVertexAttrib4f(GlProgram::kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
+        gl.BindVertexArray(mesh.vao);
+        if (!mesh.hasNormals) gl.VertexAttrib(GlProgram::kAttribNormal, 0.0f, 0.0f, 0.0f, 1.0f);
+        if (!mesh.hasUv) gl.VertexAttrib(GlProgram::kAttribUv, 0.0f, 0.0f, 0.0f, 1.0f);
+        if (!mesh.hasColors) gl.VertexAttrib(GlProgram::kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
         ++_drawCalls;
     }
-    glFrontFace(GL_CW);
+    gl.FrontFace(GL_CW);
 }
 
 void GlRenderer::DrawParticles(const View& view) {
@@ -540,7 +577,8 @@ void GlRenderer::DrawParticles(const View& view) {
         }
     }
 
-    glBindVertexArray(_particleVao);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_particleVao);
     if (quads > _particleQuadCapacity) {
         // The index buffer only ever grows; the quads' corner order never changes.
         _particleQuadCapacity = std::max(quads + quads / 2, static_cast<size_t>(256));
@@ -555,7 +593,7 @@ void GlRenderer::DrawParticles(const View& view) {
                      _particleIndices.data(), GL_STATIC_DRAW);
     }
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(_particleVertices.size() * sizeof(float));
-    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    gl.BindArrayBuffer(_particleVbo);
     if (bytes > _particleVboCapacity) {
         _particleVboCapacity = bytes + bytes / 2;
         glBufferData(GL_ARRAY_BUFFER, _particleVboCapacity, nullptr, GL_DYNAMIC_DRAW);
@@ -563,14 +601,12 @@ void GlRenderer::DrawParticles(const View& view) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _particleVertices.data());
 
     _particles.Use();
-    glUniformMatrix4fv(_particleU.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(_particleU.cameraPosition, 1, glm::value_ptr(ToGlm(view.position)));
-    glUniform3fv(_particleU.cameraForward, 1, glm::value_ptr(ToGlm(view.forward)));
-    glUniform4fv(_particleU.fogColor, 1, glm::value_ptr(RenderSettings::fogColor.vec()));
-    glUniform4fv(_particleU.fogParams, 1, glm::value_ptr(FogParams()));
-    glDisable(GL_CULL_FACE);
+    _particles.SetMatrix4(_particleU.viewProjection, glm::value_ptr(view.viewProjection));
+    _particles.SetVec3(_particleU.cameraPosition, glm::value_ptr(ToGlm(view.position)));
+    _particles.SetVec3(_particleU.cameraForward, glm::value_ptr(ToGlm(view.forward)));
+    _particles.SetVec4(_particleU.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
+    _particles.SetVec4(_particleU.fogParams, glm::value_ptr(FogParams()));
+    gl.SetEnabled(GL_CULL_FACE, false);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
-    glEnable(GL_CULL_FACE);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -49,6 +49,8 @@ public:
     const std::string& error() const { return _error; }
     const GpuMeshCache& meshes() const { return _meshes; }
     int drawCalls() const { return _drawCalls; }  // of the last frame
+    // Empty when every uniform its programs hold is what they were last set to (tests).
+    std::string VerifyUniforms() const;
 
     // The view used when the scene has no enabled camera.
     static constexpr float kDefaultFieldOfView = 60.0f;
@@ -68,6 +70,9 @@ private:
         Color background;
         const Camera* camera = nullptr;
         float aspect = 1.0f;
+        // Pixels one world unit spans: at one unit of depth (perspective), or anywhere (orthographic).
+        float pixelsPerUnit = 1.0f;
+        bool orthographic = false;
     };
     struct DrawItem {
         Renderer* renderer = nullptr;

@@ -1,10 +1,17 @@
 #include "GpuMeshCache.h"
 #include "GlProgram.h"
+#include "GlStateCache.h"
+#include <cstring>
 
 namespace {
 // Writes `bytes` into `buffer`, reusing its storage when it is large enough.
+// An element buffer is bound with its vertex array current (the binding is the array's state).
 void Fill(GLenum target, GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
-    glBindBuffer(target, buffer);
+    if (target == GL_ARRAY_BUFFER) {
+        GlStateCache::Current().BindArrayBuffer(buffer);
+    } else {
+        glBindBuffer(target, buffer);
+    }
     if (bytes <= capacity) {
         glBufferSubData(target, 0, bytes, data);
         return;
@@ -29,8 +36,11 @@ void GpuMeshCache::Clear() {
 }
 
 void GpuMeshCache::Free(GpuMesh& gpu) {
+    GlStateCache& gl = GlStateCache::Current();
     if (gpu.vao != 0) glDeleteVertexArrays(1, &gpu.vao);
+    gl.Deleted(GlStateCache::Object::VertexArray, gpu.vao);
     glDeleteBuffers(5, gpu.buffers);
+    for (GLuint buffer : gpu.buffers) gl.Deleted(GlStateCache::Object::Buffer, buffer);
     gpu = GpuMesh();
 }
 
@@ -57,7 +67,7 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     gpu.hasUv = mesh.uv.size() == n;
     gpu.hasColors = mesh.colors.size() == n;
 
-    glBindVertexArray(gpu.vao);
+    GlStateCache::Current().BindVertexArray(gpu.vao);
     auto attribute = [&](int slot, GLuint location, GLint components, const void* data, size_t bytes, bool present) {
         if (!present) {
             glDisableVertexAttribArray(location);
@@ -72,18 +82,24 @@ void GpuMeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     attribute(1, GlProgram::kAttribNormal, 3, mesh.normals.data(), n * sizeof(Vector3), gpu.hasNormals);
     attribute(2, GlProgram::kAttribUv, 2, mesh.uv.data(), n * sizeof(Vector2), gpu.hasUv);
     attribute(3, GlProgram::kAttribColor, 4, mesh.colors.data(), n * sizeof(Color), gpu.hasColors);
-    // The index buffer binding is part of the vertex array's state.
-    Fill(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[4], gpu.capacity[4], mesh.triangles.data(),
-         static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
+    const std::vector<uint32_t>& triangles = mesh.triangles;
+    const bool sameIndices = gpu.uploads >= 2 && gpu.indices.size() == triangles.size() &&
+                             std::memcmp(gpu.indices.data(), triangles.data(), triangles.size() * sizeof(uint32_t)) == 0;
+    if (!sameIndices) {
+        // The index buffer binding is part of the vertex array's state.
+        Fill(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[4], gpu.capacity[4], triangles.data(),
+             static_cast<GLsizeiptr>(triangles.size() * sizeof(uint32_t)));
+        ++_indexUploads;
+        uint32_t highest = 0;
+        for (uint32_t i : triangles) highest = i > highest ? i : highest;
+        gpu.highestIndex = highest;
+        if (gpu.uploads >= 1) gpu.indices.assign(triangles.begin(), triangles.end());  // a rebuilt mesh
+    }
     // An index past the vertices would read outside the buffers: such a mesh is not drawn.
-    uint32_t highest = 0;
-    for (uint32_t i : mesh.triangles) highest = i > highest ? i : highest;
-    gpu.indexCount = highest < n ? static_cast<GLsizei>(mesh.triangles.size() - mesh.triangles.size() % 3) : 0;
+    gpu.indexCount = gpu.highestIndex < n ? static_cast<GLsizei>(triangles.size() - triangles.size() % 3) : 0;
     gpu.version = mesh.version();
     gpu.uploaded = true;
+    gpu.uploads = gpu.uploads < 2 ? gpu.uploads + 1 : 2;
     ++_uploads;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // A mesh as the GPU holds it: one vertex array with a buffer per attribute and an index buffer.
 struct GpuMesh {
@@ -16,6 +17,11 @@ struct GpuMesh {
     bool hasColors = false;
     uint64_t version = 0;     // Mesh::version() last uploaded
     bool uploaded = false;
+    int uploads = 0;          // of this mesh, up to 2 (only whether it was re-uploaded matters)
+    uint32_t highestIndex = 0;
+    // The indices last uploaded, kept from a mesh's second upload on (a mesh that is rebuilt), so that
+    // a rebuild with the same triangles does not upload its index buffer again.
+    std::vector<uint32_t> indices;
     std::weak_ptr<Mesh> owner;  // tells a live mesh from a new one at the same address
     int64_t lastUsedFrame = 0;
 };
@@ -23,7 +29,8 @@ struct GpuMesh {
 // GPU copies of meshes, keyed by the mesh. A mesh is uploaded when first drawn and again only when its
 // version changes; a re-upload writes into the existing buffers when the new data fits and grows them by
 // half again when it does not, so a generator that rebuilds every frame causes no reallocation once its
-// size settles. Copies of meshes that are gone are freed by Prune.
+// size settles. The index buffer of a rebuilt mesh is uploaded only when its triangles changed: tubes
+// whose points move keep their triangles. Copies of meshes that are gone are freed by Prune.
 class GpuMeshCache {
 public:
     GpuMeshCache() = default;
@@ -39,6 +46,7 @@ public:
 
     size_t size() const { return _meshes.size(); }
     uint64_t uploads() const { return _uploads; }  // uploads so far (tests, statistics)
+    uint64_t indexUploads() const { return _indexUploads; }  // of those, the ones that sent indices
 
 private:
     void Upload(GpuMesh& gpu, const Mesh& mesh);
@@ -46,4 +54,5 @@ private:
 
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     uint64_t _uploads = 0;
+    uint64_t _indexUploads = 0;
 };

@@ -1,4 +1,5 @@
 #include "TextRenderer.h"
+#include "GlStateCache.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -6,6 +7,11 @@
 #include <functional>
 
 namespace {
+void DeleteTexture(GLuint& texture) {
+    glDeleteTextures(1, &texture);
+    GlStateCache::Current().Deleted(GlStateCache::Object::Texture, texture);
+}
+
 constexpr size_t kMaxFontSizes = 24;  // open faces kept, one per pixel size in use
 
 uint32_t Pack(const Color& c) {
@@ -53,7 +59,7 @@ bool TextRenderer::Open(const std::string& fontPath) {
 
 void TextRenderer::Close() {
     for (auto& [key, line] : _lines) {
-        if (line.texture.texture != 0) glDeleteTextures(1, &line.texture.texture);
+        if (line.texture.texture != 0) DeleteTexture(line.texture.texture);
     }
     _lines.clear();
     for (SizedFont& f : _fonts) TTF_CloseFont(f.font);
@@ -103,7 +109,7 @@ TextTexture TextRenderer::Render(std::string_view utf8, int pixelSize, const Col
         found = _lines.emplace(key, Line{}).first;
     }
     Line& line = found->second;
-    if (line.texture.texture != 0) glDeleteTextures(1, &line.texture.texture);
+    if (line.texture.texture != 0) DeleteTexture(line.texture.texture);
     line.text.assign(utf8);
     line.size = pixelSize;
     line.rgba = rgba;
@@ -126,7 +132,7 @@ TextTexture TextRenderer::Draw(TTF_Font* font, const Color& color) {
     t.width = rgba->w;
     t.height = rgba->h;
     glGenTextures(1, &t.texture);
-    glBindTexture(GL_TEXTURE_2D, t.texture);
+    GlStateCache::Current().BindTexture2D(t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
@@ -135,7 +141,6 @@ TextTexture TextRenderer::Draw(TTF_Font* font, const Color& color) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
     SDL_FreeSurface(rgba);
     ++_renders;
     return t;
@@ -149,7 +154,7 @@ void TextRenderer::EvictToFit() {
             if (oldest == _lines.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
         }
         if (oldest == _lines.end()) return;  // everything is in use this frame: grow past the bound
-        if (oldest->second.texture.texture != 0) glDeleteTextures(1, &oldest->second.texture.texture);
+        if (oldest->second.texture.texture != 0) DeleteTexture(oldest->second.texture.texture);
         _lines.erase(oldest);
     }
 }

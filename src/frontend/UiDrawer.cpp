@@ -1,4 +1,5 @@
 #include "UiDrawer.h"
+#include "GlStateCache.h"
 #include "platform/ui/GuideOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -12,7 +13,7 @@
 #include <memory>
 
 namespace {
-constexpr size_t kMaxQuads = 2048;  // per batch; a fuller batch is drawn and started again
+constexpr size_t kMaxQuads = 2048;  // sent at once; a frame with more sends them as it goes
 constexpr GLuint kAttribShape = 4;
 constexpr GLuint kAttribExtra = 5;
 
@@ -89,8 +90,9 @@ bool UiDrawer::Init() {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindVertexArray(_vao);
+    gl.BindArrayBuffer(_vbo);
     constexpr GLsizei stride = sizeof(Vertex);
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     glVertexAttribPointer(GlProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
@@ -109,11 +111,9 @@ bool UiDrawer::Init() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glGenTextures(1, &_atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    gl.BindTexture2D(_atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _atlas.width(), _atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, _atlas.pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -121,9 +121,9 @@ bool UiDrawer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
 
     _vertices.reserve(kMaxQuads * 4);
+    _batches.reserve(256);
     _runs.reserve(16);
     _pieces.reserve(16);
     _lines.reserve(4);
@@ -136,12 +136,19 @@ void UiDrawer::Shutdown() {
     _text.Close();
     _textReady = false;
     _program.Release();
+    GlStateCache& gl = GlStateCache::Current();
     if (_vao != 0) glDeleteVertexArrays(1, &_vao);
-    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
-    if (_ibo != 0) glDeleteBuffers(1, &_ibo);
+    gl.Deleted(GlStateCache::Object::VertexArray, _vao);
+    for (GLuint* buffer : {&_vbo, &_ibo}) {
+        if (*buffer != 0) glDeleteBuffers(1, buffer);
+        gl.Deleted(GlStateCache::Object::Buffer, *buffer);
+    }
     if (_atlasTexture != 0) glDeleteTextures(1, &_atlasTexture);
+    gl.Deleted(GlStateCache::Object::Texture, _atlasTexture);
     _vao = _vbo = _ibo = _atlasTexture = 0;
     _vertices.clear();
+    _batches.clear();
+    _batchStart = 0;
 }
 
 void UiDrawer::Draw(int width, int height, int x, int y) {
@@ -150,17 +157,18 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     _width = width;
     _height = height;
     _text.BeginFrame();
-    glViewport(x, y, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.Viewport(x, y, width, height);
+    gl.SetEnabled(GL_DEPTH_TEST, false);
+    gl.SetEnabled(GL_CULL_FACE, false);
+    gl.DepthMask(false);
+    gl.SetEnabled(GL_BLEND, true);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _program.Use();
-    glUniform2f(_uScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(_uTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vao);
+    _program.Set(_uScreen, static_cast<float>(width), static_cast<float>(height));
+    _program.Set(_uTexture, 0);
+    gl.ActiveTexture(0);
+    gl.BindVertexArray(_vao);
 
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const GuideOverlay& guide = GuideOverlay::Shared();
@@ -174,12 +182,7 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     }
     if (!guideDrawn) DrawGuideMask(screen);
     Flush();
-
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    // The state stays as the UI set it (see GlStateCache): the next pass sets what it needs.
 }
 
 void UiDrawer::DrawGuideMask(Vector2 screen) {
@@ -345,8 +348,9 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
 }
 
 void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {
-    if (texture != _batchTexture || _vertices.size() + 4 > kMaxQuads * 4) {
-        Flush();
+    if (_vertices.size() + 4 > kMaxQuads * 4) Flush();
+    if (texture != _batchTexture || _vertices.size() == _batchStart) {
+        CloseBatch();
         _batchTexture = texture;
     }
     const Vector2 centre = shape.rect.center();
@@ -372,15 +376,30 @@ void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& ri
     }
 }
 
+void UiDrawer::CloseBatch() {
+    if (_vertices.size() > _batchStart) _batches.push_back({_batchTexture, _batchStart / 4, (_vertices.size() - _batchStart) / 4});
+    _batchStart = _vertices.size();
+}
+
+// Every quad so far in one upload, then a draw per batch: its texture and its run of the quads. The
+// index buffer holds the quads in order, so a batch's indices start at its first quad's.
 void UiDrawer::Flush() {
+    CloseBatch();
     if (_vertices.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    GlStateCache& gl = GlStateCache::Current();
+    gl.BindArrayBuffer(_vbo);
+    // New storage each time (the driver's, once a frame): writing into storage that draws still queued
+    // may read would make a software rasteriser finish them first.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    ++_drawCalls;
+    for (const Batch& batch : _batches) {
+        gl.BindTexture2D(batch.texture);
+        const auto offset = static_cast<uintptr_t>(batch.firstQuad * 6 * sizeof(GLushort));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset));
+        ++_drawCalls;
+    }
+    _batches.clear();
     _vertices.clear();
+    _batchStart = 0;
 }
 
 namespace {

@@ -26,7 +26,8 @@ struct UINode;
 // scale the drawn quads, not the font, so a scale tween costs no new text. Runs of a line share a
 // baseline; "<sprite=N>" is an atlas sprite one em square on that baseline.
 //
-// Quads are batched until the texture changes. Steady frames allocate nothing: the batch and run lists
+// Quads are batched until the texture changes, and a frame's quads go to GL in one upload, then one
+// draw per batch. Steady frames allocate nothing: the batch and run lists
 // keep their capacity and text lines come from the TextRenderer's cache.
 class UiDrawer {
 public:
@@ -48,6 +49,7 @@ public:
 
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
+    std::string VerifyUniforms() const { return _program.VerifyUniforms(); }  // empty when right (tests)
     TextRenderer& text() { return _text; }
     const UiSpriteAtlas& atlas() const { return _atlas; }
 
@@ -82,7 +84,8 @@ private:
     void Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape);
     // A plain-colour quad whose colour runs from `left` at its left edge to `right` at its right edge.
     void QuadGradient(const Rect& rect, const Color& left, const Color& right, const Shape& shape);
-    void Flush();
+    void CloseBatch();  // ends the batch of _batchTexture at the last quad so far
+    void Flush();       // sends every quad so far and draws its batches
 
     GlProgram _program;
     GLint _uScreen = -1;
@@ -94,6 +97,12 @@ private:
 
     std::vector<Vertex> _vertices;
     GLuint _batchTexture = 0;
+    struct Batch {
+        GLuint texture = 0;
+        size_t firstQuad = 0, quads = 0;
+    };
+    std::vector<Batch> _batches;  // closed batches of _vertices, in drawing order
+    size_t _batchStart = 0;       // first vertex of the open batch
     std::vector<TextRun> _runs;
     std::vector<Piece> _pieces;
     std::vector<Line> _lines;

@@ -1,4 +1,5 @@
 #include "Window.h"
+#include "GlStateCache.h"
 #include <algorithm>
 #include "platform/input/Input.h"
 #include "platform/store/AutoSave.h"
@@ -62,6 +63,7 @@ bool Window::Open(const WindowSettings& settings) {
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
+    GlStateCache::Current().Forget();  // a new context: nothing set yet
     // The offscreen driver accepts a swap interval but its swaps never wait for anything.
     const bool swapsWait = std::strcmp(videoDriver(), "offscreen") != 0;
     _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0 && swapsWait;
@@ -74,6 +76,7 @@ void Window::Close() {
     if (_context != nullptr) {
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
+        GlStateCache::Current().Forget();
     }
     if (_window != nullptr) {
         SDL_DestroyWindow(_window);

@@ -1,5 +1,6 @@
 #include "WindowRunner.h"
 #include "GlRenderer.h"
+#include "GlStateCache.h"
 #include "Screenshot.h"
 #include "Window.h"
 #include "platform/time/MainLoop.h"
@@ -73,21 +74,22 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     const Clock clock;
     double drawSeconds = 0.0;
     bool drew = false;
+    GlStateCache& gl = GlStateCache::Current();
     auto draw = [&] {
         const double start = clock.Now();
         const PlayArea& area = window.playArea();
         if (area.width != window.drawableWidth() || area.height != window.drawableHeight()) {
             // Bars around the play area, and nothing drawn into them.
-            glDisable(GL_SCISSOR_TEST);
-            glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            gl.SetEnabled(GL_SCISSOR_TEST, false);
+            gl.Viewport(0, 0, window.drawableWidth(), window.drawableHeight());
+            gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(area.x, area.y, area.width, area.height);
+            gl.SetEnabled(GL_SCISSOR_TEST, true);
+            gl.Scissor(area.x, area.y, area.width, area.height);
         }
         renderer.Render(area.width, area.height, area.x, area.y);
         if (options.drawOverlay) options.drawOverlay(area.width, area.height, area.x, area.y);
-        glDisable(GL_SCISSOR_TEST);
+        gl.SetEnabled(GL_SCISSOR_TEST, false);
         drawSeconds += clock.Now() - start;
         drew = true;
     };
