@@ -26,7 +26,6 @@ void ScissorHandler::RotateBlade(GameObject& blade, float yaw) {
     // Quaternion tweens take the short way; both poses are a 30° turn apart about the blade's z.
     const float span = 10.0f - speed;
     Transform* t = &blade.transform();
-    const ObjectHandle link = blade.handle();
     TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kShut), span * 0.5f)
         .SetEase(Ease::InBack)
         .OnComplete([t, span, yaw] {
