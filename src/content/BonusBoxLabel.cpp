@@ -1,9 +1,15 @@
 #include "BonusBoxLabel.h"
+#include "platform/render/WorldText.h"
+#include "platform/scene/GameObject.h"
 #include "track/BonusBox.h"
-#include "ui/WorldLabels.h"
 
 void BonusBoxLabel::Start() {
+    WorldText* text = label.get();
+    if (text == nullptr) return;
     const BonusBox* box = GetComponent<BonusBox>();
-    if (WorldLabels::agent == nullptr || box == nullptr || box->isFinalChest || box->labelText.empty()) return;
-    WorldLabels::agent->Follow(gameObject(), Vector3(0.0f, height, 0.0f), box->labelText);
+    if (box == nullptr || box->isFinalChest || box->labelText.empty()) {
+        text->gameObject().SetActive(false);
+        return;
+    }
+    text->text = box->labelText;
 }

@@ -1,12 +1,15 @@
 #pragma once
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
 
-// Puts its bonus box's reward label ("+{0} <sprite=0>") over the box through the scene's WorldLabels
-// when the box first becomes active, so level boxes show their reward without the labels knowing the
-// level. A final chest, or a scene without world labels, shows none.
+class WorldText;
+
+// Shows its bonus box's reward ("+{0} <sprite=0>": the gems and the gem) on the world text over the box
+// when the box first becomes active, so level boxes show their reward without the label knowing the
+// level. A final chest shows none: its label is hidden.
 class BonusBoxLabel final : public Behaviour {
 public:
-    float height = 2.0f;  // world units above the box's origin
+    Ref<WorldText> label;  // scene setting: the text over the box
 
 protected:
     void Start() override;

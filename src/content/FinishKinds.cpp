@@ -6,7 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/TextLabel.h"
+#include "platform/render/WorldText.h"
 #include <fmt/format.h>
 
 namespace {
@@ -14,6 +14,11 @@ using S = SettingSpec;
 
 // The roll's lane is ±6 units whatever the runway's width, so bonus boxes share that width.
 constexpr float kRollHalfLane = 6.0f;
+
+// The multiplier painted on each tile: lying on its surface, read from the runway's start, large
+// enough to read a few tiles ahead of the ball.
+constexpr float kTileLabelHeight = 2.6f;   // world units, of a tile 0.8 × spacing deep (7.2 by default)
+constexpr float kTileLabelLift = 0.1f;     // above the tile's origin: just over its 0.055-high surface
 
 // Lit tiles run from green at x1.0 through yellow to red at x11.0.
 Gradient LitTiles() {
@@ -56,8 +61,11 @@ GameObject* BuildFinishSection(const PlacedObject& o, LevelBuildContext& c) {
         c.CreateShape(PrimitiveType::Cube, "Surface", tile->transform(), c.materials.tile, Vector3(0.0f, 0.03f, 0.0f),
                       Vector3(2.0f * kRollHalfLane, 0.05f, 0.8f * spacing));
         GameObject* label = GameObject::Create("Label", &tile->transform());
-        label->transform().SetLocalPosition(Vector3(0.0f, 0.1f, 0.0f));
-        label->AddComponent<TextLabel>();
+        label->transform().SetLocalPosition(Vector3(0.0f, kTileLabelLift, 0.0f));
+        label->transform().SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));  // face up, top of the letters ahead
+        auto* text = label->AddComponent<WorldText>();
+        text->facing = WorldTextFacing::Fixed;
+        text->size = std::min(kTileLabelHeight, 0.4f * spacing);
         script->chuncks.emplace_back(tile);
     }
 

@@ -7,6 +7,7 @@
 #include "PowerUpTemplate.h"
 #include "RunnerTemplate.h"
 #include "ServiceScreens.h"
+#include "ui/RollMultiplierReadout.h"
 #include "ui/ColorCueSetting.h"
 #include "ui/SteeringSetting.h"
 #include "character/StringCharacter.h"
@@ -363,6 +364,7 @@ void GameScenes::BuildScreens(const GameContent& content, UIManager& ui, Transfo
     ui.from = hud.Require<TextLabel>("from");
     ui.to = hud.Require<TextLabel>("to");
     ui.scoreText = hud.Require<TextLabel>("scoreText");
+    ui.gameObject().AddComponent<RollMultiplierReadout>()->readout = ui.scoreText;
     ui.shootText = hud.RequireObject("shootText");
 
     ui.endScore = win.Require<TextLabel>("endScore");

@@ -10,6 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/WorldText.h"
 #include "platform/scene/GameObject.h"
 #include "track/BonusBox.h"
 #include "track/CollectableHat.h"
@@ -263,7 +264,14 @@ GameObject* PickupKinds::MakeBonusBox(LevelBuildContext& c, GameObject& go, int 
     auto* bonus = go.AddComponent<BonusBox>();
     bonus->myReward = reward;
     bonus->isFinalChest = isFinalChest;
-    go.AddComponent<BonusBoxLabel>()->height = 1.2f * size + 0.4f;
+    // The reward floats over the box, facing the camera: "+100" and its gem span about one and a half
+    // boxes, so the rewards of boxes side by side do not run into each other.
+    GameObject* label = GameObject::Create("Reward", &go.transform());
+    label->transform().SetLocalPosition(Vector3(0.0f, 1.2f * size + 0.4f, 0.0f));
+    auto* text = label->AddComponent<WorldText>();
+    text->size = 0.38f * size;
+    text->color = Color::FromBytes(255, 236, 120);
+    go.AddComponent<BonusBoxLabel>()->label = text;
     c.CreateShape(PrimitiveType::Cube, "Box", go.transform(), c.materials.bonusBox, Vector3(0.0f, 0.45f * size, 0.0f),
                   Vector3(size, 0.9f * size, size));
     c.CreateShape(PrimitiveType::Cube, "Lid", go.transform(), c.materials.gateFrame, Vector3(0.0f, 0.95f * size, 0.0f),

@@ -5,6 +5,7 @@
 #include "RunnerFigure.h"
 #include "RunnerPoses.h"
 #include "RunnerTuning.h"
+#include "character/YarnBallMesh.h"
 #include "body/Colorizer.h"
 #include "body/ElasticEffect.h"
 #include "body/HealthListner.h"
@@ -12,6 +13,7 @@
 #include "body/StringPart.h"
 #include "character/StringCharacter.h"
 #include "character/StringCharacterAI.h"
+#include "character/YarnBall.h"
 #include "OpponentTuning.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Gradient.h"
@@ -247,6 +249,24 @@ void BuildLooseEnd(StringPart& head, const RunnerTuning::LooseEnd& settings, int
     tint->material = material;
 }
 
+// The ball the runner is drawn as in the final roll: wound turns and a short tail, off until the roll.
+// No collider: the roll's physics is the runner's own ball collider.
+void BuildYarnBall(StringCharacter& runner, const RunnerTuning& tuning, int layer) {
+    GameObject* root = Child("Yarn Ball", runner.transform(), layer);
+    auto* ball = root->AddComponent<YarnBall>();
+    ball->runner = &runner;
+    ball->emptyShare = tuning.rollBallEmptyShare;
+    const auto piece = [&](const char* name, const std::shared_ptr<Mesh>& mesh) {
+        GameObject* go = Child(name, root->transform(), layer);
+        go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(runner.characterMaterial);  // the torso's, as the roll starts
+        go->SetActive(false);
+        return go;
+    };
+    ball->turns = piece("Turns", YarnBallMesh::Ball());
+    ball->tail = piece("Tail", YarnBallMesh::Tail());
+}
+
 std::vector<HealthListner::PartsGroup> Tier(const std::vector<std::vector<int>>& groups, const std::vector<StringPart*>& parts) {
     std::vector<HealthListner::PartsGroup> tier;
     for (const auto& group : groups) {
@@ -429,6 +449,7 @@ GameObject* BuildRunner(Transform* parent, const RunnerTuning& tuning, const Coo
     runner->movementDamp = tuning.movementDamp;
     runner->health = tuning.health;
     runner->shouldDie = tuning.shouldDie;
+    BuildYarnBall(*runner, tuning, fig.root->layer);
     return fig.root;
 }
 

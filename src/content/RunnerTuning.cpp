@@ -156,6 +156,8 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
             t.magnetRadius = s.Float(key, v, 0.5, 40.0);
         } else if (key == "shieldRadius") {
             t.shieldRadius = s.Float(key, v, 0.5, 10.0);
+        } else if (key == "rollBallEmptyShare") {
+            t.rollBallEmptyShare = s.Float(key, v, 0.05, 1.0);
         } else if (key == "parts") {
             if (!v.is_array() || v.size() != static_cast<size_t>(kPartCount)) {
                 s.Fail(key, "must list exactly 11 parts, index 0 (bottom) to 10 (the head)");
@@ -167,8 +169,8 @@ RunnerTuning RunnerTuning::FromJsonText(const std::string& text, const std::stri
             ReadLooseEnd(ConfigSection(v, sourceName, key), t.looseEnd);
         } else {
             s.Unknown(key, "maxScaleReachingTime, maxScale, movementDamp, steeringSensitivity, health, shouldDie, emissionRate, maxSplinePoints, "
-                           "windingsPerUnit, octavesCount, bodyColors, boneColor, powerUpTime, magnetRadius, shieldRadius, parts, partsGroups, "
-                           "looseEnd");
+                           "windingsPerUnit, octavesCount, bodyColors, boneColor, powerUpTime, magnetRadius, shieldRadius, rollBallEmptyShare, parts, "
+                           "partsGroups, looseEnd");
         }
     }
     CheckWhole(t, sourceName);

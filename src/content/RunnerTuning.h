@@ -56,6 +56,7 @@ struct RunnerTuning {
     float powerUpTime = 6.0f;    // every timed power-up; slow motion runs half of it in game time
     float magnetRadius = 6.0f;   // reach of the magnet's attraction volume
     float shieldRadius = 1.5f;   // the shield bubble round the body
+    float rollBallEmptyShare = 0.35f;  // the final roll's ball of yarn, used up, as a share of its full radius
     std::array<Part, kPartCount> parts = DefaultParts();
     std::vector<std::vector<int>> partsGroups = DefaultGroups();  // every part in exactly one group
     LooseEnd looseEnd;

@@ -3,7 +3,7 @@
 #include "character/StringCharacter.h"
 #include "platform/math/Format.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/TextLabel.h"
+#include "platform/render/WorldText.h"
 
 namespace {
 // Colours a tile's surface (its first child) through that renderer's own material.
@@ -30,7 +30,7 @@ void FinishScript::Start() {
         const Color c = enabledGradient.Evaluate(static_cast<float>(i) / n);
         const float g = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
         PaintSurface(tile, Color(g, g, g, 1.0f));
-        if (auto* label = tile->GetComponentInChildren<TextLabel>(true)) label->text = TileLabel(static_cast<int>(i));
+        if (auto* label = tile->GetComponentInChildren<WorldText>(true)) label->text = TileLabel(static_cast<int>(i));
     }
     if (!chuncks.empty() && chuncks[0]) currentPlayerTarget = chuncks[0]->transform().position().z - kLightAhead;
 }

@@ -13,7 +13,7 @@ public:
     static constexpr float kLightAhead = 3.0f;      // units before a tile at which it lights
     static constexpr float kPastMulti = 20.0f;      // currentMulti once the runner is past the last tile
 
-    // Scene settings. Each tile's first child is its coloured surface; a TextLabel among its children
+    // Scene settings. Each tile's first child is its coloured surface; a WorldText among its children
     // shows its multiplier.
     std::vector<Ref<GameObject>> chuncks;  // the tiles in running order
     Gradient disabledGradient;             // not read

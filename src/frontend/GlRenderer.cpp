@@ -245,6 +245,10 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 bool GlRenderer::Init() {
     Shutdown();
     if (!BuildPrograms()) return false;
+    if (!_worldText.Init()) {
+        _error = _worldText.error();
+        return false;
+    }
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleVbo);
@@ -265,6 +269,7 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
     _meshes.Clear();
+    _worldText.Shutdown();
     _lit.Release();
     _sky.Release();
     _particles.Release();
@@ -307,7 +312,7 @@ std::string GlRenderer::VerifyUniforms() const {
         std::string problem = program->VerifyUniforms();
         if (!problem.empty()) return problem;
     }
-    return {};
+    return _worldText.VerifyUniforms();
 }
 
 void GlRenderer::Render(int width, int height, int x, int y) {
@@ -386,6 +391,17 @@ void GlRenderer::DrawView(const View& view) {
     gl.DepthMask(false);
     DrawMeshes(view, true);
     DrawParticles(view);
+    DrawWorldText(view);
+}
+
+void GlRenderer::DrawWorldText(const View& view) {
+    WorldTextPass::View v;
+    v.viewProjection = view.viewProjection;
+    v.position = view.position;
+    v.rotation = view.rotation;
+    v.farPlane = view.camera != nullptr ? view.camera->farClipPlane : 1000.0f;
+    v.cullingMask = view.cullingMask;
+    _drawCalls += _worldText.Draw(v);
 }
 
 void GlRenderer::Clear(const View& view) {

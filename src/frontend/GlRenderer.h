@@ -1,6 +1,7 @@
 #pragma once
 #include "GlProgram.h"
 #include "GpuMeshCache.h"
+#include "WorldTextPass.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include <GLES3/gl3.h>
@@ -15,7 +16,7 @@ class ParticleEmitter;
 class Renderer;
 
 // Draws the scene with OpenGL ES 3.0: every enabled mesh renderer on an active object that has a mesh,
-// then the particles of every active emitter as camera-facing quads. Each enabled camera on an active
+// then the particles of every active emitter as camera-facing quads, then the world texts (WorldTextPass). Each enabled camera on an active
 // object draws in increasing depth, with its clear flags (sky gradient of RenderSettings, its background
 // colour, depth only, nothing) and culling mask; without any camera a default one stands behind and
 // above the origin, looking forward and a little down.
@@ -48,6 +49,7 @@ public:
 
     const std::string& error() const { return _error; }
     const GpuMeshCache& meshes() const { return _meshes; }
+    const WorldTextPass& worldText() const { return _worldText; }
     int drawCalls() const { return _drawCalls; }  // of the last frame
     // Empty when every uniform its programs hold is what they were last set to (tests).
     std::string VerifyUniforms() const;
@@ -92,6 +94,7 @@ private:
     void CollectDraws(const View& view);
     void DrawMeshes(const View& view, bool transparent);
     void DrawParticles(const View& view);
+    void DrawWorldText(const View& view);
     void SetFrameUniforms(const View& view);
     void SetMaterialUniforms(const Material& material);
 
@@ -99,6 +102,7 @@ private:
     GlProgram _sky;
     GlProgram _particles;
     GpuMeshCache _meshes;
+    WorldTextPass _worldText;
     GLuint _emptyVao = 0;
     GLuint _particleVao = 0;
     GLuint _particleVbo = 0;

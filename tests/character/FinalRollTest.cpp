@@ -1,4 +1,6 @@
 #include "RunnerFixture.h"
+#include "body/StringEmitter.h"
+#include "character/YarnBall.h"
 #include "platform/scene/ContactDispatch.h"
 #include "track/BonusBox.h"
 
@@ -106,6 +108,66 @@ TEST_F(FinalRollTest, TheBallRollsOutItsStringAndWinsTheLevel) {
     EXPECT_TRUE(runner->myRigidbody->isKinematic);
     EXPECT_FALSE(game->lost);
     EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), 1) << "the win advances the level";
+}
+
+// Once the roll is on the runner is drawn as its ball of yarn: the figure's renderers and the loose
+// strings its parts trail are hidden, the ball sits on the ball collider (on the road where the collider
+// sinks into it), turns with the runner, and shrinks toward its used-up share as the string unwinds.
+TEST_F(FinalRollTest, TheRollIsDrawnAsABallOfYarnThatShrinksAsItUnwinds) {
+    RunnerTuning tuning;
+    tuning.rollBallEmptyShare = 0.4f;
+    Play(tuning);
+    AddRunFinish();
+    YarnBall* ball = runner->GetComponentInChildren<YarnBall>();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return runner->isFinish; }, 3.0f));
+    EXPECT_FALSE(ball->shown()) << "not while the runner curls up";
+    EXPECT_FALSE(ball->turns->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return runner->isFinalRun; }, 1.0f));
+    Frames(1, kStep);
+    ASSERT_TRUE(ball->shown());
+    ASSERT_TRUE(ball->turns->activeInHierarchy());
+    ASSERT_TRUE(ball->tail->activeInHierarchy());
+
+    std::vector<MeshRenderer*> renderers;
+    runner->gameObject().GetComponentsInChildren<MeshRenderer>(renderers, true);
+    int shown = 0;
+    for (const MeshRenderer* m : renderers) {
+        const bool inBall = m->transform().IsChildOf(&ball->transform());
+        EXPECT_EQ(m->enabled(), inBall) << m->gameObject().name;
+        if (inBall) ++shown;
+    }
+    EXPECT_EQ(shown, 2) << "the wound turns and the tail";
+
+    const SphereCollider* collider = runner->GetComponent<SphereCollider>();
+    const auto colliderRadius = [&] { return collider->radius * runner->transform().lossyScale().y; };
+    const auto ballRadius = [&] { return ball->turns->transform().lossyScale().y; };
+    // The collider's lowest point, or the road's surface (y 0) where the collider sinks into it.
+    const auto foot = [&] { return std::max(runner->transform().TransformPoint(collider->center).y - colliderRadius(), 0.0f); };
+    const auto expected = [&] { return colliderRadius() * (0.4f + 0.6f * runner->health); };
+    Seconds(1.5f, kStep);
+    ASSERT_TRUE(runner->isFinalRun);
+    const float earlier = ballRadius();
+    EXPECT_NEAR(earlier, expected(), 0.01f);
+    EXPECT_NEAR(ball->turns->transform().position().y - earlier, foot(), 0.01f) << "on the ground, as the collider";
+    EXPECT_LT(Quaternion::Angle(ball->turns->transform().rotation(), runner->transform().rotation()), 0.1f) << "it turns as it rolls";
+    EXPECT_LT(Quaternion::Angle(ball->tail->transform().rotation(), Quaternion::identity()), 0.1f) << "the tail lies behind";
+    const Bounds tail = ball->tail->GetComponent<MeshRenderer>()->bounds();
+    EXPECT_LT(tail.center.z - tail.extents.z, ball->turns->transform().position().z - earlier) << "behind the ball";
+    EXPECT_GT(tail.center.z - tail.extents.z, ball->turns->transform().position().z - 2.0f * earlier) << "and short";
+    EXPECT_LT(tail.center.y - tail.extents.y, foot() + 0.1f * earlier) << "on the ground";
+    for (const Ref<StringPart>& p : runner->stringParts) {
+        const StringEmitter* emitter = p->stringEmitter.get();
+        const SplineComputer* string = emitter != nullptr ? emitter->stringEffect.get() : nullptr;
+        if (string == nullptr) continue;
+        EXPECT_FALSE(string->GetComponent<MeshRenderer>()->enabled()) << "a loose string trailing the ball";
+    }
+
+    Seconds(2.0f, kStep);
+    ASSERT_TRUE(runner->isFinalRun);
+    EXPECT_LT(ballRadius(), earlier * 0.9f) << "it shrinks as it unwinds";
+    EXPECT_NEAR(ballRadius(), expected(), 0.01f);
+    EXPECT_NEAR(ball->turns->transform().position().y - ballRadius(), foot(), 0.01f);
 }
 
 TEST_F(FinalRollTest, GroupsUnwindOneAfterAnother) {

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldText.h"
 #include "platform/spline/SplineComputer.h"
 #include "track/BonusBox.h"
 #include "track/CollectableHat.h"
@@ -223,6 +224,37 @@ TEST_F(LevelLoaderTest, TheFinishSectionLaysTheRollsTilesAndBoxesAlongZ) {
     std::vector<int> rewards;
     for (GameObject* b : boxes) rewards.push_back(b->GetComponent<BonusBox>()->myReward);
     EXPECT_EQ(rewards, (std::vector<int>{50, 100, 50}));
+}
+
+// The tiles' multipliers are painted on them, face up and read from the start of the runway; each box
+// shows its reward over it facing the camera, and a final chest shows none.
+TEST_F(LevelLoaderTest, TheFinishShowsEachTilesMultiplierAndEachBoxsReward) {
+    Spawn(LevelWith({{{"kind", "BonusBox"}, {"position", {0, 0, 150}}, {"settings", {{"reward", 75}, {"isFinalChest", true}}}}}));
+    const Transform* tiles = Child(1).transform().Find("Tiles");
+    ASSERT_NE(tiles, nullptr);
+    const std::pair<int, const char*> labels[] = {{0, "x1.0"}, {1, "x1.3"}, {29, "x11.0"}};
+    for (const auto& [i, text] : labels) {
+        const WorldText* label = tiles->GetChild(i)->gameObject().GetComponentInChildren<WorldText>();
+        ASSERT_NE(label, nullptr) << "tile " << i;
+        EXPECT_EQ(label->text, text) << "tile " << i;
+        EXPECT_EQ(label->facing, WorldTextFacing::Fixed);
+        EXPECT_LT(label->transform().forward().y, -0.99f) << "its face looks up, out of the tile";
+        EXPECT_GT(label->transform().up().z, 0.99f) << "the tops of the letters point down the runway";
+        EXPECT_GT(label->transform().position().y, tiles->GetChild(i)->position().y + 0.055f) << "above the surface";
+    }
+
+    std::vector<GameObject*> boxes;
+    Tagged(Child(1), "Bonus Box", boxes);
+    Tagged(Child(2), "Bonus Box", boxes);
+    std::vector<std::string> shown;
+    for (GameObject* b : boxes) {
+        const WorldText* reward = b->GetComponentInChildren<WorldText>(true);
+        ASSERT_NE(reward, nullptr);
+        EXPECT_EQ(reward->facing, WorldTextFacing::Billboard);
+        EXPECT_GT(reward->transform().position().y, b->transform().position().y + 1.0f) << "over the box";
+        shown.push_back(reward->gameObject().activeInHierarchy() ? reward->text : "(hidden)");
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"+50 <sprite=0>", "+100 <sprite=0>", "+50 <sprite=0>", "(hidden)"}));
 }
 
 TEST_F(LevelLoaderTest, ThePathIsTheFilesPointsInTheRootsOwnSpace) {

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineHarness.h"
 #include <memory>
@@ -19,11 +20,11 @@ Gradient RedToBlue() {
     return g;
 }
 
-// A prop with a coloured first child drawn with `shared`, and optionally a TextLabel child.
+// A prop with a coloured first child drawn with `shared`, and optionally a WorldText child (a tile's label).
 GameObject* Prop(const std::string& name, Transform* parent, const std::shared_ptr<Material>& shared, bool label) {
     GameObject* go = GameObject::Create(name, parent);
     Primitives::CreateObject(PrimitiveType::Cube, "Surface", &go->transform(), shared);
-    if (label) GameObject::Create("Label", &go->transform())->AddComponent<TextLabel>();
+    if (label) GameObject::Create("Label", &go->transform())->AddComponent<WorldText>();
     return go;
 }
 
@@ -56,7 +57,7 @@ TEST_F(FinishTest, TilesAreLabelledAndLightAsTheRunnerPasses) {
         }
     });
     Frames(1);
-    const auto label = [&](int i) { return script->chuncks[static_cast<size_t>(i)]->GetComponentInChildren<TextLabel>()->text; };
+    const auto label = [&](int i) { return script->chuncks[static_cast<size_t>(i)]->GetComponentInChildren<WorldText>()->text; };
     const std::pair<int, const char*> labels[] = {{0, "x1.0"}, {1, "x1.3"}, {2, "x1.7"}, {3, "x2.0"}, {15, "x6.2"}, {29, "x11.0"}};
     for (const auto& [i, text] : labels) EXPECT_EQ(label(i), text) << "tile " << i;
 

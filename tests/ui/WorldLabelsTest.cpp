@@ -1,5 +1,4 @@
-// The bonus boxes' rewards stand over the boxes on screen, and only while the box can be seen.
-#include "content/BonusBoxLabel.h"
+// Screen labels that stand over world objects, and only while the object can be seen.
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -33,16 +32,15 @@ protected:
             }
         });
     }
-    BonusBox* Box(const Vector3& at, int reward, bool finalChest = false) {
+    BonusBox* Box(const Vector3& at, int reward) {
         BonusBox* box = nullptr;
         Build([&] {
             GameObject* go = GameObject::Create("Bonus Box");
             go->transform().SetPosition(at);
             box = go->AddComponent<BonusBox>();
             box->myReward = reward;
-            box->isFinalChest = finalChest;
-            go->AddComponent<BonusBoxLabel>()->height = 1.0f;
         });
+        labels->Follow(box->gameObject(), Vector3(0.0f, 1.0f, 0.0f), "+" + std::to_string(reward) + " <sprite=0>");
         return box;
     }
 };
@@ -51,7 +49,6 @@ protected:
 TEST_F(WorldLabelsTest, ABoxsRewardShowsOverItWhileItIsInSight) {
     TextLabel* label = labels->pool.back();
     BonusBox* box = Box({0, 0, 20}, 30);
-    Box({0, 0, 25}, 0, true);  // a final chest shows none
     Frames(1);
     ASSERT_EQ(labels->following(), 1);
     EXPECT_EQ(label->text, "+30 <sprite=0>");
