@@ -259,6 +259,9 @@ CAMPAIGN_SEEDS = {9: 1919}
 
 
 def campaign_entry(index):
+    if index == 0:
+        return dict(seed=1000, tier=0, name=NAMES[0], bonus=False, hat=False, slide=False, mix={}, hazards=None,
+                    race=False, first=True)
     bonus = index in (4, 14, 24)
     race = index in (9, 19, 29)
     if index <= 10:
@@ -486,6 +489,41 @@ SEGMENTS = {
 }
 
 
+# The first level teaches before it tests. Yarn lines lead the runner from side to side, then colour
+# gates show that yarn of the runner's colour is what counts; only then come two small sweaters, each
+# over one side of the road with the centre open, the side the yarn before it leads away from. A
+# first-timer who never steers runs down the middle, loses nothing and still wins.
+FIRST_SWEATER_SIZE = 0.5  # 2.2 units wide: one side of the road
+FIRST_SWEATER_LANE = 1.6  # its centre, so it ends half a unit short of the middle
+
+
+def compose_first(c, colors, gen):
+    def piece(length):
+        s0 = c.s
+        c.lay(length, straight=True)
+        return s0
+
+    # Steering with yarn: a line to the right, gems on the left, a line to the left.
+    s0 = piece(22)
+    yarn_line(c, s0 + 3, 16, colors[-1], 1.8)
+    c.place("Gems", s0 + 6, {"count": 3}, lateral=-1.8)
+    s0 = piece(22)
+    yarn_line(c, s0 + 3, 16, colors[-1], -1.8)
+    # Colour gates: each turns the runner to its colour, and the yarn after it is of that colour.
+    for lane in (0.0, 1.8):
+        color = c.rng.choice([x for x in COLORS if x != colors[-1]])
+        colors.append(color)
+        s0 = piece(22)
+        c.place("ColorGate", s0 + 4, {"color": color})
+        yarn_line(c, s0 + 7, 13, color, lane)
+    # The first hazards: one sweater each side, after yarn that leads to the other side.
+    for side in (1.0, -1.0):
+        s0 = piece(26)
+        yarn_line(c, s0 + 2, 10, colors[-1], 1.8 * -side)
+        c.place("SweaterHandler", s0 + 16, {"size": FIRST_SWEATER_SIZE}, lateral=FIRST_SWEATER_LANE * side)
+        yarn_line(c, s0 + 19, 6, colors[-1], 0.0)
+
+
 def compose(index, entry, gen):
     rng = random.Random(entry["seed"])
     tier = entry["tier"]
@@ -504,6 +542,9 @@ def compose(index, entry, gen):
 
     c.lay(gen["startRun"], straight=True)
     yarn_line(c, 6.0, 10.0, start_color, 0.0)
+    if entry.get("first"):
+        compose_first(c, colors, gen)
+        order = []
     order = with_moving_segments(index, entry, order, rng)
     hat_at = len(order) // 2 if entry.get("hat") else -1
     rope_at = len(order) // 3 if tier >= 1 else -1

@@ -14,16 +14,18 @@
 #include "track/BusCarControl.h"
 #include "platform/spline/BezierPath.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/time/Time.h"
 #include "ui/UIManager.h"
 #include <cmath>
 
 void Bot::Tap(int64_t frame) {
     if (_startFrame < 0) _startFrame = frame;
-    // Down on one frame, up on the next: a tap on the start control.
+    // Down on one frame, up on the next: a tap on the start control. A tap the control refused (the
+    // runner was not placed yet) is followed by another.
     const bool down = frame == _startFrame;
     _fedDown = down;
     Input::FeedPointer(down, _finger);
-    if (!down) _started = true;
+    if (!down) _startFrame = -1;
 }
 
 Vector3 Bot::WhereWhenReached(const GameObject& go, const StringCharacter& runner, const Transform& frame) {
@@ -117,6 +119,38 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
     return candidateX(best);
 }
 
+// Topping the steer up to `wanted` once a frame holds it there when a frame is 1/60 s: the next
+// frame's top-up makes good what eased away in between. A longer frame's travel is spread over a
+// longer run of steps (the runner's ApplyPendingSteer), and the steer eases on every one of them; a
+// finger keeping its speed sideways goes on moving all through the frame. So for the frame's time
+// beyond 1/60 s the bot also moves on by what the easing takes in that time, as a hand holding a
+// steady sideways drag does whatever the frame rate.
+float Bot::HoldSteer(const StringCharacter& runner, float wanted, float dt) {
+    if (dt <= FrameClock::kSteady) return 0.0f;
+    const float rate = runner.pauseRunning || runner.isFinalRun ? StringCharacter::kPausedSteerDecayRate : StringCharacter::kSteerDecayRate;
+    const float extra = (dt - FrameClock::kSteady) * Time::timeScale();
+    return wanted * rate * extra;
+}
+
+// The bot was tuned at 60 frames a second, where the steer it feeds starts to tell a step later. The
+// travel of a longer frame is felt later: after the steps of the frame it is fed in (which still run
+// on the earlier steer), and spread over the next. So it aims from where the runner's line will be by
+// the middle of that spread, beyond what a 60 Hz frame takes: the lane position after that much more
+// running on the steer it has, easing as the runner eases it.
+float Bot::LineWhenFelt(const StringCharacter& runner, float dt) {
+    float x = runner.transform().localPosition().x;
+    if (dt <= FrameClock::kSteady) return x;
+    const float step = Time::fixedDeltaTime();
+    const float rate = runner.pauseRunning || runner.isFinalRun ? StringCharacter::kPausedSteerDecayRate : StringCharacter::kSteerDecayRate;
+    float steer = runner.SteerIncludingPending();
+    const int steps = static_cast<int>(1.5f * (dt - FrameClock::kSteady) * Time::timeScale() / step + 0.5f);
+    for (int i = 0; i < steps; ++i) {
+        steer = Mathf::Lerp(steer, 0.0f, step * rate);
+        x = Mathf::Clamp(x + steer * StringCharacter::kSidewaysSpeed * step, runner.minX, runner.maxX);
+    }
+    return x;
+}
+
 StringCharacter* Bot::Runner() {
     // The scene's runner lives until the scene reloads; only then is it looked for again.
     if (!_runner || _runner->gameObject().destroyRequested()) _runner = World::Get().FindObjectOfType<StringCharacter>(true);
@@ -124,7 +158,7 @@ StringCharacter* Bot::Runner() {
     return runner != nullptr && runner->gameObject().activeInHierarchy() ? runner : nullptr;
 }
 
-void Bot::Feed(int64_t frame) {
+void Bot::Feed(int64_t frame, float dt) {
     StringCharacter* runner = Runner();
     if (runner == nullptr || UIManager::agent == nullptr) {
         _fedDown = false;
@@ -132,7 +166,7 @@ void Bot::Feed(int64_t frame) {
         return;
     }
     if (!runner->isPlaying) {
-        if (!_started && UIManager::agent->currentScreen == ScreenType::MainMenu) {
+        if (UIManager::agent->currentScreen == ScreenType::MainMenu) {
             if (_menuFrames++ < startDelayFrames) {
                 _fedDown = false;
                 Input::FeedPointer(false, _finger);
@@ -159,7 +193,7 @@ void Bot::Feed(int64_t frame) {
         return;
     }
     _target = ChooseTarget(*runner);
-    const float x = runner->transform().localPosition().x;
+    const float x = LineWhenFelt(*runner, dt);
     // Wanted sideways speed, as steering: close the gap in about a third of a second.
     const float wanted =
         Mathf::Clamp((_target - x) * 3.0f / StringCharacter::kSidewaysSpeed, -runner->movementDamp, runner->movementDamp);
@@ -167,7 +201,8 @@ void Bot::Feed(int64_t frame) {
     // the running gain also in the final roll, where the runner's gain is higher: it was tuned so, and
     // its roll drags land it on the tiles it plays for.
     const float screen = std::max(Input::screenSize().x, Input::screenSize().y);
-    const float delta = (wanted - runner->_xMovement) * screen / StringCharacter::kSensivity;
+    const float steer = wanted - runner->SteerIncludingPending() + HoldSteer(*runner, wanted, dt);
+    const float delta = steer * screen / StringCharacter::kSensivity;
     _fedDown = true;
     if (!_down) {
         _down = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Vector3.h"
+#include "FrameClock.h"
 #include "platform/scene/Ref.h"
 #include <cstdint>
 
@@ -28,8 +29,8 @@ public:
         lookAhead = 28.0f - 4.0f * static_cast<float>(attempt % 3);
     }
 
-    // Feeds this frame's input. Call before the frame runs.
-    void Feed(int64_t frame);
+    // Feeds the input of a frame of `dt` seconds of real time. Call before the frame runs.
+    void Feed(int64_t frame, float dt = FrameClock::kSteady);
 
     // Between runs the bot presses the menus' buttons as a player taps them.
     // In the chest room: opens the closed boxes in order while keys last; returns how many it opened.
@@ -46,6 +47,10 @@ public:
 private:
     void Tap(int64_t frame);
     float ChooseTarget(const StringCharacter& runner);
+    // The runner's lane position by the time the travel fed for a frame of `dt` seconds tells.
+    static float LineWhenFelt(const StringCharacter& runner, float dt);
+    // Finger travel, in steering units, that keeps a steer of `wanted` through a frame of `dt` seconds.
+    static float HoldSteer(const StringCharacter& runner, float wanted, float dt);
     StringCharacter* Runner();  // the scene's runner while it is active, else null
     // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
     // where its road takes it by then.
@@ -55,7 +60,6 @@ private:
     Vector2 _finger{270.0f, 300.0f};
     bool _down = false;
     bool _fedDown = false;
-    bool _started = false;
     int64_t _startFrame = -1;
     int _menuFrames = 0;
     float _target = 0.0f;

@@ -29,7 +29,9 @@
 
 namespace fs = std::filesystem;
 
-Game::Game(Options options) : _options(std::move(options)) {}
+Game::Game(Options options) : _options(std::move(options)) {
+    if (_options.frameTimeJitter) _clock = FrameClock::Jittered(*_options.frameTimeJitter);
+}
 
 Game::~Game() {
     Shutdown();

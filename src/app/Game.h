@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameClock.h"
 #include "Options.h"
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ public:
     bool Boot();
     void LoadFirstScene();
     void Frame(float realDt);
+    // Headless: one frame of the length the frame clock gives next (1/60 s unless jittered).
+    void Frame() { Frame(NextFrameTime()); }
+    float NextFrameTime() { return _clock.Next(); }
     // Ends every scene (MainLoop::Shutdown) and commits saved progress; called on every exit, and by the
     // destructor if nobody did. Once only; true when the progress is on disk (or kept in memory only).
     bool Shutdown();
@@ -29,6 +33,7 @@ public:
     void PrintLine(const std::string& line) const;
 private:
     Options _options;
+    FrameClock _clock;
     std::unique_ptr<IStore> _store;
     std::unique_ptr<EventLog> _log;
     std::string _error;

@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFinishMargin = 5.0f;  // world units short of the path's end that still count as there
 
 bool EndScreenShown() {
     if (UIManager::agent == nullptr) return false;
@@ -31,8 +31,8 @@ bool EndScreenShown() {
 
 // Lets the end sequence play out (the end screen comes 0.5 s after the end, the score counts for 1.5 s).
 void WaitForEndScreen(Game& game) {
-    for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) game.Frame(kFrame);
-    for (int i = 0; i < 60 * 2; ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) game.Frame();
+    for (int i = 0; i < 60 * 2; ++i) game.Frame();
 }
 
 // A win with three keys opened the chest room: the bot opens boxes in order while its keys last, lets
@@ -41,13 +41,13 @@ void TakeChestRoom(Game& game, int level, LevelLoopStats& stats) {
     if (UIManager::agent == nullptr || UIManager::agent->currentScreen != ScreenType::ChestRoom) return;
     const int gemsBefore = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const int opened = Bot::OpenChestBoxes();
-    for (int i = 0; i < 60 * 3; ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 3; ++i) game.Frame();
     if (UIManager::agent != nullptr && UIManager::agent->currentScreen == ScreenType::ChestRoom) {
         if (GameObject* close = World::Get().Find("closeChestRoom")) {
             if (auto* button = close->GetComponent<Button>()) button->Click();
         }
     }
-    game.Frame(kFrame);
+    game.Frame();
     ++stats.chestRooms;
     stats.boxesOpened += opened;
     game.PrintLine(fmt::format("level {}: chest room: {} boxes opened, {:+} gems", level, opened,
@@ -59,7 +59,7 @@ void BuyAnUpgrade(Game& game, int level, LevelLoopStats& stats) {
     const int gemsBefore = PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const std::string what = Bot::BuyUpgrade();
     if (what.empty()) return;
-    game.Frame(kFrame);
+    game.Frame();
     ++stats.upgradesBought;
     stats.gemsSpent += gemsBefore - PlayerPrefs::GetInt(SaveKeys::GEMS, 0);
     const char* key = what == "speed" ? SaveKeys::SPEED_LVL : SaveKeys::SCORE_LVL;
@@ -71,7 +71,7 @@ void BuyAnUpgrade(Game& game, int level, LevelLoopStats& stats) {
 // The retry and next controls both restart; the scene that comes back reads "LEVEL" again.
 void PressRestart(Game& game) {
     if (GameManager::agent != nullptr) GameManager::agent->Restart();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame();
 }
 }  // namespace
 
@@ -106,7 +106,7 @@ bool ParseLevelRange(const std::string& text, int& first, int& last, std::string
 int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, options.first - 1);
-    for (int i = 0; i < 60 * 60 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 60 && !game.ReachedMainMenu(); ++i) game.Frame();
     int won = 0;
     int played = 0;
     LevelLoopStats ownStats;
@@ -135,6 +135,11 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
                                            last.distance, last.pathLength, last.seconds);
             if (last.race) line += last.RaceOutcome();
             if (last.bikeSeconds > 0.0) line += fmt::format(" on the motorcycle {:.1f}s", last.bikeSeconds);
+            // Every finish of a level stands at the end of its path (the roll goes on past it).
+            if (levelWon && last.distance < last.pathLength - kFinishMargin) {
+                ++stats.winsBeforeTheFinish;
+                line += " WON BEFORE THE FINISH";
+            }
             game.PrintLine(line);
             PressRestart(game);
         }
@@ -152,5 +157,6 @@ int RunLevelLoop(Game& game, const LevelLoopOptions& options) {
                                PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, SaveKeys::UPGRADE_DEFAULT),
                                PlayerPrefs::GetInt(SaveKeys::SCORE_LVL, SaveKeys::UPGRADE_DEFAULT), stats.upgradesBought,
                                stats.chestRooms, stats.boxesOpened, wall));
+    if (stats.winsBeforeTheFinish > 0) game.PrintLine(fmt::format("{} wins came before the finish", stats.winsBeforeTheFinish));
     return won;
 }

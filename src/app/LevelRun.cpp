@@ -17,7 +17,6 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxStartDelayFrames = 40;
 
 struct PickupCount {
@@ -72,20 +71,21 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
     if (options.bot) bot.startDelayFrames = Random::Range(0, kMaxStartDelayFrames);
     int64_t frame = 0;
     // Wait for the level to be placed, then play from the main menu's start control.
-    auto feed = [&] {
+    auto feed = [&](float dt) {
         if (options.replay != nullptr) {
             const InputTape::Frame f = options.replay->At(frame);
             Input::FeedPointer(f.down, f.position);
             Input::FeedKey(KeyCode::Escape, f.back);
             if (options.record != nullptr) options.record->Record(frame, f.down, f.position, f.back);
         } else if (options.bot) {
-            bot.Feed(frame);
+            bot.Feed(frame, dt);
             if (options.record != nullptr) options.record->Record(frame, bot.fedDown(), bot.fedPosition(), false);
         }
     };
     for (int i = 0; i < LevelManager::kPlacementFrames + 2; ++i, ++frame) {
-        feed();
-        game.Frame(kFrame);
+        const float dt = game.NextFrameTime();
+        feed(dt);
+        game.Frame(dt);
     }
     LevelManager* levels = LevelManager::agent;
     GameObject* level = levels != nullptr ? levels->spawnedLevel.get() : nullptr;
@@ -101,8 +101,9 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
     int atPathEnd = 0;  // frames spent at percent 0 without a roll
     const double end = Time::unscaledTimeAsDouble() + options.maxSeconds;
     while (Time::unscaledTimeAsDouble() < end) {
-        feed();
-        game.Frame(kFrame);
+        const float dt = game.NextFrameTime();
+        feed(dt);
+        game.Frame(dt);
         ++frame;
         if (!runner) break;
         if (runner->isPlaying && started < 0) started = Time::timeAsDouble();

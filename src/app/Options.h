@@ -12,6 +12,7 @@ struct Options {
     std::string assetsDir;          // the content: config/, levels/ and ui/
     std::string configDir;          // the config folder, when not assetsDir/config
     uint64_t seed = 1;
+    std::optional<uint64_t> frameTimeJitter;  // headless: seed of jittered frame times (FrameClock) instead of 1/60 s
     std::string group;              // "A" or "B": play that A/B group's main scene (empty: the config's choice)
     std::string screenshotPath;   // window: write a PNG of the frame at screenshotAt seconds, then quit
     double screenshotAt = 0.0;

@@ -13,10 +13,9 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 
 void Frames(Game& game, int n) {
-    for (int i = 0; i < n; ++i) game.Frame(kFrame);
+    for (int i = 0; i < n; ++i) game.Frame();
 }
 
 // Presses a button of the shown screens by its object's name; false when it is not there to press.
@@ -25,12 +24,12 @@ bool Press(Game& game, const char* name) {
     auto* button = go != nullptr ? go->GetComponent<Button>() : nullptr;
     if (button == nullptr || !go->activeInHierarchy()) return false;
     button->Click();
-    game.Frame(kFrame);
+    game.Frame();
     return true;
 }
 
 bool WaitForMainMenu(Game& game) {
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame();
     return game.ReachedMainMenu();
 }
 
@@ -38,7 +37,7 @@ ScreenType Shown() { return UIManager::agent != nullptr ? UIManager::agent->curr
 
 // After a race: the board (a won stage) or the lose screen, once its delay has passed.
 void WaitForOutcome(Game& game) {
-    for (int i = 0; i < 60 * 4 && Shown() != ScreenType::RaceChallange && Shown() != ScreenType::Lose; ++i) game.Frame(kFrame);
+    for (int i = 0; i < 60 * 4 && Shown() != ScreenType::RaceChallange && Shown() != ScreenType::Lose; ++i) game.Frame();
     Frames(game, 60 * 3);  // the tick's pop, the payout and the marker's climb
 }
 }  // namespace

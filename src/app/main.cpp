@@ -87,10 +87,9 @@ int RunHeadless(Game& game) {
 
 // Boots to the main menu; false (with a message) if it is never reached.
 bool ReachMainMenu(Game& game) {
-    constexpr float kFrame = 1.0f / 60.0f;
     game.LoadFirstScene();
     for (int64_t frame = 0; frame < 60 * 60; ++frame) {
-        game.Frame(kFrame);
+        game.Frame();
         if (game.ReachedMainMenu()) return true;
     }
     Debug::Problem("the main menu was not reached in a minute of game time");
@@ -126,7 +125,7 @@ int RunWindow(Game& game, bool bot) {
     Bot autopilot;
     const int rc = RunWindowed(
         w, [&](float dt) {
-            if (bot) autopilot.Feed(frame);
+            if (bot) autopilot.Feed(frame, dt);
             game.Frame(dt);
             ++frame;
         },
@@ -207,6 +206,10 @@ int main(int argc, char* argv[]) {
         ->check(kNotEmpty)
         ->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(WholeNumber(0, UINT64_MAX));
+    uint64_t jitterSeed = 0;
+    auto* jitterOpt = app.add_option("--frame-time-jitter", jitterSeed,
+                                     "Headless: seeded frame times from 1/120 s to 1/3 s instead of a steady 1/60 s")
+                          ->check(WholeNumber(0, UINT64_MAX));
     app.add_option("--group", options.group, "Play A/B group A (on foot) or B (with the motorcycle)")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
@@ -261,6 +264,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    if (*jitterOpt) options.frameTimeJitter = jitterSeed;
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
     if (*atOpt) options.screenshotAt = at;
@@ -329,9 +333,11 @@ int main(int argc, char* argv[]) {
             }
             if (*levelsOpt) {
                 game.LoadFirstScene();
+                LevelLoopStats stats;
+                loop.stats = &stats;
                 const int won = RunLevelLoop(game, loop);
                 game.Shutdown();
-                return won == loop.last - loop.first + 1 ? 0 : 1;
+                return won == loop.last - loop.first + 1 && stats.winsBeforeTheFinish == 0 ? 0 : 1;
             }
             if (*levelOpt) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
             std::string why;

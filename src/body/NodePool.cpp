@@ -72,6 +72,24 @@ void NodePool::RemoveNode(PathNode* node, float delay) {
 }
 
 void NodePool::Update() {
+    ReturnDueNodes();
+    StopLostNodes();
+}
+
+void NodePool::StopLostNodes() {
+    for (size_t i = 0; i < inUseNodes.size();) {
+        PathNode* node = inUseNodes[i].get();
+        const Rigidbody* body = node != nullptr ? node->GetComponent<Rigidbody>() : nullptr;
+        // RemoveNode takes the node out of inUseNodes, and the next one takes its index.
+        if (body != nullptr && !body->isKinematic && body->velocity().y < -kLostNodeFallSpeed) {
+            RemoveNode(node);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void NodePool::ReturnDueNodes() {
     if (_pending.empty()) return;
     const double now = Time::timeAsDouble();
     size_t kept = 0;

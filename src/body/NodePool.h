@@ -45,12 +45,18 @@ public:
     // never handed a path without a tube.
     void RemoveSpline(SplineComputer* spline);
 
+    // A node falling faster than this (units/s) has fallen off the track or through it: loose yarn is
+    // dropped at most a body's height above the road and lands at about 9 units/s. It goes back at
+    // once and its point stays where it is, so the string lies there instead of stretching down for
+    // ever (seen from the camera behind the runner, as a pole up the screen).
+    static constexpr float kLostNodeFallSpeed = 12.0f;
+
     int pendingReturnCount() const { return static_cast<int>(_pending.size()); }
 
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;  // delayed node returns that are due
+    void Update() override;  // delayed node returns that are due, and nodes that fell off the track
     void OnDestroy() override;
 
 private:
@@ -59,6 +65,8 @@ private:
         double dueTime = 0.0;  // scaled game time
     };
 
+    void ReturnDueNodes();
+    void StopLostNodes();
     bool InUse(const PathNode* node) const;
     void ReturnNow(PathNode& node);
     void Unbind(SplineComputer& spline);

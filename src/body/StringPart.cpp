@@ -61,14 +61,17 @@ void StringPart::FillAmount(float value) {
         emissionStopped = now;
     }
 
+    // A fill that falls again wants a heal of its own; one that has risen has shown the heal.
     if (value < _fillAmount) {
         isDead = true;
+        healStarted = false;
     } else if (value > _fillAmount) {
         isDead = false;
     }
     _fillAmount = value;
     // A part a listener has marked keeps isDead while its decay has not begun.
     if (value == 1.0f && !killed) isDead = false;
+    if (!isDead) healStarted = false;
 
     if (value > kEmptyFill && value < 1.0f) {
         EnterPartial();
@@ -253,6 +256,7 @@ void StringPart::DisableBone() {
 void StringPart::StopHealthDecrease(bool shouldKillTweens, float duration) {
     if (shouldKillTweens) Tweens::Kill(myListnerID);
     killed = false;
+    healStarted = isDead;
     // No id, easing or time setting of its own: the service's defaults apply. Linked so that it never
     // writes into a destroyed part.
     Tweens::To([this] { return fillMultiplier; }, [this](float v) { fillMultiplier = v; }, 1.0f, duration)

@@ -56,6 +56,12 @@ public:
     Tween rebuildTween;              // the pending delayed thickness change
     bool shouldUpdate = false;       // partial mode: the mesh is clipped at the fill
     bool isDead = false;             // shrinking, empty, or marked by a listener
+    // A heal has begun that FillAmount has not yet seen lift the fill: isDead still reads true until the
+    // owner's next frame update, and a second yarn in between (a slow frame runs several physics steps
+    // of contacts before that update) must not be spent on the same part.
+    bool healStarted = false;
+    // The part is damaged and no heal is on its way to it: what a yarn looks for.
+    bool NeedsHeal() const { return isDead && !healStarted; }
     Ref<GameObject> boneTransform;   // the bone's object (the third child); see bone()
     bool boneReleased = false;       // the bone is detached, or there is no bone and it counts as released
     Ref<MeshRenderer> myRenderer;    // renderer of the path mesh; the owner reads its bounds

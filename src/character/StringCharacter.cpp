@@ -35,10 +35,9 @@ constexpr float kUpperBodyGrowthY = 0.001f;
 constexpr float kOneLegDamage = 1.0f;       // units/s of running speed lost with one leg …
 constexpr float kNoLegsDamage = 1.5f;       // … and with both
 
-// Steering decay: inside the lane (with a margin) steering eases to 0; well outside it is dropped.
-constexpr float kSteerDecayRate = 15.0f;
+// Steering decay (rates in the header): inside the lane (with a margin) steering eases to 0; well
+// outside it is dropped. Paused or rolling: eased only, with a wider margin.
 constexpr float kSteerMargin = 0.2f;
-constexpr float kPausedSteerDecayRate = 20.0f;  // paused or rolling: eased only, with a wider margin
 constexpr float kPausedSteerMargin = 0.3f;
 
 // Forward speed, units/s, and the smoothing rate toward each.
@@ -144,8 +143,23 @@ void StringCharacter::SteerFromTouch() {
     Calibrate();  // the window may have been resized since the last steer
     if (screenSize <= 0.0f) return;
     if (isFinalRun) sensivity = kRollSensivity;
-    _xMovement = Mathf::Clamp(_xMovement + touch.deltaPosition.x / screenSize * sensivity * steeringScale, -movementDamp,
-                              movementDamp);
+    // The travel is the physics steps' to apply (ApplyPendingSteer), since they move the runner.
+    const float steer = touch.deltaPosition.x / screenSize * sensivity * steeringScale;
+    if (!_hasPendingSteer) {
+        _hasPendingSteer = true;
+        _pendingInOneStep = true;
+        _pendingSteer = 0.0f;
+        _steerAfterPending = _xMovement;
+    }
+    _pendingSteer += steer;
+    _steerAfterPending = Mathf::Clamp(_steerAfterPending + steer, -movementDamp, movementDamp);
+    _pendingSteerSpan = Time::deltaTime();
+}
+
+float StringCharacter::SteerIncludingPending() const {
+    if (!_hasPendingSteer) return _xMovement;
+    if (_pendingInOneStep) return _steerAfterPending;
+    return Mathf::Clamp(_xMovement + _pendingSteer, -movementDamp, movementDamp);
 }
 
 void StringCharacter::CheckFallOff(bool grounded) {
@@ -174,6 +188,10 @@ void StringCharacter::DismountString() {
     if (HasBody() && MultiPartsHealth() == 0.0f && !isFinish) Collapse();
     if (HasBody() && MultiPartsHealth() <= 0.0f && isFinalRun && myRigidbody && !myRigidbody->isKinematic) FinalRollWin();
     UpdateParts(health);
+    // A collapsed body no longer draws its parts, so nothing would tell their emitters that the string
+    // has stopped shrinking: they would go on adding yarn behind the fallen body for ever. Once its
+    // parts are drawn for the last time, the strings already out are cut off and lie where they fell.
+    if (_collapsed) SetStringEmission(false);
     GrowUpperBody();
     ApplyBodyScale();
     if (myAnimator) myAnimator->SetFloat(kGiantTarget, GrowthFraction(scale));
@@ -285,7 +303,7 @@ void StringCharacter::HealParts() {
 
 bool StringCharacter::HealSlot(int index, bool shouldKillTweens) {
     StringPart* part = Part(index);
-    if (part == nullptr || !part->isDead) return false;
+    if (part == nullptr || !part->NeedsHeal()) return false;
     part->StopHealthDecrease(shouldKillTweens, kHealDuration);
     return true;
 }
@@ -331,6 +349,7 @@ void StringCharacter::ForceRestoreAll() {
 void StringCharacter::_FixedUpdate() {
     if (gameOver) return;
     const float dt = Time::deltaTime();
+    ApplyPendingSteer(dt);
     LandAfterLaunch();
     DecaySteering(dt);
     if (isFinalRun) CarryFollowerInRoll(dt);
@@ -352,6 +371,28 @@ void StringCharacter::_FixedUpdate() {
         Face(dt);
     }
     if (isSwinging) HangingStep();
+}
+
+// A finger moves all through a frame, and the physics steps that follow it stand for the same stretch
+// of time. A frame shorter than two steps is followed by one step (now and then two): that step applies
+// its travel whole, as each frame's own addition to the steering. A longer frame's travel is shared out
+// evenly over a frame's length of steps. Applied whole at the first step, the travel of a long frame
+// would mostly ease away before the runner had moved on it, and beyond the steering limit it would be
+// lost: a slow phone would steer less for the same finger.
+void StringCharacter::ApplyPendingSteer(float dt) {
+    if (!_hasPendingSteer) return;
+    if (_pendingSteerSpan < 2.0f * dt) {
+        _xMovement = _pendingInOneStep ? _steerAfterPending : Mathf::Clamp(_xMovement + _pendingSteer, -movementDamp, movementDamp);
+        _hasPendingSteer = false;
+        _pendingSteer = 0.0f;
+        _pendingSteerSpan = 0.0f;
+        return;
+    }
+    const float share = _pendingSteer * dt / _pendingSteerSpan;
+    _xMovement = Mathf::Clamp(_xMovement + share, -movementDamp, movementDamp);
+    _pendingSteer -= share;
+    _pendingSteerSpan -= dt;
+    _pendingInOneStep = false;
 }
 
 void StringCharacter::LandAfterLaunch() {

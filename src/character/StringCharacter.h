@@ -54,6 +54,10 @@ public:
     static constexpr float kSidewaysSpeed = 1.5f;  // units/s sideways per unit of _xMovement
     static constexpr float kBodyScale = 0.74f;     // the runner's local scale before growth
     static constexpr float kSensivity = 380.0f;    // steering gain while running (see sensivity)
+    // Steering eases back to 0 at this rate (per second, smoothing rule) while running, and at the
+    // paused rate while swinging, flying or rolling.
+    static constexpr float kSteerDecayRate = 15.0f;
+    static constexpr float kPausedSteerDecayRate = 20.0f;
 
     // Animator parameters, named as the runner's animator declares them.
     static constexpr const char* kBlend = "Blend";
@@ -114,6 +118,9 @@ public:
     int _scoreMultiplier = 0;      // score per collected yarn or gem, set by StartPlaying
     float _xMovement = 0.0f;       // steering: sideways speed in lane units (× kSidewaysSpeed), ±movementDamp
     float sensivity = kSensivity;  // steering gain per screen size of finger travel (kRollSensivity in the roll)
+    // The steering value once the finger travel still waiting for the physics steps has been applied:
+    // what _xMovement will be at the next step, before it eases. Readers between frames use it.
+    float SteerIncludingPending() const;
     // The player's own share of the gain (the settings panel's STEERING, 0.5 to 2), for every runner.
     static inline float steeringScale = 1.0f;
     float screenSize = 0.0f;       // max(screen width, screen height) in pixels, set by Calibrate
@@ -271,6 +278,7 @@ private:
     void ApplyBodyScale();
     void Collapse();
     // _FixedUpdate, in order.
+    void ApplyPendingSteer(float dt);
     void LandAfterLaunch();
     void DecaySteering(float dt);
     void UpdateForwardSpeed(float dt, float& y0);
@@ -336,6 +344,15 @@ private:
     int _wallMask = 0;          // "Split Wall" and "Ramp"
     int _wallZoneContacts = 0;  // the runner's volumes inside wall zones: the camera leaves with the last
     bool _collapsed = false;    // the collapse runs once per run
+    // Finger travel (in steering units) read in the frame update and not yet applied by a physics step,
+    // the scaled seconds over which the steps apply it, and, while one step will apply all of it, the
+    // steering value it leads to (each frame's travel added and clamped in turn, as a step after each
+    // frame would have). See ApplyPendingSteer.
+    bool _hasPendingSteer = false;
+    float _pendingSteer = 0.0f;
+    float _pendingSteerSpan = 0.0f;
+    float _steerAfterPending = 0.0f;
+    bool _pendingInOneStep = true;
     Ref<SphereCollider> _ball;  // the ball of the final roll: the kept collider when it is a sphere
     Tween _wheelieEnd;          // the pending end of this ride's wheelie
     // The jump zone of the launch in flight: the runner's several volumes all enter it, and it launches once.

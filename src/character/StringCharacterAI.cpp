@@ -145,11 +145,16 @@ void StringCharacterAI::_Update() {
         transform().localPosition().y < kFallDepth) {
         Die();
     }
-    if (Time::time() > lastChangedPosition) {
-        HandleAI();
-        lastChangedPosition = Time::time() + changePositionRate;
-    }
+    if (!Time::isLongFrame()) DecideWhenDue();
     if (!isClimbing && myAnimator) myAnimator->SetBool(kIsGrounded, grounded);
+}
+
+// A decision every changePositionRate seconds: in the frame update, or in the physics steps of a long
+// frame, so that a slow frame does not leave the opponent fewer looks at the road (and the race easier).
+void StringCharacterAI::DecideWhenDue() {
+    if (Time::time() <= lastChangedPosition) return;
+    HandleAI();
+    lastChangedPosition = Time::time() + changePositionRate;
 }
 
 void StringCharacterAI::DismountString() {
@@ -283,6 +288,7 @@ void StringCharacterAI::Die() {
 
 void StringCharacterAI::_FixedUpdate() {
     if (!Awakened() || gameOver) return;
+    if (isPlaying && Time::isLongFrame()) DecideWhenDue();
     const float dt = Time::deltaTime();
     Transform& t = transform();
     const float x0 = t.localPosition().x;
@@ -387,7 +393,7 @@ void StringCharacterAI::HealParts() {
 
 bool StringCharacterAI::HealSlot(int index, bool shouldKillTweens) {
     StringPart* part = Part(index);
-    if (part == nullptr || !part->isDead) return false;
+    if (part == nullptr || !part->NeedsHeal()) return false;
     part->StopHealthDecrease(shouldKillTweens, kHealDuration);
     // A second heal to the same end, as the opponent's heal has always run: it changes nothing but
     // which of the two tweens writes last.

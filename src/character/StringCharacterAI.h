@@ -106,6 +106,7 @@ public:
     void _FixedUpdate();
     // The steering decision: its progress bar, then the lane position for the nearest thing ahead.
     void HandleAI();
+    void DecideWhenDue();  // HandleAI once changePositionRate seconds have passed since the last one
 
     void DismountString();
     void UpdateParts(float percent);

@@ -143,7 +143,7 @@ void StringCharacter::MotorcycleFrameStep() {
     }
     // The lean follows the steer inside the lane and straightens at its edges.
     const bool inRange = IsInRange();
-    const float target = inRange ? Mathf::InverseLerp(-movementDamp, movementDamp, 2.0f * _xMovement) : kUpright;
+    const float target = inRange ? Mathf::InverseLerp(-movementDamp, movementDamp, 2.0f * SteerIncludingPending()) : kUpright;
     tilt = Mathf::Lerp(tilt, target, dt * (inRange ? kLeanRate : kUprightRate));
     if (Animator* a = myAnimator.get()) a->SetFloat(kTilt, tilt);
     // The tyres turn with the travel.

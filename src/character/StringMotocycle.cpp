@@ -57,7 +57,7 @@ bool StringMotocycle::ChargeMotocycleParts() {
         bool damaged = false;
         for (const Ref<StringPart>& p : stringPart[g].groupParts) {
             StringPart* part = p.get();
-            if (part == nullptr || !part->isDead) continue;
+            if (part == nullptr || !part->NeedsHeal()) continue;
             damaged = true;
             if (g == 0) {
                 // The wheels rest while their string grows back, then take the road again.

@@ -222,6 +222,7 @@ void GameScenes::BuildMain(const GameContent& content, bool groupB) {
         auto* follower = go->AddComponent<SplineFollower>();
         follower->direction = SplineDirection::Backward;  // levels run from the path's end to its start
         follower->follow = false;                         // the run starts from the main menu
+        follower->travelInLongFrameSteps = true;          // a slow frame must not carry a runner past a trigger
         GameObject::Create("Spawn", &go->transform());
         return follower;
     };

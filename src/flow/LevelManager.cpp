@@ -64,6 +64,7 @@ void LevelManager::ChooseLevel() {
     SplineComputer* path = spawnedLevel->GetComponent<SplineComputer>();
     if (path == nullptr) return;  // a template without a path on its root cannot be played
     path->RebuildImmediate();
+    placingPlayers = true;
     StartCoroutine(ActivatePlayer(path));
 }
 
@@ -96,6 +97,11 @@ Routine LevelManager::ActivatePlayer(SplineComputer* path) {
         finish->transform().GetChild(0)->gameObject().SetActive(false);
         finish->transform().GetChild(1)->gameObject().SetActive(true);
     }
+    // The finish and start props go to the path's ends at once. Built at the world origin, which is the
+    // path's start, the finish gate would wait there through the placement frames: a long frame runs
+    // several physics steps in them, and a runner still at its spawn point would cross the finish.
+    if (finish != nullptr) finish->transform().SetPosition(path->Evaluate(0.0).position);
+    if (start != nullptr) start->SetPosition(path->Evaluate(1.0).position);
 
     for (int i = 0; i < kPlacementFrames; ++i) co_await WaitForEndOfFrame();
     if (!pathRef) co_return;
@@ -113,8 +119,7 @@ Routine LevelManager::ActivatePlayer(SplineComputer* path) {
             if (GameManager::agent != nullptr) GameManager::agent->isBonusLevel = true;
         }
     }
-    if (finish != nullptr) finish->transform().SetPosition(pathRef->Evaluate(0.0).position);
-    if (start != nullptr) start->SetPosition(pathRef->Evaluate(1.0).position);
+    placingPlayers = false;
     if (UIManager::agent != nullptr) UIManager::agent->SetLevelText(n);
 }
 

@@ -36,6 +36,10 @@ public:
     bool shouldInitiateRace = false;
     LevelChoice choice;
     Ref<GameObject> spawnedLevel;
+    // The level is being activated and the runners are not on their spawn points yet: the start control
+    // refuses the start meanwhile, since a runner set off before it is placed would run from wherever
+    // its body happens to be.
+    bool placingPlayers = false;
 
     // Turns race-challenge mode on and reloads the scene in it. The mode stays on until the last stage is
     // won (the board turns it off; a level choice that finds every stage won does too).

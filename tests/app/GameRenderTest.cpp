@@ -1,5 +1,8 @@
 #include "app/Bot.h"
 #include "app/Game.h"
+#include "body/StringEmitter.h"
+#include "body/StringPart.h"
+#include "platform/physics/LayerMask.h"
 #include "character/StringCharacter.h"
 #include "platform/scene/World.h"
 #include "flow/SaveKeys.h"
@@ -284,5 +287,64 @@ TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
     EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-hat-offer.png").string(), width, height, &error)) << error;
     ASSERT_FALSE(ui->hatsModels.empty());
     EXPECT_TRUE(ui->hatsModels[0]->activeInHierarchy());
+    game.Shutdown();
+}
+
+// Cut apart mid-run: every part of the runner is torn at once, as a deadly hazard tears them, with no
+// yarn left ahead to heal it. The string runs out, the runner collapses and the lose screen comes. Its
+// loose strings lie where they fell; none goes on growing from the fallen body or stretching down
+// through the road. The frame five seconds after the collapse is written to skein-lose-screen.png in
+// the test's temporary folder.
+TEST_F(GameRenderTest, TheLoseScreenShowsTheFallenStringsLyingOnTheRoad) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = "A";  // on foot
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    SeeTheGuides();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    Bot bot;
+    bot.steers = false;
+    for (int64_t f = 0; f < 60; ++f) {
+        bot.Feed(f);
+        game.Frame(kFrame);
+    }
+    auto* runner = World::Get().FindObjectOfType<StringCharacter>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->isPlaying);
+    // No yarn ahead heals it again.
+    const int yarnLayer = LayerMask::NameToLayer("Yarn");
+    for (const auto& owned : World::Get().objects()) {
+        if (owned->layer == yarnLayer || owned->CompareTag("Super Rope")) owned->SetActive(false);
+    }
+    for (const Ref<StringPart>& part : runner->stringParts) {
+        if (StringPart* p = part.get()) {
+            p->isDead = true;
+            p->killed = true;
+            p->ScheduleDecay(0.0f, 0.6f);
+        }
+    }
+    for (int i = 0; i < 60 * 6; ++i) game.Frame(kFrame);
+    ASSERT_NE(UIManager::agent, nullptr);
+    ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::Lose);
+    EXPECT_FALSE(runner->isPlaying);
+
+    // Every loose string has been let go: none grows on from the body.
+    for (const Ref<StringPart>& part : runner->stringParts) {
+        const StringEmitter* emitter = part ? part->stringEmitter.get() : nullptr;
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_FALSE(emitter->canEmit) << part->gameObject().name << " still emits";
+        EXPECT_FALSE(emitter->stringEffect) << part->gameObject().name << " still draws a string";
+    }
+    Draw();
+    std::string error;
+    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-lose-screen.png").string(), width, height, &error)) << error;
+    // Above the far road there is only sky: a string stretching down from the fallen body, as seen from
+    // the camera behind it, would stand up the middle of the frame to its top.
+    EXPECT_LT(Count(0.3f, 0.0f, 0.7f, 0.18f, Yarn), 30) << "a string standing up to the top of the frame";
     game.Shutdown();
 }

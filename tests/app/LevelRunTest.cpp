@@ -211,3 +211,68 @@ TEST_F(LevelRunTest, TheBotTakesTheChestRoomAndBuysUpgradesBetweenRuns) {
     EXPECT_GE(PlayerPrefs::GetInt(SaveKeys::SPEED_LVL, 1), 2);
     game.Shutdown();
 }
+
+namespace {
+// A first-timer who never steers: the bot taps start after a seeded wait and keeps its finger off the
+// screen. Level 1 teaches with yarn and colour gates before its two sweaters, each over one side of the
+// road, so a runner down the middle wins it.
+struct HandsOffCase {
+    const char* group;
+    uint64_t seed;
+};
+class HandsOffFirstLevelTest : public LevelRunTest, public ::testing::WithParamInterface<HandsOffCase> {};
+}  // namespace
+
+TEST_P(HandsOffFirstLevelTest, ARunnerThatNeverSteersWinsLevelOne) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.group = GetParam().group;
+    o.seed = GetParam().seed;
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    game.LoadFirstScene();
+    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
+    ASSERT_TRUE(game.ReachedMainMenu());
+    LevelRunOptions run;
+    run.bot = true;
+    run.botSteers = false;
+    const LevelRunResult r = RunLevel(game, run);
+    EXPECT_FALSE(r.lost) << r.Describe(1);
+    EXPECT_TRUE(r.finished) << r.Describe(1);
+    EXPECT_GE(r.seconds, 12.0) << "a level to play, not a formality";
+    for (int i = 0; i < 60 * 4; ++i) game.Frame(kFrame);
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), 1) << "won";
+    game.Shutdown();
+}
+INSTANTIATE_TEST_SUITE_P(Starts, HandsOffFirstLevelTest,
+                         ::testing::Values(HandsOffCase{"A", 1}, HandsOffCase{"A", 2}, HandsOffCase{"B", 3}),
+                         [](const auto& info) { return std::string(info.param.group) + std::to_string(info.param.seed); });
+
+namespace {
+class LevelRunJitterTest : public LevelRunTest {};
+}  // namespace
+
+// A phone that stutters: frames from 1/120 s to 1/3 s, half of them longer than 1/20 s (seeded). The
+// bot wins every level of 1-30 within three tries, as it does at 60 frames a second, and no win is
+// ever reported before the runner reaches the level's finish.
+TEST_F(LevelRunJitterTest, TheBotWinsLevelsOneToThirtyWithJitteryFramesAndNoWinComesEarly) {
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir.string();
+    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    o.frameTimeJitter = 1;
+    Game game(o);
+    ASSERT_TRUE(game.Boot()) << game.error();
+    game.LoadFirstScene();
+    LevelLoopOptions loop;
+    loop.first = 1;
+    loop.last = 30;
+    LevelLoopStats stats;
+    loop.stats = &stats;
+    EXPECT_EQ(RunLevelLoop(game, loop), 30);
+    EXPECT_EQ(stats.winsBeforeTheFinish, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::LEVEL, 0), 30);
+    game.Shutdown();
+}

@@ -191,6 +191,36 @@ TEST_P(NodeLifetimeTest, NodesGoBackAfterTheirLifetime) {
     EXPECT_TRUE(PoolConsistent(*pool));
 }
 
+// A node that falls off the track (or through it) goes back as soon as its fall is faster than loose
+// yarn lands, and its point stays where the node left it: the string lies there instead of stretching
+// down for ever. A node that lands in time keeps its lifetime.
+TEST_F(StringEmitterTest, ANodeFallingAwayGoesBackAndItsPointStays) {
+    MakeScene(10, 1);
+    StartEmitting();
+    Steps(1);
+    StopEmitting();
+    Steps(2);
+    ASSERT_GE(pool->inUseNodes.size(), 2u);
+    PathNode* falling = pool->inUseNodes[0].get();
+    PathNode* landed = pool->inUseNodes[1].get();
+    Rigidbody* body = falling->GetComponent<Rigidbody>();
+    body->SetVelocity({0.0f, -0.5f * NodePool::kLostNodeFallSpeed, 0.0f});
+    Steps(1);
+    EXPECT_TRUE(Listed(pool->inUseNodes, falling)) << "a fall as fast as a landing";
+    ASSERT_FALSE(falling->connections().empty());
+    const PathNode::Connection link = falling->connections().front();
+    ASSERT_TRUE(link.spline);
+    body->SetVelocity({0.0f, -1.5f * NodePool::kLostNodeFallSpeed, 0.0f});
+    Frames(1, kStep);
+    EXPECT_TRUE(Listed(pool->nodes, falling)) << "back in the pool";
+    EXPECT_TRUE(falling->connections().empty());
+    const float y = link.spline->GetPointPosition(link.pointIndex).y;
+    Steps(10);
+    EXPECT_FLOAT_EQ(link.spline->GetPointPosition(link.pointIndex).y, y) << "the point falls no further";
+    EXPECT_TRUE(Listed(pool->inUseNodes, landed));
+    EXPECT_TRUE(PoolConsistent(*pool));
+}
+
 // The first step hands out the string's first node (1.5 s), its second (superseded by the third point
 // in the same step: 10 s) and the third (superseded by the fourth point 0.5 s later: 10.5 s).
 INSTANTIATE_TEST_SUITE_P(Lifetimes, NodeLifetimeTest,

@@ -125,7 +125,8 @@ TEST_F(RunnerTest, SteeringIntoAWallStopsAtTheLaneEdge) {
 }
 
 // Only a finger that moves steers: the steer follows the finger's travel over the screen size, then
-// only decays while the finger is held still.
+// only decays while the finger is held still. A frame's travel is read in its update and applied by
+// the next physics step (SteerIncludingPending shows it in between).
 TEST_F(RunnerTest, HeldFingerDoesNotSteerAndTheSteerDecays) {
     Play();
     const float screen = runner->screenSize;
@@ -136,9 +137,9 @@ TEST_F(RunnerTest, HeldFingerDoesNotSteerAndTheSteerDecays) {
     Input::FeedPointer(true, {282, 300});
     Frames(1, kStep);
     const float steered = 12.0f / screen * 380.0f;
-    EXPECT_NEAR(runner->_xMovement, steered, 1e-4f);
+    EXPECT_NEAR(runner->SteerIncludingPending(), steered, 1e-4f);
     // Held still: each physics step only takes 15 × 0.02 of it away.
-    float before = runner->_xMovement;
+    float before = runner->SteerIncludingPending();
     for (int i = 0; i < 10; ++i) {
         Frames(1, kStep);
         EXPECT_NEAR(runner->_xMovement, before * 0.7f, 1e-4f) << "step " << i;
@@ -149,7 +150,7 @@ TEST_F(RunnerTest, HeldFingerDoesNotSteerAndTheSteerDecays) {
     // A big drag is held to movementDamp.
     Input::FeedPointer(true, {600, 300});
     Frames(1, kStep);
-    EXPECT_FLOAT_EQ(runner->_xMovement, runner->movementDamp);
+    EXPECT_FLOAT_EQ(runner->SteerIncludingPending(), runner->movementDamp);
     Input::FeedPointer(false, {600, 300});
 }
 
@@ -164,7 +165,7 @@ TEST_F(RunnerTest, AResizedWindowKeepsTheSteeringGain) {
     Input::FeedPointer(true, {564, 600});  // 24 of 1920 pixels: 12 of 960 on the old window
     Frames(1, kStep);
     EXPECT_EQ(runner->screenSize, 1920.0f);
-    EXPECT_NEAR(runner->_xMovement, 12.0f / 960.0f * runner->sensivity, 1e-4f);
+    EXPECT_NEAR(runner->SteerIncludingPending(), 12.0f / 960.0f * runner->sensivity, 1e-4f);
     Input::FeedPointer(false, {564, 600});
     Input::SetScreenSize(original);
 }
@@ -178,7 +179,7 @@ TEST_F(RunnerTest, ThePlayersSteeringSettingScalesTheSteer) {
     Input::FeedPointer(true, {546, 600});
     Frames(1, kStep);
     StringCharacter::steeringScale = 1.0f;
-    EXPECT_NEAR(runner->_xMovement, 6.0f / runner->screenSize * runner->sensivity * 1.5f, 1e-4f);
+    EXPECT_NEAR(runner->SteerIncludingPending(), 6.0f / runner->screenSize * runner->sensivity * 1.5f, 1e-4f);
     Input::FeedPointer(false, {546, 600});
 }
 

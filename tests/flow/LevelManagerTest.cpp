@@ -122,3 +122,45 @@ INSTANTIATE_TEST_SUITE_P(SavedLevels, LevelThemeTest,
                          ::testing::Values(ThemeCase{0, kOrdinary0}, ThemeCase{5, kOrdinary1}, ThemeCase{4, kBonus},
                                            ThemeCase{9, kRace}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.saved); });
+
+namespace {
+// The finish props stand at the path's ends from the frame the level is made, and the start control
+// waits until the runners are placed. Frames a third of a second long, each running many physics
+// steps with the runner still where its body was built, neither start the run nor reach a finish.
+struct PlacementCase {
+    const char* what;
+    int saved;
+};
+class LevelPlacementTest : public LevelManagerTest, public ::testing::WithParamInterface<PlacementCase> {};
+}  // namespace
+
+TEST_P(LevelPlacementTest, NoStartAndNoFinishBeforeTheRunnersArePlaced) {
+    constexpr float kLongFrame = 1.0f / 3.0f;
+    store.SetInt(SaveKeys::LEVEL, GetParam().saved);
+    LoadMainSceneOnly();
+    ASSERT_TRUE(lm().placingPlayers);
+    EXPECT_NEAR(lm().finish->transform().position().z, 100.0f, 1e-3f) << "the finish is at the path's start at once";
+    EXPECT_NEAR(lm().start->position().z, 0.0f, 1e-3f);
+    StringCharacter& runner = *lm()._character;
+    const Vector2 openMenu = Input::screenSize() * 0.5f;  // the middle of the main menu: no button there
+    int frames = 0;
+    while (lm().placingPlayers && frames++ < 4 * LevelManager::kPlacementFrames) {
+        Input::FeedPointer(true, openMenu);  // down and up within the frame: a quick tap on a slow phone
+        Input::FeedPointer(false, openMenu);
+        Frames(1, kLongFrame);
+        EXPECT_FALSE(runner.isPlaying) << "a tap before the runner is placed starts nothing";
+    }
+    EXPECT_FALSE(lm().placingPlayers);
+    Input::FeedPointer(true, openMenu);
+    Input::FeedPointer(false, openMenu);
+    Frames(1, kLongFrame);
+    EXPECT_TRUE(runner.isPlaying) << "the same tap starts the run once the runner stands on its spawn point";
+    Frames(3, kLongFrame);  // (the test level has no road: the runner falls off it, which is no win either)
+    EXPECT_FALSE(runner.isFinish);
+    EXPECT_FALSE(GameManager::agent->finishedRaceFirst);
+    EXPECT_EQ(store.GetInt(SaveKeys::LEVEL, -1), GetParam().saved) << "no win";
+}
+INSTANTIATE_TEST_SUITE_P(Finishes, LevelPlacementTest,
+                         ::testing::Values(PlacementCase{"RunFinish", 0}, PlacementCase{"BonusFinish", 4},
+                                           PlacementCase{"RaceFinish", 9}),
+                         [](const auto& info) { return std::string(info.param.what); });

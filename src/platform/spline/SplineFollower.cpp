@@ -7,12 +7,24 @@ void SplineFollower::Start() {
     if (!_placed && spline) SetPercent(startPosition);
 }
 
+void SplineFollower::FixedUpdate() {
+    if (!travelInLongFrameSteps || !Time::isLongFrame()) return;
+    SplineComputer* path = spline.get();
+    if (path == nullptr) return;
+    _steppedFrame = Time::frameCount();
+    path->RebuildIfPending();
+    if (follow && followSpeed != 0.0f) Advance(followSpeed * Time::deltaTime());
+}
+
 void SplineFollower::Update() {
     SplineComputer* path = spline.get();
     if (path == nullptr) return;
     path->RebuildIfPending();
     const float dt = Time::deltaTime();
-    if (follow && followSpeed != 0.0f && dt > 0.0f) {
+    if (_steppedFrame == Time::frameCount()) {
+        // This frame's steps did its travel.
+        if (path->version() != _seenVersion || path->transform().version() != _seenPathPose) Place(_percent);
+    } else if (follow && followSpeed != 0.0f && dt > 0.0f) {
         Advance(followSpeed * dt);
     } else if (path->version() != _seenVersion || path->transform().version() != _seenPathPose) {
         Place(_percent);  // the path changed or its object moved

@@ -1,6 +1,7 @@
 #pragma once
 #include "SplineComputer.h"
 #include "platform/scene/Behaviour.h"
+#include <cstdint>
 #include <functional>
 
 // Moves its object along a spline path at a follow speed. The follower's place is a percent of the
@@ -24,6 +25,11 @@ public:
     float followSpeed = 1.0f;  // world units per second of scaled time; negative travels against `direction`
     SplineDirection direction = SplineDirection::Forward;
     bool follow = true;        // travel in the frame update; false holds the follower where it is
+    // In a long frame (Time::isLongFrame), travel in its physics steps (followSpeed × step each)
+    // instead of once in the frame update: what the steps test (contacts, rays) then sees the object
+    // go through the frame instead of jumping by the whole frame's travel, past a thin trigger.
+    // Shorter frames travel in the frame update, which keeps the motion smooth on a fast display.
+    bool travelInLongFrameSteps = false;
     WrapMode wrapMode = WrapMode::Default;
     double startPosition = 0.0;  // percent taken at Start unless the follower was placed before
     Motion motion;
@@ -49,6 +55,7 @@ public:
 
 protected:
     void Start() override;
+    void FixedUpdate() override;  // travel in a long frame's steps (travelInLongFrameSteps)
     void Update() override;
 
 private:
@@ -61,4 +68,5 @@ private:
     uint64_t _seenVersion = ~0ull;
     uint64_t _seenPathPose = ~0ull;
     bool _placed = false;
+    int64_t _steppedFrame = -1;  // the frame whose physics steps did the travel
 };

@@ -9,6 +9,13 @@ public:
     static float deltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     static float unscaledDeltaTime() { return _inFixedStep ? _fixedDeltaTime : _unscaledDeltaTime; }
     static float fixedDeltaTime() { return _fixedDeltaTime; }
+    // The current frame's scaled Δt, also inside its physics steps (which see their own step as deltaTime()).
+    static float frameDeltaTime() { return _deltaTime; }
+    // A frame longer than kLongFrameSteps physics steps of scaled time: as a rule several steps run in
+    // it. Game logic that the steps must see happen through the frame (travel, steering decisions) runs
+    // in such a frame's steps rather than once in its update; shorter frames keep it in the update.
+    static constexpr float kLongFrameSteps = 1.5f;
+    static bool isLongFrame() { return _deltaTime > kLongFrameSteps * _fixedDeltaTime; }
     static float time() { return static_cast<float>(_inFixedStep ? _fixedTime : _time); }
     static double timeAsDouble() { return _inFixedStep ? _fixedTime : _time; }
     static float fixedTime() { return static_cast<float>(_fixedTime); }

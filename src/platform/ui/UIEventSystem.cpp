@@ -4,6 +4,7 @@
 #include "Graphic.h"
 #include "UIHierarchy.h"
 #include "platform/input/Input.h"
+#include "platform/time/Time.h"
 
 Graphic* UIEventSystem::RaycastGraphic(Vector2 screenPoint, Vector2 screenSize) {
     const std::vector<Canvas*>& canvases = Canvas::InDrawOrder();
@@ -31,10 +32,13 @@ Button* UIEventSystem::RaycastButton(Vector2 screenPoint, Vector2 screenSize) {
 
 Button* UIEventSystem::RaycastButton(Vector2 screenPoint) { return RaycastButton(screenPoint, Input::screenSize()); }
 
+bool UIEventSystem::ButtonTookThisFramesPress() { return _buttonPressFrame == Time::frameCount(); }
+
 void UIEventSystem::Update() {
     const Vector2 pointer(Input::mousePosition().x, Input::mousePosition().y);
     if (Input::GetMouseButtonDown(0)) {
         _pressed = RaycastButton(pointer);
+        if (_pressed) _buttonPressFrame = Time::frameCount();
         _pressPosition = pointer;
         _dragged = false;
     }

@@ -2,6 +2,7 @@
 #include "platform/math/Vector3.h"
 #include "Button.h"
 #include "platform/scene/Behaviour.h"
+#include <cstdint>
 
 class Graphic;
 
@@ -30,11 +31,16 @@ public:
     // True when the pointer at `screenPoint` is over a button that would take it: screen controls that
     // read raw touches (the main menu's start) ignore such touches.
     static bool IsOverButton(Vector2 screenPoint) { return RaycastButton(screenPoint) != nullptr; }
+    // True in the frame whose press a button took, from the event system's update on. A tap can go down
+    // and up within one frame (a slow frame makes that common): the button clicks at once, and what it
+    // does (a panel closed) must not hand the same press to a control below it that reads raw touches.
+    static bool ButtonTookThisFramesPress();
 
 protected:
     void Update() override;
 
 private:
+    static inline int64_t _buttonPressFrame = -1;  // Time::frameCount() of the last press a button took
     Ref<Button> _pressed;  // the armed button; tests false once it is destroyed
     Vector2 _pressPosition;
     bool _dragged = false;

@@ -116,3 +116,30 @@ TEST_F(SplineFollowerTest, StartsAtItsStartPositionUnlessPlacedBefore) {
     EXPECT_NEAR(Dist(follower->transform().position(), {0, 0, 5}), 0.0f, 1e-4f);
     EXPECT_NEAR(Dist(placed->transform().position(), {0, 0, 15}), 0.0f, 1e-4f);
 }
+
+// With travelInLongFrameSteps, a frame longer than one and a half physics steps does its travel in
+// those steps, so each step sees the follower a step's travel further on; shorter frames travel in the
+// frame update as before. Either way it covers speed × time.
+TEST_F(SplineFollowerTest, ALongFramesTravelIsDoneInItsPhysicsSteps) {
+    MakeRoad(SplineDirection::Forward, 6.0f);
+    follower->travelInLongFrameSteps = true;
+    std::vector<float> seen;
+    Build([&] {
+        struct Probe final : Behaviour {
+            SplineFollower* follower = nullptr;
+            std::vector<float>* seen = nullptr;
+            void FixedUpdate() override { seen->push_back(follower->transform().position().z); }
+        };
+        auto* probe = GameObject::Create("probe")->AddComponent<Probe>();
+        probe->follower = follower;
+        probe->seen = &seen;
+    });
+    Frames(1, 0.2f);  // ten steps
+    ASSERT_EQ(seen.size(), 10u);
+    EXPECT_GT(seen.back() - seen.front(), 0.9f * 6.0f * 0.02f * 9.0f) << "the steps saw it move through the frame";
+    EXPECT_NEAR(follower->transform().position().z, 6.0f * 0.2f, 1e-3f);
+    seen.clear();
+    Frames(3, 1.0f / 60.0f);  // short frames: the frame update travels, the steps see it stand
+    EXPECT_NEAR(follower->transform().position().z, 6.0f * 0.25f, 2e-3f);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << "one step per short frame at most";
+}
