@@ -119,11 +119,19 @@ int RunWindow(Game& game, bool bot) {
     // Full-screen ads show as the desktop's ad screen, which pauses the game until it closes.
     auto* localAds = dynamic_cast<LocalServiceSdk*>(&Services::ServiceSdk());
     if (localAds != nullptr) AdScreen::Attach(*localAds);
+    // After the last frame: here when RunWindowed returns, after the page's last frame in a browser.
+    w.finished = [&](int) {
+        if (localAds != nullptr) AdScreen::Detach(*localAds);
+        game.Shutdown();
+        if (haptics != nullptr) haptics->onPulse = nullptr;
+        Audio::SetDevice(nullptr);
+        audio.Close();
+    };
     game.LoadFirstScene();
     const int64_t stopFrame = o.frames ? *o.frames : -1;
     int64_t frame = 0;
     Bot autopilot;
-    const int rc = RunWindowed(
+    return RunWindowed(
         w, [&](float dt) {
             if (bot) autopilot.Feed(frame, dt);
             game.Frame(dt);
@@ -134,12 +142,6 @@ int RunWindow(Game& game, bool bot) {
             if (o.seconds && Time::unscaledTimeAsDouble() >= *o.seconds) return true;
             return Application::quitRequested || StopSignals::Received() != 0;
         });
-    if (localAds != nullptr) AdScreen::Detach(*localAds);
-    game.Shutdown();
-    if (haptics != nullptr) haptics->onPulse = nullptr;
-    Audio::SetDevice(nullptr);
-    audio.Close();
-    return rc;
 }
 
 // Flag values are checked here, before anything starts, so that a run never goes on for ever on a value

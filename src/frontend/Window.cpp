@@ -4,6 +4,9 @@
 #include "platform/input/Input.h"
 #include "platform/store/AutoSave.h"
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 KeyCode KeyFor(SDL_Keycode key) {
@@ -278,6 +281,14 @@ void Window::HandleEvent(const SDL_Event& e) {
 }
 
 void Window::Rumble(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates the phone itself (where it can: Android's browsers, not iOS Safari).
+    if (milliseconds > 0) {
+        EM_ASM({
+            if (navigator.vibrate) navigator.vibrate($0);
+        }, milliseconds);
+    }
+#endif
     if (milliseconds <= 0 || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
     // 25 ms (a selection) is a light tick on the high motor; 50 ms (a heavy hit) is near full on both.
     const float strength = std::clamp(static_cast<float>(milliseconds - 15) / 40.0f, 0.2f, 0.9f);

@@ -60,7 +60,8 @@ public:
     SDL_Window* sdlWindow() const { return _window; }
 
     // Rumbles every connected gamepad for one haptic impulse of `milliseconds` (25 to 50: the longer,
-    // the stronger; heavy impulses drive the low, strong motor). Nothing without a pad.
+    // the stronger; heavy impulses drive the low, strong motor). Nothing without a pad. In a browser
+    // the phone vibrates for as long too, where the browser lets a page do that.
     static void Rumble(int milliseconds);
 
 private:

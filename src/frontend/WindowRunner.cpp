@@ -60,16 +60,15 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
     settings.height = options.height;
     settings.hidden = options.hidden;
     settings.vsync = options.vsync && !bench;
+    auto fail = [&](const std::string& problem) {
+        Debug::Problem(problem);
+        if (options.finished) options.finished(1);
+        return 1;
+    };
     Window window;
-    if (!window.Open(settings)) {
-        Debug::Problem(window.error());
-        return 1;
-    }
+    if (!window.Open(settings)) return fail(window.error());
     GlRenderer renderer;
-    if (!renderer.Init()) {
-        Debug::Problem("the renderer could not start: " + renderer.error());
-        return 1;
-    }
+    if (!renderer.Init()) return fail("the renderer could not start: " + renderer.error());
 
     const Clock clock;
     double drawSeconds = 0.0;
@@ -100,16 +99,18 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
         frameMs.reserve(static_cast<size_t>(options.benchFrames));
         drawMs.reserve(static_cast<size_t>(options.benchFrames));
     }
-    const bool paced = !bench && options.fixedFrameTime <= 0.0f && !window.vsync();
+    // A page paces its frames to the display itself.
+    const bool paced = !bench && options.fixedFrameTime <= 0.0f && !window.vsync() && !MainLoop::drivenByPage();
     const bool wantsShot = !options.screenshotPath.empty();
     // A player's window pauses without the focus; runs that measure or photograph never do.
     const bool pausable = !bench && !wantsShot && options.fixedFrameTime <= 0.0f;
     double handedOut = 0.0;  // seconds of frame time given to the game
     double last = clock.Now();
     int result = 0;
-    for (;;) {
+    // One pass of the window's loop; false once the loop is over.
+    auto pass = [&]() -> bool {
         const double start = clock.Now();
-        if (!window.PumpEvents() || (quitRequested && quitRequested())) break;
+        if (!window.PumpEvents() || (quitRequested && quitRequested())) return false;
         const double measured = start - last;
         last = start;
         const float dt = options.fixedFrameTime > 0.0f ? options.fixedFrameTime : static_cast<float>(measured);
@@ -120,9 +121,9 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
             // The game waits; the window still shows it, and the time away is not handed to it.
             draw();
             window.Swap();
-            SDL_Delay(50);
+            if (!MainLoop::drivenByPage()) SDL_Delay(50);
             last = clock.Now();
-            continue;
+            return true;
         }
         frame(dt);
         // A frame that did not run the main loop still shows the scene.
@@ -135,24 +136,29 @@ int RunWindowed(const WindowRunOptions& options, const std::function<void(float)
                 Debug::Problem(error);
                 result = 1;
             }
-            break;
+            return false;
         }
         const double swapStart = clock.Now();
         window.Swap();
         if (bench) {
             drawMs.push_back((drawSeconds + clock.Now() - swapStart) * 1000.0);
             frameMs.push_back((clock.Now() - start) * 1000.0);
-            if (static_cast<int>(frameMs.size()) >= options.benchFrames) break;
+            if (static_cast<int>(frameMs.size()) >= options.benchFrames) return false;
         }
         if (paced) {
             const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : window.displayRefreshRate();
             WaitUntil(clock, start + 1.0 / static_cast<double>(fps));
         }
-    }
-    if (bench) PrintBench(frameMs, drawMs, window.drawableWidth(), window.drawableHeight());
-    MainLoop::Get().SetRenderer(nullptr);
-    if (options.releaseOverlay) options.releaseOverlay();
-    renderer.Shutdown();
+        return true;
+    };
+    auto finish = [&] {
+        if (bench) PrintBench(frameMs, drawMs, window.drawableWidth(), window.drawableHeight());
+        MainLoop::Get().SetRenderer(nullptr);
+        if (options.releaseOverlay) options.releaseOverlay();
+        renderer.Shutdown();
+        if (options.finished) options.finished(result);
+    };
+    MainLoop::Drive(pass, finish);
     return result;
 }
 
@@ -169,6 +175,7 @@ bool DisplayAvailable(std::string* why) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (name == "dummy") return fail("SDL's dummy video driver has no OpenGL");
     if (name == "offscreen" && !chosen) return fail("no display (SDL fell back to its offscreen driver)");
+    if (name == "emscripten") return true;  // a page always has its canvas, and it holds one GL context only
 
     Window probe;
     WindowSettings settings;

@@ -18,6 +18,10 @@ struct WindowRunOptions {
     std::function<void(int width, int height, int x, int y)> drawOverlay;
     // Called once when the loop ends, with the GL context still current: frees what drawOverlay made.
     std::function<void()> releaseOverlay;
+    // Called once at the end, with what RunWindowed returns: after the loop has ended and the renderer is
+    // gone, or when no window or renderer could be had. The place for the caller's own ending, which in a
+    // browser comes after the page's last frame.
+    std::function<void(int result)> finished;
 };
 
 // Opens the window and runs the loop until the window closes, `quitRequested` says so, or a screenshot
@@ -26,7 +30,8 @@ struct WindowRunOptions {
 // Real Δt is measured with SDL's performance counter. Without vsync the loop paces itself to
 // Application::targetFrameRate, or to the display's rate when that is −1; fixed-frame and bench runs
 // are never paced. Returns 0, or 1 with the reason on stderr when no window or no GL could be had or
-// the screenshot could not be written.
+// the screenshot could not be written. In a browser the page drives the loop (MainLoop::Drive) and
+// RunWindowed does not return: `finished` ends the run there.
 int RunWindowed(const WindowRunOptions& options, const std::function<void(float realDt)>& frame,
                 const std::function<bool()>& quitRequested);
 

@@ -1,4 +1,5 @@
 #include "SqliteStore.h"
+#include "BrowserStorage.h"
 #include <sqlite3.h>
 #include <cerrno>
 #include <climits>
@@ -166,7 +167,8 @@ bool SqliteStore::Save() {
         _lastError = "saved progress is not open";
         return false;
     }
-    if (_table.HasChanges() && !WriteChanges()) {
+    const bool changed = _table.HasChanges();
+    if (changed && !WriteChanges()) {
         if (!sqlite3_get_autocommit(_db)) {
             sqlite3_step(_rollback);
             sqlite3_reset(_rollback);
@@ -175,6 +177,7 @@ bool SqliteStore::Save() {
         _lastError = "cannot save progress to " + Quoted(_path) + ": " + _lastError;
         return false;  // the changes stay dirty; the next Save() writes them again
     }
+    if (changed) BrowserStorage::Persist();
     _table.MarkSaved();
     _lastError.clear();
     return true;
@@ -198,6 +201,7 @@ bool SqliteStore::SaveToFreshFile() {
         if (moved) _lastError = "cannot save progress to " + Quoted(_path) + ": " + _lastError;
         return false;
     }
+    BrowserStorage::Persist();
     _table.MarkSaved();
     _lastError.clear();
     return true;

@@ -7,12 +7,57 @@
 #include "platform/scene/World.h"
 #include "platform/tween/Tweens.h"
 #include <algorithm>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 MainLoop& MainLoop::Get() {
     // Never destroyed, so no exit handler can take it away from objects that still use it;
     // MainLoop::Shutdown() empties the engine in a fixed order instead.
     static MainLoop& loop = *new MainLoop;
     return loop;
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct PageFrames {
+    std::function<bool()> frame;
+    std::function<void()> finish;
+};
+
+void RunPageFrame(void* arg) {
+    auto& page = *static_cast<PageFrames*>(arg);
+    if (page.frame()) return;
+    emscripten_cancel_main_loop();
+    page.finish();
+    // The page offers to start again (a page cannot close itself as an app does).
+    EM_ASM({
+        if (Module.skeinEnded) Module.skeinEnded();
+    });
+}
+}  // namespace
+#endif
+
+void MainLoop::Drive(std::function<bool()> frame, std::function<void()> finish) {
+#ifdef __EMSCRIPTEN__
+    static PageFrames page;
+    page = {std::move(frame), std::move(finish)};
+    // 0 frames per second: on each display refresh. `true`: the call does not return, and the stack
+    // below it is kept as it is, so what the callbacks refer to stays alive.
+    emscripten_set_main_loop_arg(RunPageFrame, &page, 0, true);
+#else
+    while (frame()) {
+    }
+    finish();
+#endif
+}
+
+bool MainLoop::drivenByPage() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
 }
 
 void MainLoop::AddFrameService(std::function<void(float)> service) { _services.push_back(std::move(service)); }

@@ -27,6 +27,15 @@ public:
 
     // Runs one frame of `realDt` seconds of real time.
     void Frame(float realDt);
+
+    // Drives a front end's frames: calls `frame` until it returns false, then `finish` once. On a desktop
+    // this is a plain loop and Drive returns after `finish`. In a browser the page's display refreshes
+    // call `frame` (requestAnimationFrame paces them), so Drive does not return: the caller's locals stay
+    // where they are for the frames to use, and `finish` runs at the end of the last frame.
+    static void Drive(std::function<bool()> frame, std::function<void()> finish);
+    // True where the frames belong to a browser page: it paces them, and a frame must never wait or
+    // sleep (the page would freeze for as long).
+    static bool drivenByPage();
     // Clears clocks and the step accumulator; keeps the services (tests call it between cases).
     void ResetClock();
     void ClearServices();
