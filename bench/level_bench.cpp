@@ -115,6 +115,13 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     int64_t framesWithAllocations = 0;
     long long allocations = 0;
     using Clock = std::chrono::steady_clock;
+    // SKEIN_BENCH_STACKS=1 prints where the measured frames allocated (stderr), with whether the run
+    // was still going.
+    const bool stacks = std::getenv("SKEIN_BENCH_STACKS") != nullptr;
+    if (stacks) {
+        AllocationCounter::StartRecording();
+        BulletHeap::onHeapAllocation = [](size_t size) { AllocationCounter::RecordHere(size); };
+    }
     for (auto _ : state) {
         const auto t0 = Clock::now();
         bot.Feed(frame++);
@@ -129,6 +136,13 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         botSeconds += std::chrono::duration<double>(t1 - t0).count();
         samples.push_back(seconds);
         state.SetIterationTime(seconds);
+    }
+    if (stacks) {
+        AllocationCounter::StopRecording();
+        BulletHeap::onHeapAllocation = nullptr;
+        const auto* after = World::Get().FindObjectOfType<StringCharacter>();
+        std::fprintf(stderr, "level %d, runner %s:\n%s", level, after != nullptr && after->isPlaying ? "playing" : "not playing",
+                     AllocationCounter::Recorded().c_str());
     }
     const auto frames = static_cast<double>(samples.size());
     std::sort(samples.begin(), samples.end());

@@ -20,7 +20,7 @@ public:
     Gradient characterColor;  // rebuilt from characterColors by UpdateGradient
     // Bottom first. The scene fills at least octavesCount entries (and 8 for SetGradient and skins);
     // only the first octavesCount count, so older colours move up the body and out of the gradient.
-    std::vector<Color> characterColors = WithRoomFor8();
+    std::vector<Color> characterColors = WithRoomForARun();
     int octavesCount = 8;  // entries that become gradient keys: 2 to Gradient::kMaxKeys
     // The race HUD's icons of the opponent and the player, shown when the opponent picks its colour.
     Ref<GameObject> myIcon;
@@ -56,9 +56,11 @@ protected:
     void Start() override;
 
 private:
-    static std::vector<Color> WithRoomFor8() {
+    // The list grows by one with every yarn taken at full health: room for the longest run's pickups
+    // (the longest level lays about 120), so a run never grows it.
+    static std::vector<Color> WithRoomForARun() {
         std::vector<Color> colors;
-        colors.reserve(8);
+        colors.reserve(256);
         return colors;
     }
     void PickOpponentColor();

@@ -21,6 +21,10 @@ class TubeGenerator;
 // 10 s after it stops being the newest; the newest node of a string at once when the next string starts.
 class LooseStringEmitter : public Behaviour {
 public:
+    // Room for maxSplinePoints + 2 points, so dropping and starting strings allocate nothing. An
+    // emitter does it when it starts; builders call it once the settings are in, so an emitter that
+    // first starts mid-run allocates nothing either.
+    void ReserveScratch();
     static constexpr float kFirstNodeLifetime = 1.5f;  // s
     static constexpr float kNodeLifetime = 10.0f;      // s after a node stops being the newest
     static constexpr float kCutStringLifetime = 1.0f;  // s a cut string stays in the scene
@@ -56,8 +60,6 @@ protected:
     void EndStep();
     // A path from the pool made ready as a tube string of `particleSize` in `ropeMaterial`.
     SplineComputer* TakeTubeSpline();
-    // Room for maxSplinePoints + 2 points, so dropping and starting strings allocate nothing.
-    void ReserveScratch();
 
     // The path of a new string; null when none is spare.
     virtual SplineComputer* TakeSpline() { return TakeTubeSpline(); }

@@ -13,6 +13,7 @@ void NodePool::Awake() {
     if (agent != nullptr && agent != this) Object::Destroy(agent);
     agent = this;
     _pending.reserve(nodes.size() + inUseNodes.size());
+    inUseNodes.reserve(nodes.size() + inUseNodes.size());
     _ownSplines.reserve(splines.size());
     for (const Ref<SplineComputer>& s : splines) {
         if (s) _ownSplines.push_back(s.get());

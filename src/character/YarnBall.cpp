@@ -13,7 +13,7 @@
 
 namespace {
 constexpr size_t kStringsHeld = 32;  // loose strings hidden at once: more than the eleven parts ever trail
-constexpr size_t kRenderersHeld = 128;  // the figure's, its outfit's and its loose end's, with room to spare
+constexpr size_t kRenderersHeld = 512;  // the figure's (more than 128 with its yarn and bones), its outfit's and its loose end's, with room to spare
 constexpr size_t kTorsoPart = 5;     // the part whose bounds the roll's ball is centred on
 constexpr float kTailLift = 0.06f;   // world units the tail is raised: over the tiles' 0.055-high surfaces
 }

@@ -55,7 +55,9 @@ std::vector<Ref<GameObject>> MakePool(const char* name, Transform& holder, int c
     for (int i = 0; i < count; ++i) {
         GameObject* go = MakeBurst(name, &holder, look);
         // Room for the biggest burst it may be asked for, so a reuse never grows the particle store.
-        go->GetComponent<ParticleEmitter>()->maxParticles = std::max(look.particles, reserve);
+        auto* emitter = go->GetComponent<ParticleEmitter>();
+        emitter->maxParticles = std::max(look.particles, reserve);
+        emitter->Reserve();
         go->SetActive(false);
         pool.push_back(go);
     }

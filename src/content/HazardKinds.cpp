@@ -248,6 +248,7 @@ GameObject* BuildFireWall(const PlacedObject& o, LevelBuildContext& c) {
         fire->endSizeMultiplier = 0.35f;
         fire->randomSeed = static_cast<uint32_t>(i + 1);  // each thrower flickers in its own way
         ShadowCasting::Glow(*flame, *fire, 0.5f * spacing + 0.4f, Color::FromBytes(255, 120, 20));
+        fire->Reserve();
         throwers.push_back({fire, trigger});
     }
     for (int mask : o.settings.Ints("pattern")) {

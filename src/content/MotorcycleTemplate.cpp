@@ -165,6 +165,7 @@ StringPart* BuildBikePart(const BikePart& spec, int index, Transform& lean, cons
     emitter->isMoto = true;
     emitter->particleSize = tube->size;
     emitter->ropeMaterial = loose;
+    emitter->ReserveScratch();
     return part;
 }
 

@@ -422,6 +422,7 @@ GameObject* BuildCannon(const PlacedObject& o, LevelBuildContext& c) {
     emitter->coneAngle = 18.0f;
     emitter->gravityModifier = 0.4f;
     emitter->maxParticles = 80;
+    emitter->Reserve();  // it first wakes with the first shot, mid-run
     emitter->startColor = c.config.yarnColors[static_cast<size_t>(Colors::Red)];
     emitter->material = c.materials.Tinted(emitter->startColor);
     particles->SetActive(false);

@@ -32,6 +32,7 @@ NodePool* BuildNodePool(const NodePoolSize& size) {
         auto* path = s->AddComponent<SplineComputer>();
         path->sampleRate = 6;  // loose strings rebuild every step; 6 keeps a rebuild near 15 µs
         path->drawnOnly = true;  // nothing but the tube reads a loose string
+        path->Reserve(size.stringPoints);
         pool->splines.push_back(path);
         s->AddComponent<MeshFilter>();
         s->AddComponent<TubeGenerator>()->drawnOnly = true;

@@ -8,6 +8,7 @@ class NodePool;
 struct NodePoolSize {
     int nodes = 240;
     int strings = 24;
+    int stringPoints = 26;  // room per path: the longest loose string (24 points) and the two of a rope
 };
 
 NodePool* BuildNodePool(const NodePoolSize& size = {});

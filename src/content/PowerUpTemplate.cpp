@@ -89,6 +89,7 @@ MagnetPowerup* BuildPowerUps(StringCharacter& runner, const RunnerTuning& tuning
 
     GameObject* range = Volume("MagnetRange", t, tuning.magnetRadius);
     auto* magnet = range->AddComponent<MagnetPowerup>();
+    magnet->attractedObjects.reserve(MagnetPowerup::kReserved);  // now, not when the first magnet wakes mid-run
     GameObject* point = GameObject::Create("AttractionPoint", &t);
     point->transform().SetLocalPosition(Vector3(0.0f, kBodyMiddle, 0.0f));
     magnet->attractionPoint = point;

@@ -181,6 +181,7 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     auto* emitter = emitterObject->AddComponent<StringEmitter>();
     emitter->emissionRate = tuning.emissionRate;
     emitter->maxSplinePoints = tuning.maxSplinePoints;
+    emitter->ReserveScratch();
     emitter->particleSize = kStartThickness;
     emitter->ropeMaterial = materials.loose;
 

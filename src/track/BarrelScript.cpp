@@ -4,6 +4,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/Tweens.h"
+#include <functional>
 
 void BarrelScript::UpdateBarrelsSettings(float barrelAStartPoint, float barrelBStartPoint, float speedA, float speedB,
                                          float targetA, float targetB, float triggerPosition,
@@ -29,23 +30,36 @@ void BarrelScript::UpdateBarrelsSettings(float barrelAStartPoint, float barrelBS
 
 void BarrelScript::StartRolling() {
     _rolling = true;
-    if (SplineFollower* a = barrelA.get()) Roll(*a, rollA.get(), barrelSpotA, barrelASpeed);
-    if (SplineFollower* b = barrelB.get()) Roll(*b, rollB.get(), barrelSpotB, barrelBSpeed);
+    if (barrelA) Roll(0, barrelSpotA, barrelASpeed);
+    if (barrelB) Roll(1, barrelSpotB, barrelBSpeed);
 }
 
-void BarrelScript::Roll(SplineFollower& barrel, GameObject* body, float spot, float seconds) {
-    const float length = barrel.spline ? barrel.spline->CalculateLength() : 0.0f;
-    const float radius = barrelRadius;
-    Ref<SplineFollower> ref(&barrel);
-    Ref<GameObject> bodyRef(body);
-    Tweens::Value(static_cast<float>(barrel.percent()), spot, seconds, [ref, bodyRef, length, radius](float percent) {
-        SplineFollower* follower = ref.get();
-        if (follower == nullptr) return;
-        // The follower faces toward percent 0: travel toward percent 1 is backwards.
-        const float moved = static_cast<float>(follower->percent() - static_cast<double>(percent)) * length;
-        follower->SetPercent(percent);
-        if (GameObject* b = bodyRef.get(); b != nullptr && radius > 0.0f) {
-            b->transform().Rotate(Vector3::right(), moved / radius * Mathf::Rad2Deg, Space::Self);
-        }
-    }).SetLink(barrel.gameObject().handle());
+void BarrelScript::Roll(int which, float spot, float seconds) {
+    SplineFollower& barrel = which == 0 ? *barrelA : *barrelB;
+    _pathLength[which] = barrel.spline ? barrel.spline->CalculateLength() : 0.0f;
+    // One call per barrel holding only this script's reference: kept without an allocation.
+    const Ref<BarrelScript> self(this);
+    std::function<void(float)> step;
+    if (which == 0) {
+        step = [self](float percent) {
+            if (self) self->RollTo(0, percent);
+        };
+    } else {
+        step = [self](float percent) {
+            if (self) self->RollTo(1, percent);
+        };
+    }
+    Tweens::Value(static_cast<float>(barrel.percent()), spot, seconds, std::move(step)).SetLink(barrel.gameObject().handle());
+}
+
+void BarrelScript::RollTo(int which, float percent) {
+    SplineFollower* follower = which == 0 ? barrelA.get() : barrelB.get();
+    if (follower == nullptr) return;
+    // The follower faces toward percent 0: travel toward percent 1 is backwards.
+    const float moved = static_cast<float>(follower->percent() - static_cast<double>(percent)) * _pathLength[which];
+    follower->SetPercent(percent);
+    GameObject* body = which == 0 ? rollA.get() : rollB.get();
+    if (body != nullptr && barrelRadius > 0.0f) {
+        body->transform().Rotate(Vector3::right(), moved / barrelRadius * Mathf::Rad2Deg, Space::Self);
+    }
 }

@@ -28,7 +28,9 @@ public:
     bool rolling() const { return _rolling; }
 
 private:
-    void Roll(SplineFollower& barrel, GameObject* body, float spot, float seconds);
+    void Roll(int which, float spot, float seconds);   // which: 0 barrel A, 1 barrel B
+    void RollTo(int which, float percent);               // one step of a roll
 
     bool _rolling = false;
+    float _pathLength[2] = {0.0f, 0.0f};  // of each barrel's path, measured when its roll starts
 };

@@ -2,6 +2,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/tween/Tweens.h"
+#include <functional>
 
 void FireWallConfigurator::Start() { StartCoroutine(FireCycle()); }
 
@@ -21,7 +22,17 @@ Routine FireWallConfigurator::FireCycle() {
 void FireWallConfigurator::SetFire(const Flamethrower& thrower, bool on) {
     if (thrower.fire) thrower.fire->rateOverTime = on ? kFlameRate : 0.0f;
     if (!thrower.fireTrigger) return;
-    Tweens::DelayedCall(kTriggerLag, [trigger = thrower.fireTrigger, on] {
-        if (trigger) trigger->SetEnabled(on);
-    }).SetLink(thrower.fireTrigger->gameObject().handle());
+    // One call per state, each holding only the trigger's reference: small enough to be kept without
+    // an allocation, as a flame switches every few seconds.
+    std::function<void()> call;
+    if (on) {
+        call = [trigger = thrower.fireTrigger] {
+            if (trigger) trigger->SetEnabled(true);
+        };
+    } else {
+        call = [trigger = thrower.fireTrigger] {
+            if (trigger) trigger->SetEnabled(false);
+        };
+    }
+    Tweens::DelayedCall(kTriggerLag, std::move(call)).SetLink(thrower.fireTrigger->gameObject().handle());
 }

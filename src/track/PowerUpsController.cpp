@@ -41,13 +41,27 @@ void PowerUpsController::PickUp(GameObject& pickup) {
 
 bool PowerUpsController::IsOn(PowerUps kind) const { return _ends[static_cast<size_t>(kind)].IsActive(); }
 
-void PowerUpsController::ScheduleEnd(PowerUps kind, float seconds, std::function<void(PowerUpsController&)> end) {
-    Tween& pending = _ends[static_cast<size_t>(kind)];
+void PowerUpsController::ScheduleEnd(PowerUps kind, float seconds, EndCall end) {
+    const auto k = static_cast<size_t>(kind);
+    Tween& pending = _ends[k];
     pending.Kill();
+    _endCalls[k] = end;
+    // The call holds only this controller's reference and the kind, so it is kept without an
+    // allocation; what the end does waits in _endCalls.
     Ref<PowerUpsController> self(this);
-    pending = Tweens::DelayedCall(seconds, [self, end = std::move(end)] {
-                  if (self) end(*self);
-              }).SetLink(gameObject().handle());
+    std::function<void()> call;
+    switch (kind) {
+        case PowerUps::Fever: call = [self] { if (self) self->RunEnd(static_cast<size_t>(PowerUps::Fever)); }; break;
+        case PowerUps::Magnet: call = [self] { if (self) self->RunEnd(static_cast<size_t>(PowerUps::Magnet)); }; break;
+        case PowerUps::Shield: call = [self] { if (self) self->RunEnd(static_cast<size_t>(PowerUps::Shield)); }; break;
+        case PowerUps::Slowmo: call = [self] { if (self) self->RunEnd(static_cast<size_t>(PowerUps::Slowmo)); }; break;
+        default: call = [self, k] { if (self) self->RunEnd(k); }; break;
+    }
+    pending = Tweens::DelayedCall(seconds, std::move(call)).SetLink(gameObject().handle());
+}
+
+void PowerUpsController::RunEnd(size_t kind) {
+    if (kind < _endCalls.size() && _endCalls[kind] != nullptr) _endCalls[kind](*this);
 }
 
 void PowerUpsController::SetBodyMaterial(const std::shared_ptr<Material>& material) {

@@ -55,11 +55,14 @@ protected:
 private:
     void PickUp(GameObject& pickup);
     // Calls off the kind's pending end and schedules `end` after `seconds` in its place.
-    void ScheduleEnd(PowerUps kind, float seconds, std::function<void(PowerUpsController&)> end);
+    using EndCall = void (*)(PowerUpsController&);
+    void ScheduleEnd(PowerUps kind, float seconds, EndCall end);
+    void RunEnd(size_t kind);
     void EaseTimeScale(float from, float to);
     void SetBodyMaterial(const std::shared_ptr<Material>& material);
     static bool VariantTwo();
 
     std::array<Tween, kPowerUpCount> _ends{};
+    std::array<EndCall, kPowerUpCount> _endCalls{};  // what each pending end does
     Tween _timeScaleEase;
 };

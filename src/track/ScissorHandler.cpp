@@ -26,14 +26,15 @@ void ScissorHandler::RotateBlade(GameObject& blade, float yaw) {
     // Quaternion tweens take the short way; both poses are a 30° turn apart about the blade's z.
     const float span = 10.0f - speed;
     Transform* t = &blade.transform();
-    const ObjectHandle link = blade.handle();
     TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kShut), span * 0.5f)
         .SetEase(Ease::InBack)
-        .OnComplete([t, link, span, yaw] {
+        .OnComplete([t, span, yaw] {
+            // Small calls (a pointer and two numbers) are kept without an allocation; the link is the
+            // blade's object, whose transform this is.
             Tweens::DelayedCall(span / 10.0f, [t, span, yaw] {
                 TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kOpen), 0.3f * span)
                     .SetEase(Ease::InOutQuad);
-            }).SetLink(link);
+            }).SetLink(t->gameObject().handle());
         });
 }
 

@@ -18,9 +18,12 @@ Routine Scrissor::ScissorCycle() {
             Transform* ta = &a->transform();
             Transform* tb = &b->transform();
             TransformTweens::LocalRotateQuaternion(*ta, Quaternion::Euler(0.0f, 180.0f, 0.0f), 1.0f / speed)
-                .OnComplete([ta, tb, speed] {
-                    TransformTweens::LocalRotateQuaternion(*ta, Quaternion::Euler(0.0f, 180.0f, kOpenAngle), 0.3f / speed);
-                    TransformTweens::LocalRotateQuaternion(*tb, Quaternion::Euler(0.0f, 0.0f, kOpenAngle), 0.3f / speed);
+                .OnComplete([this, speed] {
+                    // The blades hang below this object, so the tween (and this call) go with them; a
+                    // call holding only this and the speed is kept without an allocation.
+                    if (!a || !b) return;
+                    TransformTweens::LocalRotateQuaternion(a->transform(), Quaternion::Euler(0.0f, 180.0f, kOpenAngle), 0.3f / speed);
+                    TransformTweens::LocalRotateQuaternion(b->transform(), Quaternion::Euler(0.0f, 0.0f, kOpenAngle), 0.3f / speed);
                 });
             TransformTweens::LocalRotateQuaternion(*tb, Quaternion::Euler(0.0f, 0.0f, 0.0f), 1.0f / speed);
         }

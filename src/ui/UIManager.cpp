@@ -159,14 +159,21 @@ void UIManager::AddKey(const Vector3& worldPosition) {
     if (rect != nullptr && slot != nullptr) {
         rect->SetPosition(ScreenPointOf(worldPosition));
         key->SetActive(true);
-        Ref<GameObject> flying(key);
-        Ref<Image> target(slot);
-        UITweens::Move(*rect, slot->GetComponent<RectTransform>() != nullptr ? slot->GetComponent<RectTransform>()->position() : Vector2(),
-                       0.65f)
+        // The key flies from here to the slot: the slot's place in the key's own anchored terms is
+        // found now (the key has just been put here), so the flight is an anchored move whose calls
+        // hold only the key, and the completion holds only the slot's number (the flying key and
+        // the slots are the published manager's): calls that small are kept without an allocation.
+        const Vector2 start = rect->anchoredPosition;
+        rect->SetPosition(slot->GetComponent<RectTransform>() != nullptr ? slot->GetComponent<RectTransform>()->position() : Vector2());
+        const Vector2 end = rect->anchoredPosition;
+        rect->anchoredPosition = start;
+        UITweens::AnchorPos(*rect, end, 0.65f)
             .SetEase(Ease::InOutQuad)
-            .OnComplete([flying, target] {
-                if (target) target->color = Color::white();
-                if (flying) flying->SetActive(false);
+            .OnComplete([held] {
+                UIManager* ui = UIManager::agent;
+                if (ui == nullptr) return;
+                if (Image* target = ui->keys[static_cast<size_t>(held - 1)].get()) target->color = Color::white();
+                if (ui->key) ui->key->SetActive(false);
             });
     } else if (slot != nullptr) {
         slot->color = Color::white();
@@ -412,10 +419,11 @@ void UIManager::CreateScreenText(const Vector3& worldPosition, int scoreMultipli
     t.SetLocalScale(Vector3::zero());
     TransformTweens::Scale(t, b, 0.15f);
     if (auto* rect = go.GetComponent<RectTransform>()) UITweens::AnchorPosY(*rect, rect->anchoredPosition.y + feedbackRise, 0.4f);
-    Ref<UIManager> self(this);
-    UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([self, label, ref = Ref<TextLabel>(label)] {
-        if (!self || !ref) return;
-        self->feedbackPool.push_back(label);
+    // The label's reference alone (the screens' manager is the one published): a call that small is
+    // kept without an allocation, and a text floats up with every pickup.
+    UITweens::Fade(*label, 0.0f, 0.4f).SetDelay(0.4f * b).OnComplete([ref = Ref<TextLabel>(label)] {
+        if (!ref || UIManager::agent == nullptr) return;
+        UIManager::agent->feedbackPool.push_back(ref.get());
         ref->gameObject().SetActive(false);
     });
     TransformTweens::Scale(t, 0.0f, 0.4f).SetDelay(0.2f * b);
@@ -435,8 +443,8 @@ void UIManager::ShowPowerUpIcon(float seconds, PowerUps type) {
     frame->SetLocalScale(Vector3::one());
     TransformTweens::Scale(*frame, frame->localScale() * 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetTarget(frame);
     Ref<GameObject> frameRef(&frame->gameObject());
-    Tweens::Value(1.0f, 0.0f, seconds, [icon, ref = Ref<Image>(icon)](float v) {
-        if (ref) icon->fillAmount = v;
+    Tweens::Value(1.0f, 0.0f, seconds, [ref = Ref<Image>(icon)](float v) {
+        if (Image* image = ref.get()) image->fillAmount = v;  // the reference alone: kept without an allocation
     })
         .SetTarget(icon)
         .SetLink(icon->gameObject().handle())

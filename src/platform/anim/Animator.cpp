@@ -105,8 +105,7 @@ void Animator::CheckTransitions() {
     const State& s = _states[static_cast<size_t>(_current)];
     for (const Transition& t : s.transitions) {
         if (takes(t)) {
-            const Transition copy = t;
-            take(copy);
+            take(t);  // Play only moves the current state: the transition it reads stays where it is
             return;
         }
     }

@@ -44,6 +44,7 @@ struct Heap {
     void* Allocate(size_t size) {
         if (size > BulletHeap::kLargestPooled) {
             ++heapAllocations;
+            if (BulletHeap::onHeapAllocation != nullptr) BulletHeap::onHeapAllocation(size);
             return std::malloc(size);
         }
         const size_t cls = ClassOf(size);
@@ -54,6 +55,7 @@ struct Heap {
         const size_t block = BlockSize(cls);
         if (carve[cls] == nullptr || carve[cls] + block > carveEnd[cls]) {
             ++heapAllocations;
+            if (BulletHeap::onHeapAllocation != nullptr) BulletHeap::onHeapAllocation(BulletHeap::kSlabSize);
             char* slab = static_cast<char*>(std::aligned_alloc(BulletHeap::kSlabSize, BulletHeap::kSlabSize));
             if (slab == nullptr) return nullptr;
             const Slab entry{reinterpret_cast<uintptr_t>(slab), cls};

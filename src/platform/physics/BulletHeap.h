@@ -19,4 +19,6 @@ public:
     static void Install();
     // Slabs and large blocks taken from the system heap since the start: what steady play must not raise.
     static long long HeapAllocations();
+    // Called with the size each time a block is taken from the system heap (tests record where).
+    static inline void (*onHeapAllocation)(size_t size) = nullptr;
 };

@@ -4,9 +4,10 @@
 #include "platform/scene/GameObject.h"
 #include <btBulletCollisionCommon.h>
 
-Collider::Collider() = default;
+Collider::Collider() { PhysicsWorld::Get().NoteCreated(*this); }
 
 Collider::~Collider() {
+    PhysicsWorld::Get().NoteGone(*this);
     // Normally gone already (OnDisable runs before a destroy); this covers a world torn down at exit.
     if (_registryIndex >= 0) PhysicsWorld::Get().Unregister(*this, false);
 }

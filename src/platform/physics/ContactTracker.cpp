@@ -94,6 +94,20 @@ void ContactTracker::ColliderLeft(Collider& c, bool deliver) {
     --_leaveDepth;
 }
 
+// Room for the busiest level's touching pairs and a step's events from the start, so the first step
+// with more of them than any before does not grow the lists mid-run.
+ContactTracker::ContactTracker() {
+    constexpr size_t kPairs = 256, kEvents = 128, kPoints = 1024;
+    _pairs.reserve(kPairs);
+    _found.reserve(kPairs);
+    _next.reserve(kPairs);
+    _exits.reserve(kEvents);
+    _enters.reserve(kEvents);
+    _points.reserve(kPoints);
+    _leaving.resize(4);  // a leaving collider's exits may end more pairs a few levels deep
+    for (std::vector<Event>& list : _leaving) list.reserve(kEvents);
+}
+
 void ContactTracker::Clear() {
     _pairs.clear();
     _found.clear();

@@ -23,6 +23,7 @@ class GameObject;
 // disable, destroy or deactivate anything; an event whose pair has already ended is dropped.
 class ContactTracker {
 public:
+    ContactTracker();
     // One contact point of a found pair: normal from the second collider towards the first.
     struct RawPoint {
         Vector3 point;

@@ -6,15 +6,27 @@
 #include "Physics.h"
 #include "Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <algorithm>
 
 namespace {
 constexpr float kMaxRayLength = 100000.0f;  // "no length limit": far beyond any level, still finite for Bullet
 constexpr float kMinQueryRadius = 1e-4f;
+// Room the registries keep, while scenes are built, beyond every collider and body that exists:
+// those made during play (bones falling off, a bike dropped) find a place without the lists growing.
+constexpr size_t kRegistryHeadroom = 128;
+
+template <class T>
+void KeepRoom(std::vector<T>& list, size_t existing) {
+    if (World::Get().building() && existing + kRegistryHeadroom > list.capacity()) {
+        list.reserve(2 * existing + kRegistryHeadroom);
+    }
+}
 
 int Depth(const Transform& t) {
     int d = 0;
@@ -33,11 +45,47 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// The solver's working lists, sized once for the busiest level instead of growing by one body or
+// contact whenever a step meets more than any step before (each growth a new block of the system
+// heap, mid-run). The busiest levels have about 300 awake bodies (240 loose-yarn nodes among them)
+// and a few hundred contacts; the room costs about 0.8 MB.
+struct PreparedSolver final : btSequentialImpulseConstraintSolver {
+    static constexpr int kBodies = 512;
+    static constexpr int kContacts = 1024;
+    PreparedSolver() {
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
+    }
+};
+
+// The broadphase's pairs, with room for the busiest level's (a few hundred) from the start, so the
+// first step that meets more pairs than any before does not grow the pair list and its hash mid-run.
+struct PreparedPairCache final : btHashedOverlappingPairCache {
+    static constexpr int kPairs = 1024;  // a power of two: the pair hash is masked with the room - 1
+    PreparedPairCache() {
+        getOverlappingPairArray().reserve(kPairs);
+        m_hashTable.resize(kPairs);
+        m_next.resize(kPairs);
+        for (int i = 0; i < kPairs; ++i) {
+            m_hashTable[i] = BT_NULL_PAIR;
+            m_next[i] = BT_NULL_PAIR;
+        }
+    }
+};
+
 struct PhysicsWorld::Bullet {
+    // Room for the simulation islands of every object the busiest level holds (about 2,000).
+    static constexpr int kIslandObjects = 4096;
+    Bullet() { world.getSimulationIslandManager()->getUnionFind().allocate(kIslandObjects); }
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PreparedPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    PreparedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btSphereShape querySphere{1.0f};
@@ -113,6 +161,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     BulletHeap::Install();  // before the first Bullet world, so that its blocks are recycled
     _matrix.fill(~0u);
+    // The step's scratch lists start with room for the busiest manifold and ray.
+    _rawPoints.reserve(64);
+    _rayHits.reserve(64);
     CreateBullet();
 }
 
@@ -139,10 +190,10 @@ void PhysicsWorld::Forget() {
     for (Rigidbody* b : _bodies) {
         b->Leave();
         b->_registryIndex = -1;
+        if (b->gameObject()._physicsBody == b) b->gameObject()._physicsBody = nullptr;
     }
     _colliders.clear();
     _bodies.clear();
-    _bodyByObject.clear();
     _contacts.Clear();
 }
 
@@ -236,6 +287,23 @@ bool PhysicsWorld::ContactAllowed(const Collider& a, const Collider& b) const {
 
 // ---- Registration ----
 
+void PhysicsWorld::NoteCreated(const Collider&) {
+    KeepRoom(_colliders, ++_collidersMade);
+}
+
+void PhysicsWorld::NoteCreated(const Rigidbody&) {
+    KeepRoom(_bodies, ++_bodiesMade);
+    if (_writeOrder.capacity() < _bodies.capacity()) _writeOrder.reserve(_bodies.capacity());
+}
+
+void PhysicsWorld::NoteGone(const Collider&) {
+    if (_collidersMade > 0) --_collidersMade;
+}
+
+void PhysicsWorld::NoteGone(const Rigidbody&) {
+    if (_bodiesMade > 0) --_bodiesMade;
+}
+
 void PhysicsWorld::Register(Collider& c) {
     if (c._registryIndex >= 0) return;
     c._registryIndex = static_cast<int>(_colliders.size());
@@ -259,8 +327,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
     if (b._registryIndex >= 0) return;
     b._registryIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&b);
-    // Re-enabling a pooled body finds its entry still there, so waking it allocates nothing.
-    _bodyByObject[&b.gameObject()] = &b;
+    // The body is noted on its object, so waking a body (pooled or new) allocates nothing.
+    b.gameObject()._physicsBody = &b;
     b._syncedValid = false;
     b._compoundDirty = true;
     _topologyDirty = true;
@@ -279,16 +347,14 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     _bodies[i]->_registryIndex = static_cast<int>(i);
     _bodies.pop_back();
     b._registryIndex = -1;
-    auto it = _bodyByObject.find(&b.gameObject());
-    if (it != _bodyByObject.end() && it->second == &b) it->second = nullptr;
+    if (b.gameObject()._physicsBody == &b) b.gameObject()._physicsBody = nullptr;
     _topologyDirty = true;
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
-    if (_bodyByObject.empty()) return nullptr;
+    if (_bodies.empty()) return nullptr;
     for (const Transform* t = &c.gameObject().transform(); t != nullptr; t = t->parent()) {
-        auto it = _bodyByObject.find(&t->gameObject());
-        if (it != _bodyByObject.end() && it->second != nullptr) return it->second;
+        if (Component* b = t->gameObject()._physicsBody) return static_cast<Rigidbody*>(b);
     }
     return nullptr;
 }
@@ -323,10 +389,13 @@ void PhysicsWorld::PlaceAlone(Collider& c) {
     c._placement = Collider::Placement::Alone;
 }
 
-void PhysicsWorld::MoveAlone(Collider& c) {
+void PhysicsWorld::MoveAlone(Collider& c, bool reshaped) {
     btCollisionObject& o = *c._object;
     const Collider::Frame f = c.ShapeFrame();
-    o.setWorldTransform(ToBullet(f.position, f.rotation));
+    const btTransform t = ToBullet(f.position, f.rotation);
+    // A parent that moved and came back, or a tween that wrote the same pose: the box stays as it is.
+    if (!reshaped && t == o.getWorldTransform()) return;
+    o.setWorldTransform(t);
     o.setInterpolationWorldTransform(o.getWorldTransform());
     _bt->world.updateSingleAabb(&o);
 }
@@ -384,7 +453,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
             c._body->UpdateChildPose(c);
             c._body->_compoundDirty = true;
         } else {
-            MoveAlone(c);  // resized in place
+            MoveAlone(c, true);  // resized in place
         }
     } else if (layer != c._syncedLayer) {
         c._syncedLayer = layer;
@@ -395,7 +464,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         }
     } else if (moved || c.center != c._syncedCenter) {
         if (c._placement == Collider::Placement::InBody) {
-            c._body->UpdateChildPose(c);
+            // A collider on the body's own object sits where its centre and the centre of mass put it,
+            // however the body moves or turns (a new scale reshapes it above): only a new centre moves it.
+            if (c.center != c._syncedCenter || &c.gameObject() != &c._body->gameObject()) c._body->UpdateChildPose(c);
         } else {
             MoveAlone(c);
         }

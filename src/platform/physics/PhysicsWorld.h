@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class btBroadphaseProxy;
@@ -92,6 +91,11 @@ private:
     void CreateBullet();
     void Forget();
 
+    // Every collider and body made counts towards the registries' room (see KeepRoom).
+    void NoteCreated(const Collider& c);
+    void NoteCreated(const Rigidbody& b);
+    void NoteGone(const Collider& c);
+    void NoteGone(const Rigidbody& b);
     void Register(Collider& c);
     void Unregister(Collider& c, bool deliverExits);
     void Register(Rigidbody& b);
@@ -102,7 +106,7 @@ private:
     void Place(Collider& c, Rigidbody* body);
     void Unplace(Collider& c);
     void PlaceAlone(Collider& c);
-    void MoveAlone(Collider& c);
+    void MoveAlone(Collider& c, bool reshaped = false);  // reshaped: its box is worked out again even in place
     void Refilter(btCollisionObject& obj);
     void PrepareBodies(float dt);
     void WriteBack();
@@ -114,7 +118,7 @@ private:
     ContactTracker _contacts;
     std::vector<Collider*> _colliders;  // registration order; Collider::_registryIndex points here
     std::vector<Rigidbody*> _bodies;    // registration order
-    std::unordered_map<const GameObject*, Rigidbody*> _bodyByObject;
+    size_t _collidersMade = 0, _bodiesMade = 0;  // in existence, registered or not
     std::array<uint32_t, 32> _matrix{};  // bit j of entry i: layers i and j collide
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
     bool _topologyDirty = false;  // bodies came or went: every collider looks for its body again

@@ -3,6 +3,7 @@
 #include "Collider.h"
 #include "PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include <btBulletDynamicsCommon.h>
 #include <algorithm>
 #include <cmath>
@@ -38,9 +39,66 @@ Rigidbody::Rigidbody()
     _rb->setFlags(_rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     _rb->setDamping(0.0f, 0.0f);
     _rb->setSleepingThresholds(0.1f, 0.1f);
+    PhysicsWorld::Get().NoteCreated(*this);
+}
+
+namespace {
+// Blocks of Rigidbody size, handed out and taken back by the class's operator new and delete.
+struct BodyBlocks {
+    static constexpr size_t kChunk = 64;     // blocks taken from the system heap at a time
+    static constexpr size_t kHeadroom = 64;  // free blocks kept while building, for bodies added in play
+    struct Free {
+        Free* next;
+    };
+    Free* free = nullptr;
+    size_t freeCount = 0;
+
+    void AddChunk(size_t blockSize) {
+        char* chunk = static_cast<char*>(::operator new(blockSize * kChunk));  // kept for the process
+        for (size_t i = 0; i < kChunk; ++i) Give(chunk + i * blockSize);
+    }
+    void Give(void* block) {
+        auto* f = static_cast<Free*>(block);
+        f->next = free;
+        free = f;
+        ++freeCount;
+    }
+    void* Take(size_t blockSize) {
+        if (free == nullptr || (World::Get().building() && freeCount <= kHeadroom)) AddChunk(blockSize);
+        Free* f = free;
+        free = f->next;
+        --freeCount;
+        return f;
+    }
+};
+
+BodyBlocks& Blocks() {
+    static BodyBlocks& blocks = *new BodyBlocks;  // never destroyed: bodies may outlive static destruction
+    return blocks;
+}
+
+constexpr size_t BlockSize() {
+    const size_t align = alignof(std::max_align_t);
+    return (sizeof(Rigidbody) + align - 1) / align * align;
+}
+}  // namespace
+
+void* Rigidbody::operator new(std::size_t size) {
+    if (size != sizeof(Rigidbody)) return ::operator new(size);
+    return Blocks().Take(BlockSize());
+}
+
+void Rigidbody::operator delete(void* block, std::size_t size) noexcept {
+    if (block == nullptr) return;
+    if (size != sizeof(Rigidbody)) {
+        ::operator delete(block);
+        return;
+    }
+    Blocks().Give(block);
 }
 
 Rigidbody::~Rigidbody() {
+    PhysicsWorld::Get().NoteGone(*this);
     if (_registryIndex >= 0) PhysicsWorld::Get().Unregister(*this);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;
+
+    // Bodies come from a pool of blocks that is topped up while scenes are built, so a body added
+    // during play (a falling bone, a dropped bike) takes a block without asking the system heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     float mass = 1.0f;                // kilograms (at least 1e-7)
     float drag = 0.0f;                // per second: velocity × 1 / (1 + drag × step) each step
@@ -114,7 +120,48 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btEmptyShape> _empty;
     std::unique_ptr<btRigidBody> _rb;
-    std::vector<Collider*> _children;  // the compound's children, same order
+    // The compound's children, same order: a few inline (most bodies have one or two colliders, the
+    // runner's has several), so a new body's colliders allocate nothing; more than kInline move to
+    // the heap.
+    class ChildList {
+    public:
+        size_t size() const { return _count; }
+        bool empty() const { return _count == 0; }
+        Collider*& operator[](size_t i) { return data()[i]; }
+        Collider* operator[](size_t i) const { return data()[i]; }
+        Collider*& back() { return data()[_count - 1]; }
+        Collider** begin() { return data(); }
+        Collider** end() { return data() + _count; }
+        Collider* const* begin() const { return data(); }
+        Collider* const* end() const { return data() + _count; }
+        void push_back(Collider* c) {
+            if (!_onHeap && _count == kInline) {
+                _heap.reserve(8 * kInline);
+                _heap.assign(_inline, _inline + kInline);
+                _onHeap = true;
+            }
+            if (_onHeap) {
+                _heap.push_back(c);
+            } else {
+                _inline[_count] = c;
+            }
+            ++_count;
+        }
+        void pop_back() {
+            --_count;
+            if (_onHeap) _heap.pop_back();
+        }
+
+    private:
+        static constexpr size_t kInline = 16;
+        Collider** data() { return _onHeap ? _heap.data() : _inline; }
+        Collider* const* data() const { return _onHeap ? _heap.data() : _inline; }
+        Collider* _inline[kInline] = {};
+        std::vector<Collider*> _heap;
+        size_t _count = 0;
+        bool _onHeap = false;
+    };
+    ChildList _children;
     int _registryIndex = -1;
     bool _inWorld = false;
     bool _needsReadd = false;      // pair rules changed (kinematic, layers, shape): re-enter the world

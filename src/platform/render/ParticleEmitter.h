@@ -54,6 +54,9 @@ public:
     void Stop(bool clear = false);
     // Kills every live particle.
     void Clear();
+    // Makes room for maxParticles now rather than when the emitter first wakes: builders of pooled
+    // effects call it, so an effect fired for the first time mid-run allocates nothing.
+    void Reserve();
     // Emits `count` particles now, playing or not, up to maxParticles.
     void Emit(int count);
 
@@ -74,7 +77,6 @@ protected:
     void Update() override;
 
 private:
-    void Reserve();
     void EmitAt(const Vector3& position);
     float NextRandom();  // [0, 1)
 

@@ -10,7 +10,14 @@ uint64_t g_pass = 1;
 RoutineScheduler& RoutineScheduler::Get() {
     // Never destroyed, so no exit handler can take it away from objects that still use it;
     // MainLoop::Shutdown() empties the engine in a fixed order instead.
-    static RoutineScheduler& instance = *new RoutineScheduler;
+    static RoutineScheduler& instance = [] () -> RoutineScheduler& {
+        auto* s = new RoutineScheduler;
+        // Room for the routines a busy level runs at once (hazard cycles, parts tearing): starting
+        // one mid-run then never grows the lists.
+        s->_records.reserve(kRoom);
+        s->_dead.reserve(kRoom);
+        return *s;
+    }();
     return instance;
 }
 

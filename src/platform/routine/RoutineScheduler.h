@@ -30,6 +30,7 @@ private:
     void Compact();
     void RunKind(RoutineWait kind, double scaledTime, double realTime);
 
+    static constexpr size_t kRoom = 512;
     std::vector<std::unique_ptr<RoutineRecord>> _records;
     std::vector<std::unique_ptr<RoutineRecord>> _dead;  // reused by Compact
     bool _compacting = false;

@@ -2,7 +2,9 @@
 #include "World.h"
 #include "platform/routine/RoutineScheduler.h"
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+// Room for the few components an object has, so one added during play (a body on a falling bone)
+// usually finds its place.
+GameObject::GameObject(std::string n) : name(std::move(n)) { _components.reserve(8); }
 
 GameObject::~GameObject() = default;
 

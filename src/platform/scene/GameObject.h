@@ -88,6 +88,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class ContactDispatch;
+    friend class PhysicsWorld;
     explicit GameObject(std::string n);
 
     void Attach(std::unique_ptr<Component> c);
@@ -101,6 +102,7 @@ private:
     bool _activeInHierarchy = false;  // becomes true when the object goes live
     bool _live = false;               // false while its scene or template is still being built
     int _sceneId = 0;
+    Component* _physicsBody = nullptr;  // the rigid body the physics world registered for this object
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

@@ -6,14 +6,16 @@
 ObjectHandle Transform::handle() const { return _gameObject->handle(); }
 
 void Transform::MarkDirty() {
-    ++_version;
-    if (_dirty) {
-        // Already stale: descendants were marked when this went stale, but their versions must move too.
-        for (Transform* c : _children) c->MarkDirty();
-        return;
-    }
+    _stamp = ++s_lastStamp;  // descendants read it through version()
+    MarkSubtreeStale();
+}
+
+// A stale transform's descendants are stale already (a world pose is only worked out after its
+// parent's), so the walk stops at the first one it finds stale.
+void Transform::MarkSubtreeStale() {
+    if (_dirty) return;
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children) c->MarkSubtreeStale();
 }
 
 void Transform::UpdateWorld() const {
@@ -162,7 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             _localScale = ws;
         }
     }
-    _dirty = false;  // force MarkDirty to walk the subtree
+    _dirty = false;  // walk the whole subtree: its parent's pose is another now
     MarkDirty();
     _gameObject->OnParentChanged(wasActive);
 }

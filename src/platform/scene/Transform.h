@@ -11,8 +11,9 @@ class GameObject;
 enum class Space { World, Self };
 
 // Position, rotation and scale of a game object, local to its parent. World values are derived on
-// demand and cached; changing a transform marks it and its descendants stale. `version()` counts
-// changes so physics can tell a transform that code moved from one it moved itself.
+// demand and cached; changing a transform marks it and its descendants stale. `version()` changes
+// whenever the transform or any of its parents changed, so physics can tell a transform that code
+// moved from one it moved itself.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
@@ -74,12 +75,19 @@ public:
     bool IsChildOf(const Transform* other) const;
     void DetachChildren();
 
-    uint64_t version() const { return _version; }
+    // The newest change stamp of this transform and its parents: stamps come from one counter that
+    // only grows, so any change up the chain gives a value never seen before. Costs the depth.
+    uint64_t version() const {
+        uint64_t v = _stamp;
+        for (const Transform* p = _parent; p != nullptr; p = p->_parent) v = p->_stamp > v ? p->_stamp : v;
+        return v;
+    }
 
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkSubtreeStale();
     void UpdateWorld() const;
     void RemoveChild(Transform* child);
 
@@ -95,5 +103,6 @@ private:
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable glm::mat4 _worldMatrix{1.0f};
-    uint64_t _version = 0;
+    uint64_t _stamp = 0;
+    static inline uint64_t s_lastStamp = 0;
 };

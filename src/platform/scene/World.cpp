@@ -45,11 +45,9 @@ void World::HookList::Run(F&& call) {
         std::erase(entries, nullptr);
         holes = false;
     }
-    if (!pending.empty()) {
-        std::vector<Component*> joining;
-        joining.swap(pending);
-        for (Component* c : joining) Add(c);
-    }
+    // Not iterating any more, so Add goes straight into entries; pending keeps its room for the next pass.
+    for (Component* c : pending) Add(c);
+    pending.clear();
 }
 
 void World::Reset() {
@@ -58,11 +56,14 @@ void World::Reset() {
     DestroyAllExceptPersistentNow();
     DestroySceneNow(kPersistentScene);
     _pendingStart.clear();
+    _startBatch.clear();
     _destroyQueue.clear();
+    _destroyBatch.clear();
     _delayedDestroys.clear();
     _fixed = {};
     _update = {};
     _late = {};
+    _componentCount = 0;
     _buildSceneId = 0;
 }
 
@@ -72,7 +73,11 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     go->_sceneId = parent != nullptr ? parent->gameObject()._sceneId : _buildSceneId;
     if (parent != nullptr) {
         go->_transform._parent = parent;
-        parent->_children.push_back(&go->_transform);
+        // Parents built in a scene keep room for a few more children, so objects that join them
+        // during play (effects riding the runner) do not grow the list.
+        std::vector<Transform*>& siblings = parent->_children;
+        if (_buildDepth > 0 && siblings.size() + kChildHeadroom > siblings.capacity()) siblings.reserve(2 * siblings.size() + kChildHeadroom);
+        siblings.push_back(&go->_transform);
     }
     _objects.push_back(std::move(owned));
     if (_buildDepth > 0) {
@@ -123,6 +128,16 @@ void World::WakeObject(GameObject& go) {
 
 void World::ComponentAttached(GameObject& go, Component& c) {
     c._serial = _nextSerial++;
+    // The frame lists have room for every component there is (which hooks a component has is only
+    // known once they run), so enabling pooled objects mid-run never grows them. Scenes attach their
+    // components while they are built, so the lists grow then.
+    if (++_componentCount > _fixed.entries.capacity()) {
+        const size_t room = std::max<size_t>(2 * _fixed.entries.capacity(), 256);
+        for (HookList* list : {&_fixed, &_update, &_late}) {
+            list->entries.reserve(room);
+            list->pending.reserve(room);
+        }
+    }
     if (!go._live || !go._activeInHierarchy || go._destroyRequested) return;
     Awaken(c);
     if (c._enabled && !c._destroyRequested && go._activeInHierarchy) Enable(c);
@@ -155,14 +170,17 @@ void World::Disable(Component& c) {
 }
 
 void World::RunStarts() {
+    // Starts may enable more components: they wait in _pendingStart for the next batch. The two lists
+    // trade places and keep their room, so starting pooled objects during play allocates nothing.
     while (!_pendingStart.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(_pendingStart);
-        for (Component* c : batch) {
+        _startBatch.swap(_pendingStart);
+        for (size_t i = 0; i < _startBatch.size(); ++i) {
+            Component* c = _startBatch[i];
             if (c == nullptr || c->_started || !c->_live) continue;
             c->_started = true;
             c->Start();
         }
+        _startBatch.clear();
     }
 }
 
@@ -223,8 +241,9 @@ void World::RunDeferredDestroys(float scaledDeltaTime) {
         }
     }
     // Destroy hooks may destroy more; keep going until the queue is empty.
+    // The queue being worked through trades places with the one that collects, as the starts do.
     while (!_destroyQueue.empty()) {
-        std::vector<ObjectHandle> queue;
+        std::vector<ObjectHandle>& queue = _destroyBatch;
         queue.swap(_destroyQueue);
         for (ObjectHandle h : queue) {
             if (!h.alive()) continue;
@@ -246,6 +265,7 @@ void World::RunDeferredDestroys(float scaledDeltaTime) {
                 if (found) break;
             }
         }
+        queue.clear();
     }
 }
 
@@ -254,15 +274,28 @@ void GameObject::DestroyComponentNow(Component* c) {
     w.Disable(*c);
     RoutineScheduler::Get().StopAll(c);
     if (c->_awoken) c->OnDestroy();
-    std::replace(w._pendingStart.begin(), w._pendingStart.end(), c, static_cast<Component*>(nullptr));
+    w.ForgetStart(c);
+    if (w._componentCount > 0) --w._componentCount;
     auto it = std::find_if(_components.begin(), _components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != _components.end()) _components.erase(it);
 }
 
+void World::ForgetStart(Component* c) {
+    std::replace(_pendingStart.begin(), _pendingStart.end(), c, static_cast<Component*>(nullptr));
+    std::replace(_startBatch.begin(), _startBatch.end(), c, static_cast<Component*>(nullptr));
+}
+
 void World::DestroyObjectNow(GameObject* root) {
-    // Children before parents, so no transform outlives the one it hangs from.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{root};
+    // Children before parents, so no transform outlives the one it hangs from. The lists are the
+    // world's, reused (an object destroyed from a destroy hook of another gets lists of its own).
+    std::vector<GameObject*> ownOrder, ownStack;
+    const bool nested = _destroyingNow;
+    std::vector<GameObject*>& order = nested ? ownOrder : _destroyOrder;
+    std::vector<GameObject*>& stack = nested ? ownStack : _destroyStack;
+    _destroyingNow = true;
+    order.clear();
+    stack.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -281,12 +314,14 @@ void World::DestroyObjectNow(GameObject* root) {
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component& c = *g->_components[i];
             if (c._awoken) c.OnDestroy();
-            std::replace(_pendingStart.begin(), _pendingStart.end(), &c, static_cast<Component*>(nullptr));
+            ForgetStart(&c);
+            if (_componentCount > 0) --_componentCount;
         }
     }
     if (Transform* p = root->_transform.parent()) p->RemoveChild(&root->_transform);
     root->_transform._parent = nullptr;
     for (auto it = order.rbegin(); it != order.rend(); ++it) FinishDestroy(*it);
+    _destroyingNow = nested;
 }
 
 void World::FinishDestroy(GameObject* go) {

@@ -57,6 +57,7 @@ public:
     }
 
     static constexpr int kPersistentScene = -1;  // objects kept across scene loads
+    static constexpr size_t kChildHeadroom = 16;  // see NewObject
     void DontDestroyOnLoad(GameObject* go);
 
     size_t updateListSize() const { return _update.entries.size(); }
@@ -84,12 +85,18 @@ private:
     void MarkDestroy(GameObject& go);
     void MarkDestroy(Component& c);
     void DestroyObjectNow(GameObject* go);
+    void ForgetStart(Component* c);             // a component destroyed before its Start
     void FinishDestroy(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _pendingWake;  // built objects waiting for the build to end
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;       // the starts being run; trades places with _pendingStart
     std::vector<ObjectHandle> _destroyQueue;
+    std::vector<ObjectHandle> _destroyBatch;   // the destroys being done; trades places with _destroyQueue
+    std::vector<GameObject*> _destroyOrder, _destroyStack;  // DestroyObjectNow's walk, reused
+    bool _destroyingNow = false;
+    size_t _componentCount = 0;  // components attached and not destroyed: the frame lists' room
     struct Delayed {
         ObjectHandle handle;
         Object* obj;

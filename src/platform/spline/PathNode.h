@@ -16,6 +16,9 @@ public:
         int pointIndex = 0;
     };
 
+    // Room for the usual one or two points, so a pooled node's first binding allocates nothing.
+    PathNode() { _connections.reserve(2); }
+
     // Binds a point and moves it to the node now (the path rebuilds in the frame update).
     void AddConnection(SplineComputer* spline, int pointIndex);
     void RemoveConnection(SplineComputer* spline, int pointIndex);

@@ -128,6 +128,17 @@ void SplineComputer::SetPoints(const std::vector<SplinePoint>& points, Space in)
     _pointsChanged = true;
 }
 
+void SplineComputer::Reserve(int points) {
+    if (points <= 0) return;
+    const auto n = static_cast<size_t>(points);
+    _points.reserve(n);
+    _built.reserve(n);
+    const size_t samples = (n - 1) * static_cast<size_t>(std::max(sampleRate, 1)) + 1;
+    _samples.reserve(samples);
+    _distances.reserve(samples);
+    _steps.reserve(static_cast<size_t>(std::max(sampleRate, 1)) + 1);
+}
+
 void SplineComputer::SetPoint(int index, const SplinePoint& point, Space in) {
     if (index < 0) return;
     if (index >= pointCount()) _points.resize(static_cast<size_t>(index) + 1);

@@ -68,6 +68,9 @@ public:
     Color GetPointColor(int index) const;
     float GetPointSize(int index) const;
     void SetPoints(const std::vector<SplinePoint>& points, Space in = Space::World);
+    // Room for `points` control points and their samples at the current sample rate, so a pooled path
+    // filled for the first time mid-run allocates nothing.
+    void Reserve(int points);
     // Writing at an index at or past the end grows the list (new points are defaults).
     void SetPoint(int index, const SplinePoint& point, Space in = Space::World);
     void SetPointPosition(int index, const Vector3& position, Space in = Space::World);

@@ -106,6 +106,25 @@ TEST_F(PhysicsTest, QueriesSeeCollidersWhereCodeJustMovedThem) {
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f) << "scaled with its object";
 }
 
+// Scenery that keeps its place but changes size, or moves away and back within a step, is found where
+// it is and as big as it is now.
+TEST_F(PhysicsTest, SceneryResizedInPlaceOrMovedBackIsFoundAsItIsNow) {
+    GameObject* part = Spawn("Part", Vector3(0, 0, 0));
+    BoxCollider* box = Box(part);
+    Frames(1);
+    box->size = Vector3(1, 6, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), 10.0f, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f) << "resized where it stands";
+    part->transform().SetPosition(Vector3(10, 0, 0));
+    Frames(1);
+    part->transform().SetPosition(Vector3(0, 0, 0));
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), 10.0f, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f) << "back where it was";
+    EXPECT_FALSE(Physics::Raycast(Vector3(10, 5, 0), Vector3::down(), 10.0f, Physics::kAllLayers, hit));
+}
+
 TEST_F(PhysicsTest, OverlapSphereSeesTriggersAndSolidsOnItsLayersButNotDisabledOnes) {
     Box(Spawn("Zone", Vector3(1.2f, 0, 0)), Vector3::one(), true);  // its face 0.7 from the centre
     Ball(Spawn("Pebble", Vector3(0, 0.5f, 0)), 0.2f);
