@@ -37,18 +37,18 @@ void ConfigSection::Unknown(const std::string& field, const std::string& known) 
     Fail(field, "is not a setting here (" + known + "; a note's key starts with '_')");
 }
 
-SettingValue ConfigSection::Read(const SettingSpec& spec, const json& v) const {
+SettingValue ConfigSection::Read(const SettingSpec& setting, const json& v) const {
     std::string fault;
-    if (auto value = spec.Read(v, fault)) return std::move(*value);
-    Fail(spec.name, fault);
+    if (auto value = setting.Read(v, fault)) return std::move(*value);
+    Fail(setting.name, fault);
 }
 
 float ConfigSection::Float(const std::string& field, const json& v, double min, double max, bool aboveMin) const {
-    SettingSpec spec = SettingSpec::Number(field, "");
-    if (aboveMin) spec.Above(min);
-    else spec.AtLeast(min);
-    spec.AtMost(max);
-    return static_cast<float>(std::get<double>(Read(spec, v)));
+    SettingSpec setting = SettingSpec::Number(field, "");
+    if (aboveMin) setting.Above(min);
+    else setting.AtLeast(min);
+    setting.AtMost(max);
+    return static_cast<float>(std::get<double>(Read(setting, v)));
 }
 
 int ConfigSection::Int(const std::string& field, const json& v, int min, int max) const {

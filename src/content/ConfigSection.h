@@ -38,7 +38,7 @@ public:
     // Three numbers, each from min to max.
     Vector3 Point(const std::string& field, const nlohmann::json& v, double min, double max) const;
     // Any schema entry; the entry's name is the field.
-    SettingValue Read(const SettingSpec& spec, const nlohmann::json& v) const;
+    SettingValue Read(const SettingSpec& setting, const nlohmann::json& v) const;
 
     const std::string& file() const { return _file; }
     const std::string& element() const { return _element; }

@@ -84,11 +84,11 @@ using Fault = std::function<void(const std::string&, const std::string&)>;
 
 // One value against a schema entry; false (and a report naming the field) when it does not fit.
 template <class T>
-bool ReadAs(const SettingSpec& spec, const json& v, T& out, const Fault& report) {
+bool ReadAs(const SettingSpec& setting, const json& v, T& out, const Fault& report) {
     std::string why;
-    const std::optional<SettingValue> value = spec.Read(v, why);
+    const std::optional<SettingValue> value = setting.Read(v, why);
     if (!value) {
-        report(spec.name, Quoted(spec.name) + " " + why);
+        report(setting.name, Quoted(setting.name) + " " + why);
         return false;
     }
     if constexpr (std::is_same_v<T, float>) out = static_cast<float>(std::get<double>(*value));

@@ -131,26 +131,26 @@ GameObject* Child(const std::string& name, Transform& parent, int layer) {
     return go;
 }
 
-StringPart* BuildBikePart(const BikePart& spec, int index, Transform& lean, const MotorcycleTuning& tuning,
+StringPart* BuildBikePart(const BikePart& piece, int index, Transform& lean, const MotorcycleTuning& tuning,
                           const std::shared_ptr<Material>& frame, const std::shared_ptr<Material>& tyres,
                           const std::shared_ptr<Material>& loose, const Gradient& frameColors, int layer) {
     // Part positions are given in the bike's frame; "Lean" sits on the rear tyre's contact.
     const Vector3 toLean(0.0f, 0.0f, -kRearAxleZ);
-    GameObject* go = Child("Part " + std::to_string(index) + " " + spec.name, lean, layer);
+    GameObject* go = Child("Part " + std::to_string(index) + " " + piece.name, lean, layer);
     auto* part = go->AddComponent<StringPart>();
     part->myListnerID = kFirstListenerId + index;
     part->hasBone = false;
 
-    const bool tyre = spec.shape == Shape::Tyre;
+    const bool tyre = piece.shape == Shape::Tyre;
     GameObject* string = Child("String", go->transform(), layer);
     auto* path = string->AddComponent<SplineComputer>();
     path->space = SplineComputer::Space::Local;
     path->type = SplineComputer::Type::CatmullRom;
     path->sampleRate = kSampleRate;
-    std::vector<Vector3> axis = spec.axis;
+    std::vector<Vector3> axis = piece.axis;
     for (Vector3& p : axis) p += toLean;
-    path->SetPoints(tyre ? WoundTyre(axis[0], spec.windRadius, tuning.windingsPerUnit, tuning.tyreColor)
-                         : WoundBar(axis, spec.windRadius, tuning.windingsPerUnit, frameColors),
+    path->SetPoints(tyre ? WoundTyre(axis[0], piece.windRadius, tuning.windingsPerUnit, tuning.tyreColor)
+                         : WoundBar(axis, piece.windRadius, tuning.windingsPerUnit, frameColors),
                     SplineComputer::Space::Local);
     auto* tube = string->AddComponent<TubeGenerator>();
     tube->sides = kTubeSides;
