@@ -1,5 +1,6 @@
 #include "BlobShadowPass.h"
 #include "GlStateCache.h"
+#include "WorldQuadShader.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/BlobShadow.h"
@@ -11,24 +12,6 @@
 #include <cmath>
 
 namespace {
-
-const char* kVertex = R"(#version 300 es
-in vec3 aPosition;
-in vec2 aUv;
-in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vDepth = dot(aPosition - uCameraPosition, uCameraForward);
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
 
 // A soft disc: full strength in the middle third, falling to nothing at the rim; fog thins it with
 // distance the way it fades the ground under it.
@@ -67,7 +50,7 @@ BlobShadowPass::~BlobShadowPass() { Release(); }
 
 bool BlobShadowPass::Init(std::string* error) {
     Release();
-    if (!_program.Build("shadows", kVertex, kFragment)) {
+    if (!_program.Build("shadows", kWorldQuadVertex, kFragment)) {
         if (error != nullptr) *error = _program.error();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "GlRenderer.h"
 #include "GlStateCache.h"
 #include "MeshLod.h"
+#include "WorldQuadShader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -218,24 +219,6 @@ void main() {
 }
 )";
 
-const char* kParticleVertex = R"(#version 300 es
-in vec3 aPosition;
-in vec2 aUv;
-in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vDepth = dot(aPosition - uCameraPosition, uCameraForward);
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
 const char* kParticleFragmentHead = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -349,7 +332,7 @@ bool GlRenderer::BuildPrograms() {
     const std::string particleFragment = std::string(kParticleFragmentHead) + kFog + kParticleFragmentMain;
     const std::string skyFragment = std::string(kSkyFragmentHead) + kFog + kSkyFragmentMain;
     if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, skyFragment.c_str()) ||
-        !_particles.Build("particles", kParticleVertex, particleFragment.c_str())) {
+        !_particles.Build("particles", kWorldQuadVertex, particleFragment.c_str())) {
         _error = !_lit.error().empty() ? _lit.error() : !_sky.error().empty() ? _sky.error() : _particles.error();
         return false;
     }
