@@ -11,6 +11,7 @@
 #include "services/RewardedVideoManager.h"
 #include "services/_Settings.h"
 #include "support/OffscreenGameTest.h"
+#include "support/HeadlessGame.h"
 #include "ui/UIManager.h"
 #include <algorithm>
 #include <filesystem>
@@ -41,9 +42,7 @@ protected:
         if (guidesSeen) SeeTheGuides();
     }
     void ToMainMenu() {
-        game->LoadFirstScene();
-        for (int i = 0; i < 900 && !game->ReachedMainMenu(); ++i) game->Frame(kFrame);
-        ASSERT_TRUE(game->ReachedMainMenu());
+        ASSERT_TRUE(StartToMainMenu(*game, 900));
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) game->Frame(kFrame);

@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/HeadlessGame.h"
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,22 +35,13 @@ void OffscreenGameTest::TearDown() {
     if (!dataDir.empty()) fs::remove_all(dataDir);
 }
 
-Options OffscreenGameTest::GameOptions(const std::string& group) const {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    o.group = group;
-    return o;
-}
+Options OffscreenGameTest::GameOptions(const std::string& group) const { return HeadlessOptions(dataDir, group); }
 
 void OffscreenGameTest::BootToMainMenu(Game& game, int level, bool seenGuides) {
     ASSERT_TRUE(game.Boot()) << game.error();
     if (seenGuides) SeeTheGuides();
     if (level > 0) PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    ASSERT_TRUE(StartToMainMenu(game));
 }
 
 int64_t OffscreenGameTest::Play(Game& game, Bot& bot, int64_t frames, int64_t frame) {
