@@ -29,6 +29,72 @@ Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, 
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
+// Room around a query's box within which a triangle is still handed on: Bullet reports contacts up to
+// its contact-breaking threshold (0.02 × the moving shape's angular motion disc, a few hundredths for
+// the runner or the bike) beyond the shapes, which a box built from the shapes alone does not cover.
+// A quarter unit covers shapes up to about twelve units across, far beyond any body of the game.
+constexpr float kTriangleQueryRoom = 0.25f;
+
+// Whether the triangle's projection onto `axis` (p0, p1, p2) clears a box of projected radius r.
+inline bool Separated(float p0, float p1, float p2, float r) {
+    return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+}
+
+// True when the triangle meets the box of centre `m` and half extents `h`: the separating-axis test
+// over the box's axes, the triangle's normal and the nine products of an edge with a box axis.
+bool TriangleMeetsBox(const btVector3* tri, const btVector3& m, const btVector3& h) {
+    const btVector3 v0 = tri[0] - m, v1 = tri[1] - m, v2 = tri[2] - m;
+    for (int i = 0; i < 3; ++i) {
+        if (Separated(v0[i], v1[i], v2[i], h[i])) return false;
+    }
+    const btVector3 e[3] = {v1 - v0, v2 - v1, v0 - v2};
+    const btVector3 n = e[0].cross(e[1]);
+    if (Separated(n.dot(v0), n.dot(v1), n.dot(v2), h.x() * std::fabs(n.x()) + h.y() * std::fabs(n.y()) + h.z() * std::fabs(n.z()))) {
+        return false;
+    }
+    for (const btVector3& d : e) {
+        const float ax = std::fabs(d.x()), ay = std::fabs(d.y()), az = std::fabs(d.z());
+        // edge × x = (0, dz, -dy), edge × y = (-dz, 0, dx), edge × z = (dy, -dx, 0)
+        if (Separated(d.z() * v0.y() - d.y() * v0.z(), d.z() * v1.y() - d.y() * v1.z(), d.z() * v2.y() - d.y() * v2.z(),
+                      h.y() * az + h.z() * ay) ||
+            Separated(d.x() * v0.z() - d.z() * v0.x(), d.x() * v1.z() - d.z() * v1.x(), d.x() * v2.z() - d.z() * v2.x(),
+                      h.x() * az + h.z() * ax) ||
+            Separated(d.y() * v0.x() - d.x() * v0.y(), d.y() * v1.x() - d.x() * v1.y(), d.y() * v2.x() - d.x() * v2.y(),
+                      h.x() * ay + h.y() * ax)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Hands on only the triangles that meet the query's box (with room to spare). The tree below answers
+// with every triangle whose own box overlaps the query's, which on a road of long flat quads is about
+// twice the triangles a small body lies on; each one costs a full shape-against-triangle test in the
+// narrowphase, so those that cannot touch are dropped here. The order of the rest is kept, so the
+// contacts are exactly those of the whole set.
+struct TouchingTriangles final : btTriangleCallback {
+    btTriangleCallback* next;
+    btVector3 middle, half;
+
+    TouchingTriangles(btTriangleCallback* n, const btVector3& lo, const btVector3& hi)
+        : next(n), middle((lo + hi) * 0.5f), half((hi - lo) * 0.5f + btVector3(kTriangleQueryRoom, kTriangleQueryRoom, kTriangleQueryRoom)) {}
+
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        if (TriangleMeetsBox(triangle, middle, half)) next->processTriangle(triangle, part, index);
+    }
+};
+
+// A scaled triangle mesh whose queries skip the triangles that cannot touch (see TouchingTriangles).
+// Ray casts do not come through here: Bullet walks the tree of a scaled mesh itself for them.
+class FilteredMeshShape final : public btScaledBvhTriangleMeshShape {
+public:
+    using btScaledBvhTriangleMeshShape::btScaledBvhTriangleMeshShape;
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
+        TouchingTriangles touching(callback, aabbMin, aabbMax);
+        btScaledBvhTriangleMeshShape::processAllTriangles(&touching, aabbMin, aabbMax);
+    }
+};
 }  // namespace
 
 // The simulation reads triangles from memory it does not own, so the collider keeps a copy: the
@@ -156,5 +222,5 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(btCollisionShape* cur
     part.m_vertexType = PHY_FLOAT;
     d.array.addIndexedMesh(part, PHY_INTEGER);
     d.bvh = std::make_unique<btBvhTriangleMeshShape>(&d.array, true);
-    return std::make_unique<btScaledBvhTriangleMeshShape>(d.bvh.get(), ToBullet(scale));
+    return std::make_unique<FilteredMeshShape>(d.bvh.get(), ToBullet(scale));
 }
