@@ -40,29 +40,25 @@ inline bool Separated(float p0, float p1, float p2, float r) {
     return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
 }
 
-// True when the triangle meets the box of centre `m` and half extents `h`: the separating-axis test
-// over the box's axes, the triangle's normal and the nine products of an edge with a box axis.
-bool TriangleMeetsBox(const btVector3* tri, const btVector3& m, const btVector3& h) {
+// False when the triangle surely misses the box of centre `m` and half extents `h`. A separating-axis
+// test over the box's axes, the triangle's normal and, of the nine edge-by-box-axis products, the three
+// with the box axis nearest the normal (in the plane seen along that axis they are the edges' normals,
+// which part a small box from the triangle beside it). Leaving out the other six products only lets
+// through a triangle now and then that just misses the box.
+bool TriangleMayMeetBox(const btVector3* tri, const btVector3& m, const btVector3& h) {
     const btVector3 v0 = tri[0] - m, v1 = tri[1] - m, v2 = tri[2] - m;
     for (int i = 0; i < 3; ++i) {
         if (Separated(v0[i], v1[i], v2[i], h[i])) return false;
     }
     const btVector3 e[3] = {v1 - v0, v2 - v1, v0 - v2};
     const btVector3 n = e[0].cross(e[1]);
-    if (Separated(n.dot(v0), n.dot(v1), n.dot(v2), h.x() * std::fabs(n.x()) + h.y() * std::fabs(n.y()) + h.z() * std::fabs(n.z()))) {
-        return false;
-    }
+    const btVector3 an(std::fabs(n.x()), std::fabs(n.y()), std::fabs(n.z()));
+    if (Separated(n.dot(v0), n.dot(v1), n.dot(v2), h.dot(an))) return false;
+    // The box axis k nearest the normal and the two others (i, j): edge × axis k = (d_j, −d_i) in (i, j).
+    const int k = an.maxAxis(), i = (k + 1) % 3, j = (k + 2) % 3;
     for (const btVector3& d : e) {
-        const float ax = std::fabs(d.x()), ay = std::fabs(d.y()), az = std::fabs(d.z());
-        // edge × x = (0, dz, -dy), edge × y = (-dz, 0, dx), edge × z = (dy, -dx, 0)
-        if (Separated(d.z() * v0.y() - d.y() * v0.z(), d.z() * v1.y() - d.y() * v1.z(), d.z() * v2.y() - d.y() * v2.z(),
-                      h.y() * az + h.z() * ay) ||
-            Separated(d.x() * v0.z() - d.z() * v0.x(), d.x() * v1.z() - d.z() * v1.x(), d.x() * v2.z() - d.z() * v2.x(),
-                      h.x() * az + h.z() * ax) ||
-            Separated(d.y() * v0.x() - d.x() * v0.y(), d.y() * v1.x() - d.x() * v1.y(), d.y() * v2.x() - d.x() * v2.y(),
-                      h.x() * ay + h.y() * ax)) {
-            return false;
-        }
+        const float r = h[i] * std::fabs(d[j]) + h[j] * std::fabs(d[i]);
+        if (Separated(d[j] * v0[i] - d[i] * v0[j], d[j] * v1[i] - d[i] * v1[j], d[j] * v2[i] - d[i] * v2[j], r)) return false;
     }
     return true;
 }
@@ -80,7 +76,7 @@ struct TouchingTriangles final : btTriangleCallback {
         : next(n), middle((lo + hi) * 0.5f), half((hi - lo) * 0.5f + btVector3(kTriangleQueryRoom, kTriangleQueryRoom, kTriangleQueryRoom)) {}
 
     void processTriangle(btVector3* triangle, int part, int index) override {
-        if (TriangleMeetsBox(triangle, middle, half)) next->processTriangle(triangle, part, index);
+        if (TriangleMayMeetBox(triangle, middle, half)) next->processTriangle(triangle, part, index);
     }
 };
 
