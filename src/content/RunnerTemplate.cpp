@@ -345,7 +345,12 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     fig.animator = animator;
     fig.colorizer = colorizer;
 
-    GameObject* pickupVolume = Child("Trigger", player->transform(), playerLayer);
+    // The player's pickup volume reaches down to the runner's feet, so on the runner's own layer it
+    // would sit in the road's triangles every step for a contact nothing reads: its own layer, which
+    // touches what the runner's layer touches but the road, saves those tests.
+    const int pickupSensor = LayerMask::NameToLayer("Pickup Sensor");
+    const bool onPlayerLayer = playerLayer == LayerMask::NameToLayer("Player");
+    GameObject* pickupVolume = Child("Trigger", player->transform(), onPlayerLayer && pickupSensor >= 0 ? pickupSensor : playerLayer);
     auto* trigger = pickupVolume->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = Vector3(0.0f, 1.05f, 0.0f);
