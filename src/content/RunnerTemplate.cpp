@@ -206,8 +206,10 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     }
 
     // The listener volumes sense hazards only: on their own layer, which the track surface ignores, a
-    // volume costs no contact tests against the road's triangles.
-    const int sensor = LayerMask::NameToLayer("Body Sensor");
+    // volume costs no contact tests against the road's triangles. The opponent's have a layer that
+    // also passes through the player, as the opponent's body does.
+    const bool opponent = layer == LayerMask::NameToLayer("Enemy") && LayerMask::NameToLayer("Opponent Sensor") >= 0;
+    const int sensor = LayerMask::NameToLayer(opponent ? "Opponent Sensor" : "Body Sensor");
     GameObject* volume = Child("Listener", go->transform(), sensor >= 0 ? sensor : layer);
     volume->transform().SetLocalScale(units);
     auto* box = volume->AddComponent<BoxCollider>();
@@ -345,12 +347,14 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     fig.animator = animator;
     fig.colorizer = colorizer;
 
-    // The player's pickup volume reaches down to the runner's feet, so on the runner's own layer it
-    // would sit in the road's triangles every step for a contact nothing reads: its own layer, which
-    // touches what the runner's layer touches but the road, saves those tests.
-    const int pickupSensor = LayerMask::NameToLayer("Pickup Sensor");
-    const bool onPlayerLayer = playerLayer == LayerMask::NameToLayer("Player");
-    GameObject* pickupVolume = Child("Trigger", player->transform(), onPlayerLayer && pickupSensor >= 0 ? pickupSensor : playerLayer);
+    // The pickup volume reaches down to the runner's feet, so on the runner's own layer it would sit
+    // in the road's triangles every step for a contact nothing reads: a layer of its own, which meets
+    // what the runner's layer meets but the road, saves those tests.
+    const char* pickupLayerName = playerLayer == LayerMask::NameToLayer("Player")  ? "Pickup Sensor"
+                                  : playerLayer == LayerMask::NameToLayer("Enemy") ? "Opponent Pickup"
+                                                                                   : "";
+    const int pickupLayer = LayerMask::NameToLayer(pickupLayerName);
+    GameObject* pickupVolume = Child("Trigger", player->transform(), pickupLayer >= 0 ? pickupLayer : playerLayer);
     auto* trigger = pickupVolume->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = Vector3(0.0f, 1.05f, 0.0f);
