@@ -174,6 +174,7 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     tube->sides = kTubeSides;
     tube->size = kStartThickness;
     tube->uvMode = TubeGenerator::UVMode::UniformClip;
+    tube->drawnOnly = true;  // until the final roll reads the body's bounds
     string->AddComponent<MeshRenderer>()->SetSharedMaterial(materials.body);
 
     GameObject* emitterObject = Child("Emitter", go->transform(), layer);
