@@ -1,6 +1,7 @@
 #include "MeshCollider.h"
 #include "BulletMath.h"
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,19 @@ Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, 
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
-// Room around a query's box within which a triangle is still handed on: Bullet reports contacts up to
-// its contact-breaking threshold (0.02 × the moving shape's angular motion disc, a few hundredths for
-// the runner or the bike) beyond the shapes, which a box built from the shapes alone does not cover.
-// A quarter unit covers shapes up to about twelve units across, far beyond any body of the game.
+// Room around a query's box within which a triangle is still handed on. Bullet reports contacts up to
+// the contact manifold's breaking threshold beyond the shapes, which a box built from the shapes alone
+// does not cover: a contact query gives that threshold and a little for rounding; any other query gets
+// a quarter unit (the threshold is 0.02 × the moving shape's angular motion disc, so this covers
+// shapes up to about twelve units across, far beyond any body of the game).
+constexpr float kRoundingRoom = 0.01f;
 constexpr float kTriangleQueryRoom = 0.25f;
+
+float QueryRoom(const btTriangleCallback* callback) {
+    const auto* contacts = dynamic_cast<const btConvexTriangleCallback*>(callback);
+    if (contacts == nullptr || contacts->m_manifoldPtr == nullptr) return kTriangleQueryRoom;
+    return contacts->m_manifoldPtr->getContactBreakingThreshold() + kRoundingRoom;
+}
 
 // Whether the triangle's projection onto `axis` (p0, p1, p2) clears a box of projected radius r.
 inline bool Separated(float p0, float p1, float p2, float r) {
@@ -72,8 +81,8 @@ struct TouchingTriangles final : btTriangleCallback {
     btTriangleCallback* next;
     btVector3 middle, half;
 
-    TouchingTriangles(btTriangleCallback* n, const btVector3& lo, const btVector3& hi)
-        : next(n), middle((lo + hi) * 0.5f), half((hi - lo) * 0.5f + btVector3(kTriangleQueryRoom, kTriangleQueryRoom, kTriangleQueryRoom)) {}
+    TouchingTriangles(btTriangleCallback* n, const btVector3& lo, const btVector3& hi, float room)
+        : next(n), middle((lo + hi) * 0.5f), half((hi - lo) * 0.5f + btVector3(room, room, room)) {}
 
     void processTriangle(btVector3* triangle, int part, int index) override {
         if (TriangleMayMeetBox(triangle, middle, half)) next->processTriangle(triangle, part, index);
@@ -87,7 +96,7 @@ public:
     using btScaledBvhTriangleMeshShape::btScaledBvhTriangleMeshShape;
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
-        TouchingTriangles touching(callback, aabbMin, aabbMax);
+        TouchingTriangles touching(callback, aabbMin, aabbMax, QueryRoom(callback));
         btScaledBvhTriangleMeshShape::processAllTriangles(&touching, aabbMin, aabbMax);
     }
 };
