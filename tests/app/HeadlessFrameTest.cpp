@@ -18,6 +18,7 @@
 #include "platform/spline/MeshGenerator.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
+#include "support/HeadlessGame.h"
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,16 +47,10 @@ protected:
 
     // Boots the game headless on `level` and waits on the main menu until the runners are placed.
     void BootAt(int level) {
-        Options o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-        game = std::make_unique<Game>(o);
+        game = std::make_unique<Game>(HeadlessOptions(dataDir));
         ASSERT_TRUE(game->Boot()) << game->error();
         PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
-        game->LoadFirstScene();
-        for (int i = 0; i < 600 && !game->ReachedMainMenu(); ++i) game->Frame(kFrame);
-        ASSERT_TRUE(game->ReachedMainMenu());
+        ASSERT_TRUE(StartToMainMenu(*game));
         for (int i = 0; i < LevelManager::kPlacementFrames + 2; ++i) game->Frame(kFrame);
     }
 
