@@ -14,12 +14,15 @@
 // The window is SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (run under `xvfb-run -a`
 // with SDL_VIDEODRIVER=x11 to include the copy a real window makes). Mesa's own thread count is left as
 // a player's desktop has it; the label names the GL renderer and LP_NUM_THREADS when it is set.
+// With SKEIN_BENCH_PNG=DIR each benchmark first writes the frame it starts from to DIR/<name>.png, to
+// look at what is measured.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
 #include "flow/SaveKeys.h"
 #include "frontend/GlRenderer.h"
 #include "frontend/GlStateCache.h"
+#include "frontend/Screenshot.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/Window.h"
 #include "platform/scene/World.h"
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -113,7 +117,8 @@ public:
     }
 
     // Measures one frame per iteration; `step` false draws the same frame again each time.
-    void Measure(benchmark::State& state, Bot* bot, bool step) {
+    void Measure(benchmark::State& state, Bot* bot, bool step, const char* picture) {
+        SavePicture(picture);
         std::vector<double> frames, draws;
         frames.reserve(static_cast<size_t>(state.max_iterations));
         draws.reserve(static_cast<size_t>(state.max_iterations));
@@ -163,6 +168,17 @@ public:
     ~WindowedGame() { Close(); }
 
 private:
+    // The frame the game last made, drawn once more and written out when SKEIN_BENCH_PNG names a folder.
+    void SavePicture(const std::string& name) {
+        const char* dir = std::getenv("SKEIN_BENCH_PNG");
+        if (dir == nullptr || *dir == '\0') return;
+        Draw();
+        std::string error;
+        if (!Screenshot::Capture((fs::path(dir) / (name + ".png")).string(), kWidth, kHeight, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
+        Finish();
+    }
     bool Fail(benchmark::State& state, const std::string& why) {
         state.SkipWithError(why.c_str());
         return false;
@@ -199,7 +215,7 @@ void MainMenu(benchmark::State& state, bool step) {
     WindowedGame game;
     if (!game.Open(state) || !game.Boot(state, 1)) return;
     for (int i = 0; i < 60; ++i) game.Step();
-    game.Measure(state, nullptr, step);
+    game.Measure(state, nullptr, step, step ? "MainMenuFrame" : "MainMenuStill");
 }
 
 // Level 30 five seconds into the run, the bot steering.
@@ -213,7 +229,7 @@ void Level30(benchmark::State& state, bool step) {
         state.SkipWithError("the run of level 30 did not start");
         return;
     }
-    game.Measure(state, &bot, step);
+    game.Measure(state, &bot, step, step ? "Level30Frame" : "Level30Still");
 }
 
 void BM_MainMenuFrame(benchmark::State& state) { MainMenu(state, true); }
