@@ -7,7 +7,8 @@
 // Counters per measured frame: median_ms and p95_ms of the whole frame, draw_ms (median of the
 // drawing alone, finish included), finish_ms (the mean wait for the rasteriser after the calls are
 // made: the rest of draw_ms is the calls, vertex shading and binning on this thread), cpu_ms (the mean CPU time of all the process's threads, Mesa's
-// rasteriser threads included: the work, whatever else the machine runs), draw_calls, mesh_uploads, index_uploads, gl_state_calls and uniform_calls
+// rasteriser threads included: the work, whatever else the machine runs), main_cpu_ms (of that, the
+// benchmark's own thread: the game's frame, the GL calls, Mesa's vertex work and binning), draw_calls, mesh_uploads, index_uploads, gl_state_calls and uniform_calls
 // (what the state cache and the programs passed on to GL). BM_*Still draws the same frame again without stepping
 // the game: two identical frames, the steady cost of the renderer alone.
 //
@@ -55,6 +56,13 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of the calling thread alone: the game, the GL calls, and Mesa's vertex work and binning.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -127,7 +135,7 @@ public:
         const uint64_t stateCalls0 = gl.calls(), uniformCalls0 = gl.uniformCalls();
         int64_t drawCalls = 0;
         _finishSeconds = 0.0;
-        const double cpu0 = ProcessCpuSeconds();
+        const double cpu0 = ProcessCpuSeconds(), thread0 = ThreadCpuSeconds();
         for (auto _ : state) {
             _drawSeconds = 0.0;
             const auto t0 = Clock::now();
@@ -142,9 +150,10 @@ public:
             drawCalls += _renderer.drawCalls() + _ui.drawCalls();
             state.SetIterationTime(seconds);
         }
-        const double cpu = ProcessCpuSeconds() - cpu0;
+        const double cpu = ProcessCpuSeconds() - cpu0, thread = ThreadCpuSeconds() - thread0;
         const auto n = static_cast<double>(std::max<size_t>(frames.size(), 1));
         state.counters["cpu_ms"] = cpu * 1e3 / n;
+        state.counters["main_cpu_ms"] = thread * 1e3 / n;
         state.counters["median_ms"] = Percentile(frames, 0.5);
         state.counters["p95_ms"] = Percentile(frames, 0.95);
         state.counters["draw_ms"] = Percentile(draws, 0.5);

@@ -765,10 +765,12 @@ void GlRenderer::DrawShadows(const View& view) {
 
 void GlRenderer::DrawParticles(const View& view) {
     _emitters.clear();
-    World::Get().FindObjectsOfType<ParticleEmitter>(_emitters);
     size_t quads = 0;
-    for (const ParticleEmitter* e : _emitters) {
-        if (e->isActiveAndEnabled() && InMask(view.cullingMask, e->gameObject().layer)) quads += e->particles().size();
+    for (ParticleEmitter* e : ParticleEmitter::all()) {
+        if (!e->isActiveAndEnabled() || e->destroyRequested() || e->particles().empty()) continue;
+        if (!InMask(view.cullingMask, e->gameObject().layer)) continue;
+        _emitters.push_back(e);
+        quads += e->particles().size();
     }
     if (quads == 0) return;
 
@@ -778,7 +780,6 @@ void GlRenderer::DrawParticles(const View& view) {
     _particleVertices.resize(quads * 4 * 9);
     float* out = _particleVertices.data();
     for (const ParticleEmitter* e : _emitters) {
-        if (!e->isActiveAndEnabled() || !InMask(view.cullingMask, e->gameObject().layer)) continue;
         const Color tint = e->material && e->material->HasProperty(Material::kBaseColor) ? e->material->color() : Color::white();
         for (const Particle& p : e->particles()) {
             const float life = e->colorOverLifetime && p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 0.0f;
