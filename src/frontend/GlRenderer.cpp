@@ -10,7 +10,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/World.h"
 #include "platform/spline/MeshGenerator.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
