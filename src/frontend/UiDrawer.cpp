@@ -40,9 +40,10 @@ void main() {
 
 // vShape: this pixel's offset from the shape's centre and the shape's half size, in pixels. vExtra.x is
 // the corner radius, vExtra.y the radial fill (clockwise from the top; 1 or more cuts nothing).
-// ROUNDED and RADIAL compile the corners' rounding and the radial cut in (GlProgramVariants): most
-// quads (glyphs, sprites, square panels) need neither, and on a software rasteriser a branch costs its
-// code for every pixel whichever way it goes.
+// TEXTURED, ROUNDED and RADIAL compile the texture's sampling, the corners' rounding and the radial cut
+// in (GlProgramVariants): a plain panel samples nothing (the atlas's white cell is white), most quads
+// (glyphs, sprites, square panels) need neither of the others, and on a software rasteriser a branch
+// costs its code for every pixel whichever way it goes.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
@@ -52,7 +53,11 @@ in vec4 vShape;
 in vec2 vExtra;
 out vec4 fragColor;
 void main() {
+#if TEXTURED == 1
     vec4 c = texture(uTexture, vUv) * vColor;
+#else
+    vec4 c = vColor;
+#endif
 #if ROUNDED == 1
     float r = min(vExtra.x, min(vShape.z, vShape.w));
     if (r > 0.0) {
@@ -88,7 +93,7 @@ UiDrawer::~UiDrawer() { Shutdown(); }
 bool UiDrawer::Init(AtlasTiming timing) {
     Shutdown();
     _error.clear();
-    if (!_programs.Init("ui", kVertex, kFragment, {{"ROUNDED", 1}, {"RADIAL", 1}}, {"uScreen", "uTexture"})) {
+    if (!_programs.Init("ui", kVertex, kFragment, {{"TEXTURED", 1}, {"ROUNDED", 1}, {"RADIAL", 1}}, {"uScreen", "uTexture"})) {
         _error = _programs.error();
         return false;
     }
@@ -405,7 +410,8 @@ void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint
     // when it cuts anything.
     const bool rounded = std::min(shape.radius, std::min(hx, hy)) > 0.0f;
     const bool radial = shape.radial < 1.0f;
-    const uint32_t variant = _programs.Key({rounded ? 1u : 0u, radial ? 1u : 0u});
+    const bool plain = texture == _atlasTexture && uv == WhiteUv();
+    const uint32_t variant = _programs.Key({plain ? 0u : 1u, rounded ? 1u : 0u, radial ? 1u : 0u});
     if (texture != _batchTexture || variant != _batchVariant || _vertices.size() == _batchStart) {
         CloseBatch();
         _batchTexture = texture;
