@@ -109,13 +109,17 @@ TEST(MeshLodTest, StandInsFollowTheSizeOnScreen) {
     };
     const Case cases[] = {
         {&sphere, {0.5f, 0.5f, 0.5f}, 0.0f, 0},     // as near as the eye
-        {&sphere, {0.5f, 0.5f, 0.5f}, 40.0f, 0},    // 40 px across
-        {&sphere, {0.5f, 0.5f, 0.5f}, 39.0f, 192},  // just under: coarse
+        {&sphere, {0.5f, 0.5f, 0.5f}, 72.0f, 0},    // 72 px across
+        {&sphere, {0.5f, 0.5f, 0.5f}, 71.0f, 256},  // just under: mid
+        {&sphere, {0.5f, 0.5f, 0.5f}, 40.0f, 256},
+        {&sphere, {0.5f, 0.5f, 0.5f}, 39.0f, 192},  // coarse
         {&sphere, {0.5f, 0.5f, 0.5f}, 18.0f, 192},
-        {&sphere, {0.5f, 0.5f, 0.5f}, 17.0f, 64},  // far
+        {&sphere, {0.5f, 0.5f, 0.5f}, 17.0f, 64},   // far
         {&sphere, {0.2f, 0.5f, 0.2f}, 30.0f, 192},  // a squashed ball counts by its widest side
-        {&capsule, {0.5f, 1.0f, 0.5f}, 17.0f, 80},
+        {&capsule, {0.5f, 1.0f, 0.5f}, 80.0f, 0},
+        {&capsule, {0.5f, 1.0f, 0.5f}, 50.0f, 288},
         {&capsule, {0.5f, 1.0f, 0.5f}, 30.0f, 216},
+        {&capsule, {0.5f, 1.0f, 0.5f}, 17.0f, 80},
         {&capsule, {0.3f, 3.0f, 0.3f}, 50.0f, 216},  // a long thin bone counts by its girth
         {&cube, {0.5f, 0.5f, 0.5f}, 1.0f, 0},
     };
