@@ -399,6 +399,7 @@ void GlRenderer::Shutdown() {
     _sky.Release();
     _particles.Release();
     _ready = false;
+    _warmedFog = 0;
     GlStateCache& gl = GlStateCache::Current();
     for (GLuint* vao : {&_emptyVao, &_particleVao}) {
         if (*vao != 0) glDeleteVertexArrays(1, vao);
@@ -506,6 +507,7 @@ void GlRenderer::BuildViews(int width, int height) {
 void GlRenderer::DrawView(const View& view) {
     ++_viewStamp;
     _fogKey = FogKey();
+    WarmBodyPrograms();
     FindLight();
     Clear(view);
     _fade.BeginView(view.position, _frame);
@@ -658,6 +660,18 @@ void GlRenderer::FindLight() {
     _toLight = sun != nullptr ? Vector3(-(sun->transform().rotation() * Vector3::forward())).normalized()
                               : Vector3(-0.3f, 1.0f, -0.5f).normalized();
     _lightColor = sun != nullptr ? sun->color * sun->intensity : Color::white();
+}
+
+// The body's programs for fever and the shine, built before they are first needed: they come on in the
+// middle of a run, where a compile would cost a frame. Once for each fog mode.
+void GlRenderer::WarmBodyPrograms() {
+    if ((_warmedFog & (1u << _fogKey)) != 0) return;
+    _warmedFog |= 1u << _fogKey;
+    for (const int kind : {kKindLit, kKindYarn}) {
+        for (const uint32_t fever : {0u, 1u}) {
+            for (const uint32_t shine : {0u, 1u}) _lit.Get(_lit.Key({static_cast<uint32_t>(kind), 0u, 0u, fever, shine, 0u, _fogKey}));
+        }
+    }
 }
 
 uint32_t GlRenderer::LitKey(const Material& m) const {

@@ -106,6 +106,7 @@ private:
     void DrawParticles(const View& view);
     void DrawWorldText(const View& view);
     void FindLight();
+    void WarmBodyPrograms();
     uint32_t LitKey(const Material& material) const;
     void SetViewUniforms(GlProgramVariants::Variant& program, const View& view);
     void SetMaterialUniforms(GlProgramVariants::Variant& program, const Material& material);
@@ -128,6 +129,7 @@ private:
     // Of the view being drawn: programs whose stamp differs get the view's values before their first draw.
     uint64_t _viewStamp = 0;
     uint32_t _fogKey = 0;
+    uint32_t _warmedFog = 0;  // bit per fog mode whose body programs are built
     Vector3 _toLight;
     Color _lightColor;
 
