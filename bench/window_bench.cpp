@@ -9,7 +9,8 @@
 // made: the rest of draw_ms is the calls, vertex shading and binning on this thread), cpu_ms (the mean CPU time of all the process's threads, Mesa's
 // rasteriser threads included: the work, whatever else the machine runs), main_cpu_ms (of that, the
 // benchmark's own thread: the game's frame, the GL calls, Mesa's vertex work and binning), draw_calls, mesh_uploads, index_uploads, gl_state_calls and uniform_calls
-// (what the state cache and the programs passed on to GL). BM_*Still draws the same frame again without stepping
+// (what the state cache and the programs passed on to GL), ui_text_renders (UI text lines drawn anew and
+// uploaded: the text cache's misses). BM_*Still draws the same frame again without stepping
 // the game: two identical frames, the steady cost of the renderer alone.
 //
 // The window is SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (run under `xvfb-run -a`
@@ -135,6 +136,7 @@ public:
         const uint64_t stateCalls0 = gl.calls(), uniformCalls0 = gl.uniformCalls();
         int64_t drawCalls = 0;
         _finishSeconds = 0.0;
+        const uint64_t texts0 = _ui.text().rendersSoFar();
         const double cpu0 = ProcessCpuSeconds(), thread0 = ThreadCpuSeconds();
         for (auto _ : state) {
             _drawSeconds = 0.0;
@@ -154,6 +156,7 @@ public:
         const auto n = static_cast<double>(std::max<size_t>(frames.size(), 1));
         state.counters["cpu_ms"] = cpu * 1e3 / n;
         state.counters["main_cpu_ms"] = thread * 1e3 / n;
+        state.counters["ui_text_renders"] = static_cast<double>(_ui.text().rendersSoFar() - texts0) / n;
         state.counters["median_ms"] = Percentile(frames, 0.5);
         state.counters["p95_ms"] = Percentile(frames, 0.95);
         state.counters["draw_ms"] = Percentile(draws, 0.5);
