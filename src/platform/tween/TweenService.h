@@ -1,6 +1,7 @@
 #pragma once
 #include "Sequence.h"
 #include "Tween.h"
+#include "TweenHot.h"
 #include "TweenTrack.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -13,9 +14,15 @@
 
 struct SequenceEntry;
 struct TweenExtras;
-struct TweenHot;
 struct TweenRecord;
-enum class TweenKind : uint8_t;
+
+// One update pass over a list: what a run of plain steps (TweenRun) needs to go on through it.
+struct TweenPass {
+    TweenHot* const* list;  // the update list's entries; its storage holds still during the pass
+    size_t count;                        // the entries the pass takes: those listed when it began
+    float scaledDt;
+    float unscaledDt;
+};
 
 // The value types a getter may return, mapped to the type the tween runs on (glm results and doubles
 // convert). A getter of any other type does not compile.
@@ -68,7 +75,7 @@ public:
         using Track = ValueTrack<V, TweenSetterFor<V, Setter>>;
         using Stored = typename Track::Stored;
         TweenRecord& r = AcquireValue(duration, TweenGetter(std::function<V()>(std::move(getter))));
-        TrackOf(r).template Emplace<Track>(LargeRoomOf(r), TweenSetterFor<V, Setter>(std::move(setter)), Stored{},
+        HotOf(r).template EmplaceTrack<Track>(LargeRoomOf(r), TweenSetterFor<V, Setter>(std::move(setter)), Stored{},
                                            static_cast<Stored>(static_cast<V>(endValue)));
         return TweenOf(r);
     }
@@ -114,11 +121,12 @@ public:
 
 private:
     template <class> friend class TweenHandle;
+    template <class> friend struct TweenRun;
     friend class Sequence;
 
     // Making value tweens: a record with its duration and getter, then its track in place.
     TweenRecord& AcquireValue(float duration, TweenGetter getter);
-    static TweenTrack& TrackOf(TweenRecord& r);
+    static TweenHot& HotOf(TweenRecord& r);
     static void* LargeRoomOf(TweenRecord& r);
     Tween TweenOf(const TweenRecord& r);
     template <class T>
@@ -186,4 +194,69 @@ private:
     const TweenHot* _stepping = nullptr;  // whose setter StepWithinLoop is in
     uint64_t _nextOrder = 1;
     uint32_t _nextShakeSeed = 1;
+};
+
+// Plain in-loop steps (TweenService::StepWithinLoop) of consecutive tweens in an update list that share a
+// TweenRunKey: the track's type, so its Apply is inlined (one indirect call for the run, not one a tween),
+// and the clock, so dt is fixed. Linear tweens that restart or yoyo also share their curve and loop type,
+// so their steps have no branch on either. Loop ends and everything else take the service's full paths
+// without leaving the run; the run stops at the first tween whose key differs and returns its index.
+template <class Track>
+struct TweenRun {
+    static size_t Run(TweenService& s, const TweenPass& pass, size_t i) {
+        const TweenHot& first = *pass.list[i];
+        const float dt = first.Has(TweenFlag::IgnoreTimeScale) ? pass.unscaledDt : pass.scaledDt;
+        const uint64_t key = TweenRunKey::Of(first);
+        if (first.ease == Ease::Linear && first.loopType == LoopType::Restart) {
+            i = Steps<Path::LinearRestart>(s, pass, i, key & kTweenRunCurveMask, dt);
+        } else if (first.ease == Ease::Linear && first.loopType == LoopType::Yoyo) {
+            i = Steps<Path::LinearYoyo>(s, pass, i, key & kTweenRunCurveMask, dt);
+        } else {
+            i = Steps<Path::Any>(s, pass, i, key & kTweenRunMask, dt);
+        }
+        s._stepping = nullptr;
+        return i;
+    }
+
+private:
+    enum class Path { LinearRestart, LinearYoyo, Any };
+
+    template <Path P>
+    static size_t Steps(TweenService& s, const TweenPass& pass, size_t i, uint64_t want, float dt) {
+        constexpr uint64_t mask = P == Path::Any ? kTweenRunMask : kTweenRunCurveMask;
+        TweenHot* const* const list = pass.list;
+        const size_t count = pass.count;
+        for (; i < count; ++i) {
+            TweenHot& h = *list[i];
+            if ((TweenRunKey::Of(h) & mask) != want) break;
+            const float d = h.duration;
+            const float position = h.position + dt;
+            if (!(position < d)) [[unlikely]] {
+                s._stepping = nullptr;
+                if (!s.StepIntoNextLoop(h, position)) s.Step(s.Rec(h.slot), dt);
+                continue;
+            }
+            h.position = position;
+            const float t = position / d;  // in [0, 1)
+            s._stepping = &h;               // a Complete() from the setter waits until it returns
+            Track& track = h.track.Get<Track>();
+            if constexpr (P == Path::LinearRestart) {
+                track.Apply(t, 0);
+            } else if constexpr (P == Path::LinearYoyo) {
+                // Odd loops play backwards; a select, not a branch, as neighbours' loops need not agree.
+                const float flipped = 1.0f - t;
+                track.Apply((h.completedLoops & 1) != 0 ? flipped : t, 0);
+            } else {
+                float u = t;
+                if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) u = 1.0f - u;
+                const float eased = h.ease == Ease::Linear ? u : EaseEvaluate(h.ease, u);
+                track.Apply(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
+            }
+            if (h.Has(TweenFlag::PendingComplete)) [[unlikely]] {
+                s._stepping = nullptr;
+                s.FinishPendingComplete(h);
+            }
+        }
+        return i;
+    }
 };

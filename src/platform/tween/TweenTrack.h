@@ -11,6 +11,13 @@
 #include <utility>
 #include <variant>
 
+class TweenService;
+struct TweenPass;
+struct TweenHot;
+// The update's run of plain in-loop steps over consecutive tweens of one track type, with that type's
+// Apply inlined; defined with the service (TweenService.h).
+template <class Track> struct TweenRun;
+
 // How a tween reads, interpolates and writes its value. A track lives inside a pooled tween record and is
 // replaced when the record is reused; applying it allocates nothing.
 
@@ -146,6 +153,18 @@ struct CallTrack {
     void Apply(float, int) {}
 };
 
+// A number for each track type, 1 and up, given out as the types are first used (0 for any after 65,535),
+// so that an update can tell tweens of one track type by a 16-bit word beside their flags.
+inline uint16_t NextTweenTrackTag() {
+    static uint16_t last = 0;
+    return last == 0xFFFF ? 0 : ++last;
+}
+template <class Track>
+uint16_t TweenTrackTag() {
+    static const uint16_t tag = NextTweenTrackTag();
+    return tag;
+}
+
 // One of the tracks above, held in place (no allocation, records never move) with the operations an
 // update needs reached through one pointer. A small track (a float, int, Vector2, Vector3 or Color with a
 // setter of a pointer or two) lives inside the track itself, in the record's hot part, so that an update
@@ -168,6 +187,9 @@ public:
     TweenTrack(const TweenTrack&) = delete;
     TweenTrack& operator=(const TweenTrack&) = delete;
 
+private:
+    friend struct TweenHot;  // which keeps the track type's tag beside it (TweenHot::EmplaceTrack)
+
     // large: kLargeSize bytes aligned to kLargeAlign, used when the track does not fit inline.
     template <class Track, class... Args>
     Track& Emplace(void* large, Args&&... args) {
@@ -183,6 +205,8 @@ public:
         _ops = &kOps<Track>;
         return *t;
     }
+
+public:
     template <class Track>
     Track* As() {
         return _ops == &kOps<Track> ? Data<Track>(_inline) : nullptr;
@@ -196,6 +220,20 @@ public:
     void Capture(const TweenGetter& getter, bool relative) {
         if (_ops != nullptr) _ops->capture(_inline, getter, relative);
     }
+    // The update's pass from list entry `first`, a plain tween holding this track; returns the entry it
+    // stopped at. !empty()
+    size_t Run(TweenService& service, const TweenPass& pass, size_t first) const {
+        return _ops->run(service, pass, first);
+    }
+    // Whether the track is a Track, and the track as one.
+    template <class Track>
+    bool Holds() const {
+        return _ops == &kOps<Track>;
+    }
+    template <class Track>
+    Track& Get() {
+        return *Data<Track>(_inline);
+    }
     void Reset() {
         if (_ops == nullptr) return;
         _ops->destroy(_inline);
@@ -207,6 +245,7 @@ private:
         void (*apply)(void*, float, int);
         void (*capture)(void*, const TweenGetter&, bool);
         void (*destroy)(void*);
+        size_t (*run)(TweenService&, const TweenPass&, size_t);
     };
     // Where the track is, from the track's inline room: there, or at the address kept there.
     template <class Track>
@@ -222,6 +261,7 @@ private:
         [](void* room, float eased, int loop) { Data<Track>(room)->Apply(eased, loop); },
         [](void* room, const TweenGetter& getter, bool relative) { Data<Track>(room)->Capture(getter, relative); },
         [](void* room) { Data<Track>(room)->~Track(); },
+        &TweenRun<Track>::Run,
     };
 
     const Ops* _ops = nullptr;
