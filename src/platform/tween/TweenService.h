@@ -6,6 +6,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -243,9 +244,11 @@ private:
             if constexpr (P == Path::LinearRestart) {
                 track.Apply(t, 0);
             } else if constexpr (P == Path::LinearYoyo) {
-                // Odd loops play backwards; a select, not a branch, as neighbours' loops need not agree.
-                const float flipped = 1.0f - t;
-                track.Apply((h.completedLoops & 1) != 0 ? flipped : t, 0);
+                // Odd loops play backwards, from 1 - t: the sign of t flipped and 1 added, without a branch,
+                // as the loops of neighbouring tweens need not agree (0 + t and 1 + -t are exact).
+                static constexpr float kBase[2] = {0.0f, 1.0f};
+                const uint32_t odd = static_cast<uint32_t>(h.completedLoops) & 1u;
+                track.Apply(kBase[odd] + std::bit_cast<float>(std::bit_cast<uint32_t>(t) ^ (odd << 31)), 0);
             } else {
                 float u = t;
                 if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) u = 1.0f - u;

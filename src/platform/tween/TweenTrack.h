@@ -3,8 +3,9 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include <cstdint>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -79,7 +80,7 @@ struct ValueTrack {
                                                      static_cast<const glm::vec3&>(spin.axis)));
         } else {
             // Inside the ends first: the common case in one test.
-            Stored v = eased > 0.0f && eased < 1.0f ? Stored(start + (end - start) * eased)
+            Stored v = Inside(eased)          ? Stored(start + (end - start) * eased)
                        : eased == 0.0f              ? start
                        : eased == 1.0f              ? end
                                                     : Stored(start + (end - start) * eased);
@@ -87,6 +88,10 @@ struct ValueTrack {
             return v;
         }
     }
+
+    // 0 < eased < 1, in one unsigned comparison of the bits (0 wraps round to the top; negatives, values
+    // from 1 up and NaNs lie above 1's bits).
+    static bool Inside(float eased) { return std::bit_cast<uint32_t>(eased) - 1u < std::bit_cast<uint32_t>(1.0f) - 1u; }
 
     void Apply(float eased, int loop) {
         if constexpr (std::is_same_v<T, int>) {
