@@ -46,31 +46,6 @@ TweenHot& TweenService::HotOf(TweenRecord& r) { return *r.hot; }
 void* TweenService::LargeRoomOf(TweenRecord& r) { return r.largeTrack; }
 Tween TweenService::TweenOf(const TweenRecord& r) { return HandleOf<Tween>(r); }
 
-template <class T>
-Tween TweenService::CreateValue(T start, T end, float duration, std::function<void(T)> setter) {
-    TweenRecord& r = Acquire(TweenKind::Value);
-    r.hot->duration = std::max(0.0f, duration);
-    r.hot->EmplaceTrack<ValueTrack<T>>(r.largeTrack, std::move(setter), start, end);
-    return HandleOf<Tween>(r);
-}
-
-Tween TweenService::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return CreateValue<float>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
-    return CreateValue<Vector2>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
-    return CreateValue<Vector3>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
-    return CreateValue<Color>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Quaternion from, Quaternion to, float duration,
-                          std::function<void(Quaternion)> onUpdate) {
-    return CreateValue<Quaternion>(from, to, duration, std::move(onUpdate));
-}
-
 Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                           Vector3 strength, int vibrato, bool fadeOut) {
     TweenRecord& r = Acquire(TweenKind::Value);

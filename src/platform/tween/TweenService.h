@@ -81,12 +81,32 @@ public:
         return TweenOf(r);
     }
 
-    // From an explicit start value: onUpdate receives each new value.
-    Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
-    Tween Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate);
-    Tween Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate);
-    Tween Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate);
-    Tween Value(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> onUpdate);
+    // From an explicit start value: onUpdate receives each new value. Kept as it is given, as To()'s setter.
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, float>
+    Tween Value(float from, float to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<float>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Vector2>
+    Tween Value(Vector2 from, Vector2 to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Vector2>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Vector3>
+    Tween Value(Vector3 from, Vector3 to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Vector3>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Color>
+    Tween Value(Color from, Color to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Color>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Quaternion>
+    Tween Value(Quaternion from, Quaternion to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Quaternion>(from, to, duration, std::move(onUpdate));
+    }
 
     // Shakes the value about its start (read when the shake starts) for duration seconds: vibrato moves
     // per second, each axis within ±strength, ending exactly on the start value.
@@ -130,8 +150,15 @@ private:
     static TweenHot& HotOf(TweenRecord& r);
     static void* LargeRoomOf(TweenRecord& r);
     Tween TweenOf(const TweenRecord& r);
-    template <class T>
-    Tween CreateValue(T start, T end, float duration, std::function<void(T)> setter);
+    template <class T, class OnUpdate>
+    Tween ValueFrom(T from, T to, float duration, OnUpdate onUpdate) {
+        using Track = ValueTrack<T, TweenSetterFor<T, OnUpdate>>;
+        using Stored = typename Track::Stored;
+        TweenRecord& r = AcquireValue(duration, TweenGetter());
+        HotOf(r).template EmplaceTrack<Track>(LargeRoomOf(r), TweenSetterFor<T, OnUpdate>(std::move(onUpdate)),
+                                              static_cast<Stored>(from), static_cast<Stored>(to));
+        return TweenOf(r);
+    }
 
     // Pool.
     TweenRecord& Rec(uint32_t slot) const;
