@@ -32,7 +32,6 @@ struct TweenExtras {
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     int id = 0;
     const void* target = nullptr;
-    ObjectHandle link;
 
     // Sequences only. Entries stay sorted by position; their storage is kept when the record is reused.
     std::vector<SequenceEntry> entries;

@@ -100,6 +100,7 @@ void TweenService::Grow() {
     _hot.push_back(std::make_unique<TweenHot[]>(kChunkSize));
     _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
     _extras.push_back(std::make_unique<TweenExtras[]>(kChunkSize));
+    _links.push_back(std::make_unique<ObjectHandle[]>(kChunkSize));
     const size_t capacity = base + kChunkSize;
     _free.reserve(capacity);
     _pending.reserve(capacity);
@@ -120,6 +121,7 @@ void TweenService::Release(uint32_t slot) {
     }
     if (!r.hot->Has(TweenFlag::Killed)) NextGeneration(r);
     r.Clear();
+    LinkOf(slot) = ObjectHandle();
     r.hot->placement = TweenPlacement::Free;
     _free.push_back(slot);
 }
@@ -297,13 +299,16 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
         for (size_t i = 0; i < count;) {
             TweenHot& h = *list[i];
             const uint32_t gate = TweenGate::Of(h) & kTweenGateMask;
-            if (gate == plain && h.trackTag != 0) {
-                i = h.track.Run(*this, pass, i);  // takes h at least
-                continue;
+            if ((gate == plain || gate == plainLinked) && h.trackTag != 0) {
+                const size_t next = h.track.Run(*this, pass, i);
+                if (next != i) {
+                    i = next;
+                    continue;
+                }
             }
             ++i;
             const float dt = (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt;
-            if (gate == plainLinked && Rec(h.slot).extras->link.alive()) {
+            if (gate == plainLinked && LinkAlive(h)) {
                 if (StepWithinLoop(h, dt)) continue;
             } else if (h.placement != here || h.Has(TweenFlag::Killed)) {
                 continue;
@@ -343,7 +348,7 @@ void TweenService::Reset() {
 // ---- playing
 
 void TweenService::Step(TweenRecord& r, float dt) {
-    if (r.hot->Has(TweenFlag::Linked) && !r.extras->link.alive()) {
+    if (r.hot->Has(TweenFlag::Linked) && !LinkAlive(*r.hot)) {
         KillRecord(r, false);
         return;
     }
@@ -489,7 +494,7 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
             e.done = true;
             continue;
         }
-        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !LinkAlive(*c->hot)) {
             KillRecord(*c, false);
             e.done = true;
             continue;
@@ -518,7 +523,7 @@ bool TweenService::DriveBackward(TweenRecord& s, float to) {
         if (!e.IsTween() || !e.touched) continue;
         TweenRecord* c = ChildOf(e);
         if (!c) continue;
-        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !LinkAlive(*c->hot)) {
             KillRecord(*c, false);
             continue;
         }

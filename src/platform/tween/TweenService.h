@@ -163,6 +163,8 @@ private:
     // Pool.
     TweenRecord& Rec(uint32_t slot) const;
     TweenHot& Hot(uint32_t slot) const;
+    ObjectHandle& LinkOf(uint32_t slot) const { return _links[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    bool LinkAlive(const TweenHot& h) const { return LinkOf(h.slot).alive(); }
     TweenRecord& Acquire(TweenKind kind);
     void Grow();
     void Release(uint32_t slot);
@@ -214,6 +216,7 @@ private:
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
     std::vector<std::unique_ptr<TweenExtras[]>> _extras;
     std::vector<std::unique_ptr<TweenHot[]>> _hot;
+    std::vector<std::unique_ptr<ObjectHandle[]>> _links;  // SetLink's objects, dense: linked updates read 8 bytes a tween
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
     std::vector<TweenHot*> _lists[2];   // Normal, Fixed: hot parts in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type
@@ -226,7 +229,7 @@ private:
 
 // Plain in-loop steps (TweenService::StepWithinLoop) of consecutive tweens in an update list that share a
 // TweenRunKey: the track's type, so its Apply is inlined (one indirect call for the run, not one a tween),
-// and the clock, so dt is fixed. Linear tweens that restart or yoyo also share their curve and loop type,
+// and the clock, so dt is fixed; linked tweens are runs of their own, checking each link first. Linear tweens that restart or yoyo also share their curve and loop type,
 // so their steps have no branch on either. Loop ends and everything else take the service's full paths
 // without leaving the run; the run stops at the first tween whose key differs and returns its index.
 template <class Track>
@@ -248,15 +251,17 @@ struct TweenRun {
 
 private:
     enum class Path { LinearRestart, LinearYoyo, Any };
+    static constexpr uint64_t kLinkedBit = TweenRunKey{TweenPlacement(0), TweenKind(0), TweenFlag::Linked, Ease(0), LoopType(0), 0}.Word();
 
     template <Path P>
     static size_t Steps(TweenService& s, const TweenPass& pass, size_t i, uint64_t want, float dt) {
         constexpr uint64_t mask = P == Path::Any ? kTweenRunMask : kTweenRunCurveMask;
         TweenHot* const* const list = pass.list;
         const size_t count = pass.count;
+        const bool linked = (want & kLinkedBit) != 0;
         for (; i < count; ++i) {
             TweenHot& h = *list[i];
-            if ((TweenRunKey::Of(h) & mask) != want) break;
+            if ((TweenRunKey::Of(h) & mask) != want || (linked && !s.LinkAlive(h))) break;
             const float d = h.duration;
             const float position = h.position + dt;
             if (!(position < d)) [[unlikely]] {

@@ -95,33 +95,47 @@ TEST_F(TweenUpdatePass, TweensMadeMidPassGrowThePoolWithoutDisturbingIt) {
     EXPECT_FLOAT_EQ(before[kBefore - 1], 0.5f);
 }
 
-// Within a run of like tweens, one the pass must not step (killed, paused, linked to a dead object, or
-// done) is passed over and the run goes on after it.
+// Within a run of like tweens, one the pass must not step (killed, paused, done, with an update callback,
+// or linked to an object that has died among tweens linked to a live one) is passed over and the run goes
+// on after it.
 TEST_F(TweenUpdatePass, ARunGoesOnPastATweenThatIsNotStepped) {
+    ObjectHandle live, doomed;
+    live.slot = HandleRegistry::Acquire(live.generation);
     struct Case {
         const char* name;
+        bool linked;
         std::function<void(Tween)> act;
     };
     const Case cases[] = {
-        {"killed", [](Tween t) { t.Kill(); }},
-        {"paused", [](Tween t) { t.Pause(); }},
-        {"completed", [](Tween t) { t.Complete(); }},
-        {"with an update callback", [](Tween t) { t.OnUpdate([] {}); }},
+        {"killed", false, [](Tween t) { t.Kill(); }},
+        {"paused", false, [](Tween t) { t.Pause(); }},
+        {"completed", false, [](Tween t) { t.Complete(); }},
+        {"with an update callback", false, [](Tween t) { t.OnUpdate([] {}); }},
+        {"linked to an object that died", true, [&doomed](Tween) { HandleRegistry::Release(doomed.slot); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        doomed.slot = HandleRegistry::Acquire(doomed.generation);
         float values[5] = {};
         Tween middle;
         for (int i = 0; i < 5; ++i) {
             Tween t = tweens.To([] { return 0.0f; }, [&values, i](float v) { values[i] = v; }, 1.0f, 1.0f);
+            if (c.linked) t.SetLink(i == 2 ? doomed : live);
             if (i == 2) middle = t;
         }
         Frame(0.25f);
         c.act(middle);
         Frame(0.25f);
         for (int i : {0, 1, 3, 4}) EXPECT_FLOAT_EQ(values[i], 0.5f) << i;
+        if (c.linked) {
+            EXPECT_FLOAT_EQ(values[2], 0.25f) << "no write after its object died";
+            EXPECT_FALSE(middle.IsActive());
+        } else {
+            HandleRegistry::Release(doomed.slot);
+        }
         tweens.Reset();
     }
+    HandleRegistry::Release(live.slot);
 }
 
 }  // namespace
