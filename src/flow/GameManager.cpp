@@ -145,12 +145,12 @@ void GameManager::Restart() {
                                                           {"time", Format::General(tj_gameTime)},
                                                           {"doubleGold", tj_isdoubleGold ? "1" : "0"},
                                                           {"result", tj_resultFinish},
-                                                          {"skip", tj_skipLevel},
+                                                          {"skip", tj_skipLevel ? "1" : "0"},
                                                       });
     tj_gameTime = 0.0f;
     tj_isdoubleGold = false;
     tj_resultFinish = "0";
-    tj_skipLevel = "0";
+    tj_skipLevel = false;
     if (OriginAdsRect::Instance != nullptr) OriginAdsRect::Instance->HideAds(AdsName::load_msg);
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex, LoadSceneMode::Single);
 }

@@ -15,7 +15,7 @@ public:
     static inline float tj_gameTime = 0.0f;  // real-time clock at level start; elapsed seconds at its end
     static inline bool tj_isdoubleGold = false;
     static inline std::string tj_resultFinish = "0";
-    static inline std::string tj_skipLevel = "0";
+    static inline bool tj_skipLevel = false;
 
     // Scene settings.
     Ref<LevelManager> levelManager;

@@ -15,8 +15,13 @@ void OriginAdsRect::Awake() {
     World::Get().DontDestroyOnLoad(&gameObject());
 }
 
+// The flags say what this object has open; a game that starts again (a new OriginAdsRect, a new
+// service SDK) has nothing open, and would otherwise never show its "load_msg" ad.
 void OriginAdsRect::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    isLoadMsgOpened = false;
+    isPushItemOpen = false;
 }
 
 void OriginAdsRect::Start() {

@@ -53,7 +53,7 @@ void RewardedVideoManager::RequestIfReady(REWARD_TYPE type, std::function<void(R
 
 void RewardedVideoManager::SkipLevel() {
     Request(REWARD_TYPE::Skip_Level, [](RewardedVideoManager&) {
-        GameManager::tj_skipLevel = "1";
+        GameManager::tj_skipLevel = true;
         PlayerPrefs::SetInt(SaveKeys::LEVEL, PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) + 1);
         if (GameManager::agent != nullptr) GameManager::agent->Restart();
     });

@@ -7,6 +7,7 @@
 #include "services/OriginAdsRect.h"
 #include "services/QuitScreen.h"
 #include "support/EngineHarness.h"
+#include "support/HeadlessGame.h"
 #include <filesystem>
 #include <unistd.h>
 
@@ -36,15 +37,10 @@ protected:
 // The whole game: the back key in the main menu opens the exit dialog over a standing game, and its exit
 // button commits the progress to the database before the program is asked to end.
 TEST_F(ExitDialogTest, TheBackKeyOpensTheDialogAndExitCommitsTheProgress) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    ASSERT_TRUE(StartToMainMenu(game));
 
     PlayerPrefs::SetInt(SaveKeys::HS, 4321);  // in memory only until something commits it
     Input::FeedKey(KeyCode::Escape, true);

@@ -7,14 +7,8 @@
 #include "platform/scene/World.h"
 #include "flow/SaveKeys.h"
 #include "meta/ChestRoomController.h"
-#include "frontend/GlRenderer.h"
-#include "frontend/Screenshot.h"
-#include "frontend/UiDrawer.h"
-#include "frontend/Window.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
-#include "support/OffscreenHarness.h"
+#include "support/OffscreenGameTest.h"
 #include <string>
 #include "platform/ui/TextLabel.h"
 #include "platform/render/Camera.h"
@@ -29,60 +23,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
-// Marks the first-time guides seen, as on any start after the first few.
-void SeeTheGuides() {
-    for (int step = 0; step < 4; ++step) PlayerPrefs::SetInt("crimsonlantern_guid" + std::to_string(step), 1);
-}
-
-namespace fs = std::filesystem;
-
 // The real game drawn offscreen, frame by frame, as a player would see it at 270 × 480.
-class GameRenderTest : public OffscreenTest {
-protected:
-    GlRenderer renderer;
-    fs::path dataDir;
-
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
-        OpenWindow(270, 480);
-        if (IsSkipped()) return;
-        ASSERT_TRUE(renderer.Init()) << renderer.error();
-        dataDir = fs::temp_directory_path() / ("skein-render-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        ReleaseUi();
-        renderer.Shutdown();
-        OffscreenTest::TearDown();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
-        fs::remove_all(dataDir);
-    }
-    void Draw() {
-        renderer.Render(width, height);
-        DrawUi(width, height);
-        ReadPixels();
-    }
-    // Pixels (from the top-left) inside a box given in fractions of the frame that satisfy `test`.
-    template <class F>
-    int Count(float x0, float y0, float x1, float y1, F&& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-                if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++n;
-            }
-        }
-        return n;
-    }
-};
+using GameRenderTest = OffscreenGameTest;
 
 bool Yarn(int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 90; }          // a strong colour
 bool RoadGrey(int r, int g, int b) { return r > 150 && std::abs(r - g) < 20 && std::abs(g - b) < 25; }   // light grey
@@ -91,16 +36,8 @@ bool Gold(int r, int g, int b) { return r > 200 && g > 140 && b < 110; }
 }  // namespace
 
 TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    SeeTheGuides();  // a returning player: no first-time guide masks the view
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions());
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 0, true));  // a returning player: no first-time guide masks the view
     for (int i = 0; i < 30; ++i) game.Frame(kFrame);
 
     Draw();
@@ -108,10 +45,7 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
     EXPECT_GT(Count(0.3f, 0.55f, 0.7f, 0.8f, Yarn), 100) << "the runner's yarn below the middle";
 
     Bot bot;
-    for (int64_t f = 0; f < 60 * 3; ++f) {
-        bot.Feed(f);
-        game.Frame(kFrame);
-    }
+    Play(game, bot, 60 * 3);
     ASSERT_NE(UIManager::agent, nullptr);
     ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::Gameplay);
     Draw();
@@ -123,29 +57,14 @@ TEST_F(GameRenderTest, TheMainMenuAndARunOfLevelOneLookLikeTheGame) {
 
 // Group B's bonus level 5 is ridden on the motorcycle: two seconds into the run the red string bike
 // and its dark tyres show under the runner, the road around it. The frame is written to
-// skein-riding.png in the test's temporary folder.
+// skein-riding.png in the test image folder.
 TEST_F(GameRenderTest, TheRunnerRidesTheMotorcycleOnABonusLevel) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    o.group = "B";
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    PlayerPrefs::SetInt(SaveKeys::LEVEL, 4);
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions("B"));
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 5));
     Bot bot;
-    for (int64_t f = 0; f < 60 * 6; ++f) {
-        bot.Feed(f);
-        game.Frame(kFrame);
-    }
+    Play(game, bot, 60 * 6);
     ASSERT_EQ(UIManager::agent->currentScreen, ScreenType::Gameplay);
-    Draw();
-    const fs::path png = fs::path(testing::TempDir()) / "skein-riding.png";
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+    DrawTo("skein-riding.png");
     auto bikeRed = [](int r, int g, int b) { return r > 150 && g < 110 && b < 100 && r - g > 80; };
     auto tyre = [](int r, int g, int b) { return std::max({r, g, b}) < 75; };
     EXPECT_GT(Count(0.25f, 0.5f, 0.75f, 0.95f, bikeRed), 80) << "the bike's red frame under the runner";
@@ -156,17 +75,10 @@ TEST_F(GameRenderTest, TheRunnerRidesTheMotorcycleOnABonusLevel) {
 
 // The chest room after a win with three keys, three boxes opened: nine chests in a 3 × 3 grid, the
 // opened ones warm-coloured with their reward and a check mark, the others closed. The frame is written
-// to skein-chest-room.png in the test's temporary folder.
+// to skein-chest-room.png in the test image folder.
 TEST_F(GameRenderTest, TheChestRoomShowsNineBoxesWithTheOpenedOnesRewards) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions());
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game));
     PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 3);
     UIManager::agent->EnableChestRoom();
     game.Frame(kFrame);
@@ -175,10 +87,7 @@ TEST_F(GameRenderTest, TheChestRoomShowsNineBoxesWithTheOpenedOnesRewards) {
     for (const int b : {0, 4, 8}) room->LootboxSelected(b);
     for (int i = 0; i < 60; ++i) game.Frame(kFrame);  // the open animations play out
 
-    Draw();
-    const fs::path png = fs::path(testing::TempDir()) / "skein-chest-room.png";
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+    DrawTo("skein-chest-room.png");
     // Each box's centre, in fractions of the frame from the top-left: the grid's columns and rows.
     auto chest = [](int r, int g, int b) { return r > 120 && r < 235 && g > 60 && g < 180 && b < 110 && r - b > 70; };
     auto openChest = [](int r, int g, int b) { return r > 195 && g > 140 && g < 185 && b > 70 && b < 110; };
@@ -198,18 +107,10 @@ TEST_F(GameRenderTest, TheChestRoomShowsNineBoxesWithTheOpenedOnesRewards) {
 }
 
 // Level 12 teaches the rope swing: halfway across its first gap the runner hangs from the rope it threw,
-// seen by the swing camera. The frame is written to skein-swing.png in the test's temporary folder.
+// seen by the swing camera. The frame is written to skein-swing.png in the test image folder.
 TEST_F(GameRenderTest, TheRunnerHangsFromItsRopeOverTheGap) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    PlayerPrefs::SetInt(SaveKeys::LEVEL, 11);
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions());
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 12));
     Bot bot;
     const StringCharacter* runner = nullptr;
     int64_t f = 0;
@@ -226,10 +127,7 @@ TEST_F(GameRenderTest, TheRunnerHangsFromItsRopeOverTheGap) {
     }
     ASSERT_TRUE(runner->isSwinging);
 
-    Draw();
-    const fs::path png = fs::path(testing::TempDir()) / "skein-swing.png";
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+    DrawTo("skein-swing.png");
     // The swing camera looks from the left and behind: the runner right of the middle, its rope rising
     // from its hand to the knot at the top.
     EXPECT_GT(Count(0.5f, 0.55f, 0.8f, 0.75f, Yarn), 300) << "the runner's yarn body";
@@ -240,23 +138,13 @@ TEST_F(GameRenderTest, TheRunnerHangsFromItsRopeOverTheGap) {
 }
 
 // Gems picked up during a run fly over the HUD to the gem counter at the top right, and the win screen
-// counts the score up. Both frames are written to the test's temporary folder (skein-gems-flying.png,
+// counts the score up. Both frames are written to the test image folder (skein-gems-flying.png,
 // skein-win-count-up.png).
 TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions());
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game));
     Bot bot;
-    for (int64_t f = 0; f < 60 * 2; ++f) {
-        bot.Feed(f);
-        game.Frame(kFrame);
-    }
+    Play(game, bot, 60 * 2);
     UIManager* ui = UIManager::agent;
     ASSERT_NE(ui, nullptr);
     ASSERT_EQ(ui->currentScreen, ScreenType::Gameplay);
@@ -266,9 +154,7 @@ TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
         ui->CreateScreenDiamond(ahead);
         for (int i = 0; i < 6; ++i) game.Frame(kFrame);
     }
-    Draw();
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-gems-flying.png").string(), width, height, &error)) << error;
+    DrawTo("skein-gems-flying.png");
     auto gemBlue = [](int r, int g, int b) { return b > 170 && b > r + 50 && g > 90; };
     // The path from the middle of the screen to the counter (top right): gems on the way, not only at the ends.
     EXPECT_GT(Count(0.55f, 0.05f, 0.95f, 0.4f, gemBlue), 40) << "gems on their way up to the counter";
@@ -282,8 +168,7 @@ TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
     const int shown = std::stoi(ui->endScore->text);
     EXPECT_GT(shown, score) << "counting";
     EXPECT_LT(shown, score + 25) << "not there yet";
-    Draw();
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-win-count-up.png").string(), width, height, &error)) << error;
+    DrawTo("skein-win-count-up.png");
     EXPECT_GT(Count(0.2f, 0.1f, 0.8f, 0.2f, Gold), 50) << "the title";
     EXPECT_GT(Count(0.3f, 0.25f, 0.7f, 0.36f, White), 20) << "the score being counted";
 
@@ -291,8 +176,7 @@ TEST_F(GameRenderTest, GemsFlyToTheCounterAndTheWinScreenCountsTheScoreUp) {
     ui->ReportHatOffer(6);
     ui->ShowHatOffer();
     for (int i = 0; i < 20; ++i) game.Frame(kFrame);
-    Draw();
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-hat-offer.png").string(), width, height, &error)) << error;
+    DrawTo("skein-hat-offer.png");
     ASSERT_FALSE(ui->hatsModels.empty());
     EXPECT_TRUE(ui->hatsModels[0]->activeInHierarchy());
     game.Shutdown();
@@ -334,28 +218,18 @@ bool Rim(int r, int g, int b) { return r < 80 && g < 90 && b < 120; }  // the te
 }  // namespace
 
 // The main menu of levels 1 and 10 as a returning player sees it, written to skein-menu-<level>.png in
-// the test's temporary folder. Its texts read over the light sky and the white track (light glyphs in a
+// the test image folder. Its texts read over the light sky and the white track (light glyphs in a
 // dark rim), the start prompt and the best score keep clear of the runner, the first colour gate and the
 // first hazard ahead of it, and the race prompt of a tenth level keeps clear of the best score.
 TEST_F(GameRenderTest, TheMainMenuTextReadsAndKeepsClearOfTheRunnerAndTheFirstGate) {
     for (const int level : {1, 10}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        Options o;
-        o.headless = true;
+        Options o = GameOptions();
         o.dataDir = (dataDir / std::to_string(level)).string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
         Game game(o);
-        ASSERT_TRUE(game.Boot()) << game.error();
-        SeeTheGuides();
-        PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
-        game.LoadFirstScene();
-        for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-        ASSERT_TRUE(game.ReachedMainMenu());
+        ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, level, true));
         for (int i = 0; i < 60; ++i) game.Frame(kFrame);  // the current milestone has swelled
-        Draw();
-        std::string error;
-        const fs::path png = fs::path(testing::TempDir()) / ("skein-menu-" + std::to_string(level) + ".png");
-        EXPECT_TRUE(Screenshot::Capture(png.string(), width, height, &error)) << error;
+        DrawTo("skein-menu-" + std::to_string(level) + ".png");
 
         const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
         RectTransform* prompt = Element("tapToPlay");
@@ -418,25 +292,13 @@ TEST_F(GameRenderTest, TheMainMenuTextReadsAndKeepsClearOfTheRunnerAndTheFirstGa
 }
 
 // A runner that stops steering after the start meets a hazard: the frame of the cut, written to
-// skein-cut.png in the test's temporary folder, shows the spray of hot sparks, and the camera is off
+// skein-cut.png in the test image folder, shows the spray of hot sparks, and the camera is off
 // its rest for the shake.
 TEST_F(GameRenderTest, ACutSparksAndShakesTheCamera) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    o.group = "A";
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    SeeTheGuides();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions("A"));
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 0, true));
     Bot bot;
-    for (int64_t f = 0; f < 30; ++f) {  // the bot's tap starts the run; then nobody steers
-        bot.Feed(f);
-        game.Frame(kFrame);
-    }
+    Play(game, bot, 30);  // the bot's tap starts the run; then nobody steers
     Input::Reset();
     int frames = 0;
     for (; frames < 60 * 20 && (CutFeedback::agent == nullptr || CutFeedback::agent->flashing() == 0); ++frames) game.Frame(kFrame);
@@ -445,27 +307,17 @@ TEST_F(GameRenderTest, ACutSparksAndShakesTheCamera) {
     game.Frame(kFrame);
     game.Frame(kFrame);  // the sparks fly a little way out
     EXPECT_TRUE(CutFeedback::agent->shaking());
-    Draw();
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-cut.png").string(), width, height, &error)) << error;
+    DrawTo("skein-cut.png");
     auto spark = [](int r, int g, int b) { return r > 230 && g > 190 && b > 80 && b < 190; };
     EXPECT_GT(Count(0.0f, 0.3f, 1.0f, 1.0f, spark), 6) << "sparks at the cut";
     game.Shutdown();
 }
 
-// A "+1" pop over the white track at its full size, written to skein-pop.png in the test's temporary
+// A "+1" pop over the white track at its full size, written to skein-pop.png in the test image
 // folder: bold gold glyphs inside a dark rim.
 TEST_F(GameRenderTest, AYarnPopReadsOverTheTrack) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    SeeTheGuides();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions());
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 0, true));
     // The pop at the top of its swell: shown, grown to full size and not yet shrinking.
     auto fullPop = []() -> RectTransform* {
         for (int i = 1; i <= 6; ++i) {
@@ -483,9 +335,7 @@ TEST_F(GameRenderTest, AYarnPopReadsOverTheTrack) {
     }
     ASSERT_NE(pop, nullptr) << "a yarn collected within 15 s";
     EXPECT_TRUE(pop->GetComponent<TextLabel>()->bold);
-    Draw();
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-pop.png").string(), width, height, &error)) << error;
+    DrawTo("skein-pop.png");
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const Rect r = pop->GetScreenRect(screen);
     auto count = [&](auto&& test) {
@@ -502,25 +352,13 @@ TEST_F(GameRenderTest, AYarnPopReadsOverTheTrack) {
 // yarn left ahead to heal it. The string runs out, the runner collapses and the lose screen comes. Its
 // loose strings lie where they fell; none goes on growing from the fallen body or stretching down
 // through the road. The frame five seconds after the collapse is written to skein-lose-screen.png in
-// the test's temporary folder.
+// the test image folder.
 TEST_F(GameRenderTest, TheLoseScreenShowsTheFallenStringsLyingOnTheRoad) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    o.group = "A";  // on foot
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    SeeTheGuides();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions("A"));  // on foot
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 0, true));
     Bot bot;
     bot.steers = false;
-    for (int64_t f = 0; f < 60; ++f) {
-        bot.Feed(f);
-        game.Frame(kFrame);
-    }
+    Play(game, bot, 60);
     auto* runner = World::Get().FindObjectOfType<StringCharacter>();
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(runner->isPlaying);
@@ -548,9 +386,7 @@ TEST_F(GameRenderTest, TheLoseScreenShowsTheFallenStringsLyingOnTheRoad) {
         EXPECT_FALSE(emitter->canEmit) << part->gameObject().name << " still emits";
         EXPECT_FALSE(emitter->stringEffect) << part->gameObject().name << " still draws a string";
     }
-    Draw();
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-lose-screen.png").string(), width, height, &error)) << error;
+    DrawTo("skein-lose-screen.png");
     // Above the far road there is only sky: a string stretching down from the fallen body, as seen from
     // the camera behind it, would stand up the middle of the frame to its top.
     EXPECT_LT(Count(0.3f, 0.0f, 0.7f, 0.18f, Yarn), 30) << "a string standing up to the top of the frame";

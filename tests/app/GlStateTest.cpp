@@ -13,6 +13,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/OffscreenHarness.h"
+#include "support/HeadlessGame.h"
 #include "ui/UIManager.h"
 #include <filesystem>
 #include <functional>
@@ -246,15 +247,10 @@ protected:
 
 TEST_F(SteadyFrameTest, TheMenuAndARunDrawnAgainChangeNothing) {
     if (IsSkipped()) return;
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    ASSERT_TRUE(StartToMainMenu(game));
     for (int i = 0; i < 30; ++i) game.Frame(kFrame);
     ExpectASteadyFrame("main menu");
 

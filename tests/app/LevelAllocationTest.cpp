@@ -20,6 +20,7 @@
 #include "platform/time/Time.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineHarness.h"
+#include "support/HeadlessGame.h"
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -97,19 +98,14 @@ void PlayAndCount(const Case& c, const fs::path& dataDir) {
 TEST_P(LevelAllocationTest, TheRunAndItsFinalRollAllocateNothing) { PlayAndCount(GetParam(), dataDir); }
 
 void Play(const Case& c, const fs::path& dataDir, bool measure) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     o.group = std::string(c.group);
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, c.level - 1);
     PlayerPrefs::SetInt(SaveKeys::GEMS, 0);
     PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 0);
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrameTime);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    ASSERT_TRUE(StartToMainMenu(game));
 
     Bot bot;
     int64_t frame = 0;

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
+#include "support/HeadlessGame.h"
 #include <filesystem>
 #include <sstream>
 
@@ -41,17 +42,12 @@ protected:
     }
 
     LevelRunResult Play(int shownLevel, uint64_t seed, InputTape* record, InputTape* replay) {
-        Options o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+        Options o = HeadlessOptions(dataDir);
         o.seed = seed;
         Game game(o);
         EXPECT_TRUE(game.Boot()) << game.error();
         PlayerPrefs::SetInt(SaveKeys::LEVEL, shownLevel - 1);
-        game.LoadFirstScene();
-        for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-        EXPECT_TRUE(game.ReachedMainMenu());
+        EXPECT_TRUE(StartToMainMenu(game));
         LevelRunOptions run;
         run.bot = replay == nullptr;
         run.record = record;
@@ -73,10 +69,7 @@ TEST_P(LevelRunGroupTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
         if (e.path().extension() == ".json") ++levels;
     }
     ASSERT_GE(levels, 30);
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     o.group = GetParam();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
@@ -107,17 +100,12 @@ TEST_P(LevelRunGroupTest, TheBotWinsEveryLevelInARowWithinThreeTries) {
 // The group chosen for the run decides the scene, whatever the A/B test said (it said "b").
 TEST_P(LevelRunGroupTest, ABonusLevelStartsOnTheMotorcycleOnlyInGroupB) {
     const bool groupB = std::string(GetParam()) == "B";
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     o.group = GetParam();
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     PlayerPrefs::SetInt(SaveKeys::LEVEL, 4);
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    ASSERT_TRUE(StartToMainMenu(game));
     for (int i = 0; i < LevelManager::kPlacementFrames + 2; ++i) game.Frame(kFrame);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, groupB ? 2 : 1);
     ASSERT_NE(GameManager::agent, nullptr);
@@ -153,10 +141,7 @@ TEST_F(LevelRunTest, AReplayedRunWithTheSameSeedEndsTheSame) {
 TEST_F(LevelRunTest, AGameShutDownMidRunLeavesTheNextGameUnchanged) {
     auto playFor = [&](int frames) {
         fs::remove_all(dataDir);
-        Options o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+        Options o = HeadlessOptions(dataDir);
         Game game(o);
         EXPECT_TRUE(game.Boot()) << game.error();
         PlayerPrefs::SetInt(SaveKeys::LEVEL, 2);
@@ -186,10 +171,7 @@ TEST_F(LevelRunTest, AGameShutDownMidRunLeavesTheNextGameUnchanged) {
 // Between runs the bot meets what a player meets: a win with three saved keys opens the chest room,
 // where it opens three boxes in order and leaves; on the main menu it spends its gems on upgrades.
 TEST_F(LevelRunTest, TheBotTakesTheChestRoomAndBuysUpgradesBetweenRuns) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
     PlayerPrefs::SetInt(SaveKeys::KEYS_COUNT, 3);
@@ -224,17 +206,12 @@ class HandsOffFirstLevelTest : public LevelRunTest, public ::testing::WithParamI
 }  // namespace
 
 TEST_P(HandsOffFirstLevelTest, ARunnerThatNeverSteersWinsLevelOne) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     o.group = GetParam().group;
     o.seed = GetParam().seed;
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    ASSERT_TRUE(StartToMainMenu(game));
     LevelRunOptions run;
     run.bot = true;
     run.botSteers = false;
@@ -258,10 +235,7 @@ class LevelRunJitterTest : public LevelRunTest {};
 // bot wins every level of 1-30 within three tries, as it does at 60 frames a second, and no win is
 // ever reported before the runner reaches the level's finish.
 TEST_F(LevelRunJitterTest, TheBotWinsLevelsOneToThirtyWithJitteryFramesAndNoWinComesEarly) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+    Options o = HeadlessOptions(dataDir);
     o.frameTimeJitter = 1;
     Game game(o);
     ASSERT_TRUE(game.Boot()) << game.error();

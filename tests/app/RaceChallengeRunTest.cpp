@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
+#include "support/HeadlessGame.h"
 #include <filesystem>
 
 namespace {
@@ -30,14 +31,7 @@ protected:
         LevelManager::isRaceChallange = false;
         fs::remove_all(dataDir);
     }
-    Options GameOptions(const char* group = "") const {
-        Options o;
-        o.headless = true;
-        o.group = std::string(group);
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-        return o;
-    }
+    Options GameOptions(const char* group = "") const { return HeadlessOptions(dataDir, group); }
 };
 }  // namespace
 
@@ -50,9 +44,7 @@ TEST_F(RaceChallengeRunTest, NoStageIsWonByStandingStill) {
         ASSERT_TRUE(game.Boot()) << game.error();
         PlayerPrefs::SetInt(SaveKeys::IS_RACE_CHALLANGE, 1);
         PlayerPrefs::SetInt(SaveKeys::RACE_STEPS, stage);
-        game.LoadFirstScene();
-        for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-        ASSERT_TRUE(game.ReachedMainMenu());
+        ASSERT_TRUE(StartToMainMenu(game));
         LevelRunOptions run;
         run.bot = true;
         run.botSteers = false;

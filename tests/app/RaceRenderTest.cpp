@@ -1,81 +1,16 @@
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacterAI.h"
-#include "flow/SaveKeys.h"
-#include "frontend/GlRenderer.h"
-#include "frontend/Screenshot.h"
-#include "frontend/UiDrawer.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "support/OffscreenHarness.h"
+#include "support/OffscreenGameTest.h"
 #include "ui/UIManager.h"
 #include <algorithm>
-#include <filesystem>
 
 namespace {
-namespace fs = std::filesystem;
-
-// The game drawn offscreen at 270 × 480 during a race and on the race-challenge board. Each frame is
-// written to a PNG in the test's temporary folder (skein-race.png, skein-race-board.png).
-class RaceRenderTest : public OffscreenTest {
-protected:
-    GlRenderer renderer;
-    fs::path dataDir;
-
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
-        OpenWindow(270, 480);
-        if (IsSkipped()) return;
-        ASSERT_TRUE(renderer.Init()) << renderer.error();
-        dataDir = fs::temp_directory_path() / ("skein-race-render-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        ReleaseUi();
-        renderer.Shutdown();
-        OffscreenTest::TearDown();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
-        fs::remove_all(dataDir);
-    }
-    void DrawTo(const char* name) {
-        renderer.Render(width, height);
-        DrawUi(width, height);
-        ReadPixels();
-        std::string error;
-        EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / name).string(), width, height, &error)) << error;
-    }
-    template <class F>
-    int Count(float x0, float y0, float x1, float y1, F&& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-                if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++n;
-            }
-        }
-        return n;
-    }
-    void Boot(Game& game, int level) {
-        ASSERT_TRUE(game.Boot()) << game.error();
-        PlayerPrefs::SetInt(SaveKeys::LEVEL, level - 1);
-        game.LoadFirstScene();
-        for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-        ASSERT_TRUE(game.ReachedMainMenu());
-    }
-    Options GameOptions() const {
-        Options o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-        return o;
-    }
-};
+// The game drawn offscreen during a race and on the race-challenge board. Each frame is written to a
+// PNG in the test image folder (skein-race.png, skein-race-board.png).
+using RaceRenderTest = OffscreenGameTest;
 
 // The opponent wears one of orange, purple or pink; the player's body is blue.
 bool OpponentColour(int r, int g, int b) {
@@ -93,12 +28,9 @@ bool Light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 // player's progress) and the opponent's bar under it, each with its runner's icon.
 TEST_F(RaceRenderTest, ARaceShowsBothRunnersAndBothProgressBars) {
     Game game(GameOptions());
-    Boot(game, 10);
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 10));
     Bot bot;
-    for (int64_t f = 0; f < 60 * 3; ++f) {
-        bot.Feed(f);
-        game.Frame(kFrame);
-    }
+    Play(game, bot, 60 * 3);
     const auto* ai = World::Get().FindObjectOfType<StringCharacterAI>();
     ASSERT_NE(ai, nullptr);
     ASSERT_TRUE(ai->isPlaying);
@@ -115,7 +47,7 @@ TEST_F(RaceRenderTest, ARaceShowsBothRunnersAndBothProgressBars) {
 // its marker at the start, the start and back controls.
 TEST_F(RaceRenderTest, TheRaceChallengeBoardShowsThePrizeAndTheStages) {
     Game game(GameOptions());
-    Boot(game, 1);
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 1));
     GameObject* open = World::Get().Find("raceChallengeButton");
     ASSERT_NE(open, nullptr);
     open->GetComponent<Button>()->Click();

@@ -150,7 +150,7 @@ TEST_F(RenderTest, ScreenshotIsWrittenTopRowFirst) {
     RenderSettings::skyTopColor = RenderSettings::skyHorizonColor = Color(0.0f, 0.0f, 1.0f);
     RenderSettings::skyBottomColor = Color(0.0f, 1.0f, 0.0f);
     renderer.Render(width, height);
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "skein-render-test.png";
+    const std::filesystem::path path = TestImagePath("skein-render-test.png");
     std::string error;
     ASSERT_TRUE(Screenshot::Capture(path.string(), width, height, &error)) << error;
 

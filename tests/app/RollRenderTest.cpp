@@ -6,60 +6,14 @@
 #include "character/YarnBall.h"
 #include "body/Colorizer.h"
 #include "flow/FinishScript.h"
-#include "flow/SaveKeys.h"
-#include "frontend/GlRenderer.h"
-#include "frontend/Screenshot.h"
-#include "frontend/UiDrawer.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/TextLabel.h"
-#include "support/OffscreenHarness.h"
+#include "support/OffscreenGameTest.h"
 #include "ui/UIManager.h"
 #include <algorithm>
-#include <filesystem>
-#include <string>
 
 namespace {
-namespace fs = std::filesystem;
-
-class RollRenderTest : public OffscreenTest {
-protected:
-    GlRenderer renderer;
-    fs::path dataDir;
-
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
-        OpenWindow(270, 480);
-        if (IsSkipped()) return;
-        ASSERT_TRUE(renderer.Init()) << renderer.error();
-        dataDir = fs::temp_directory_path() / ("skein-roll-render-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        ReleaseUi();
-        renderer.Shutdown();
-        OffscreenTest::TearDown();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
-        fs::remove_all(dataDir);
-    }
-    // Pixels inside a box given in fractions of the frame (from the top-left) that satisfy `test`.
-    template <class F>
-    int Count(float x0, float y0, float x1, float y1, F&& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-                if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++n;
-            }
-        }
-        return n;
-    }
-};
+using RollRenderTest = OffscreenGameTest;
 
 // Hue in degrees of a strongly coloured pixel, or −1 for a greyish one.
 float Hue(float r, float g, float b) {
@@ -75,20 +29,10 @@ bool Letter(int r, int g, int b) { return std::min({r, g, b}) > 225; }
 }  // namespace
 
 // Level 3 on foot, a second into the roll: the ball has lit a few tiles. The frame is written to
-// skein-final-roll.png in the test's temporary folder.
+// skein-final-roll.png in the test image folder.
 TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultiplier) {
-    Options o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-    o.group = "A";
-    Game game(o);
-    ASSERT_TRUE(game.Boot()) << game.error();
-    for (int step = 0; step < 4; ++step) PlayerPrefs::SetInt("crimsonlantern_guid" + std::to_string(step), 1);
-    PlayerPrefs::SetInt(SaveKeys::LEVEL, 2);
-    game.LoadFirstScene();
-    for (int i = 0; i < 600 && !game.ReachedMainMenu(); ++i) game.Frame(kFrame);
-    ASSERT_TRUE(game.ReachedMainMenu());
+    Game game(GameOptions("A"));
+    ASSERT_NO_FATAL_FAILURE(BootToMainMenu(game, 3, true));
     Bot bot;
     const StringCharacter* runner = nullptr;
     const FinishScript* tiles = nullptr;
@@ -110,11 +54,7 @@ TEST_F(RollRenderTest, TheBallRollsOverLabelledTilesAndTheReadoutShowsTheMultipl
     ASSERT_NE(ball, nullptr);
     EXPECT_TRUE(ball->shown());
 
-    renderer.Render(width, height);
-    DrawUi(width, height);
-    ReadPixels();
-    std::string error;
-    EXPECT_TRUE(Screenshot::Capture((fs::path(testing::TempDir()) / "skein-final-roll.png").string(), width, height, &error)) << error;
+    DrawTo("skein-final-roll.png");
 
     ASSERT_NE(UIManager::agent, nullptr);
     ASSERT_TRUE(UIManager::agent->scoreText);

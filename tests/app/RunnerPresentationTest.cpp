@@ -8,6 +8,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/EngineHarness.h"
+#include "support/HeadlessGame.h"
 #include "ui/CameraMan.h"
 #include "ui/CameraMovement.h"
 #include "ui/UIManager.h"
@@ -30,16 +31,11 @@ protected:
         PhysicsWorld::Get().Reset();
         dataDir = fs::temp_directory_path() / ("skein-presentation-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
-        Options o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
+        Options o = HeadlessOptions(dataDir);
         game = std::make_unique<Game>(o);
         ASSERT_TRUE(game->Boot()) << game->error();
         PlayerPrefs::SetInt(SaveKeys::LEVEL, 0);
-        game->LoadFirstScene();
-        for (int i = 0; i < 600 && !game->ReachedMainMenu(); ++i) game->Frame(kFrame);
-        ASSERT_TRUE(game->ReachedMainMenu());
+        ASSERT_TRUE(StartToMainMenu(*game));
         runner = World::Get().FindObjectOfType<StringCharacter>();
         ASSERT_NE(runner, nullptr);
     }

@@ -1,11 +1,6 @@
 #include "app/Game.h"
 #include "content/GameScenes.h"
 #include "frontend/AdScreen.h"
-#include "frontend/GlRenderer.h"
-#include "frontend/Screenshot.h"
-#include "frontend/UiDrawer.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/sdk/LocalServiceSdk.h"
 #include "platform/sdk/Services.h"
 #include "platform/store/PlayerPrefs.h"
@@ -15,85 +10,42 @@
 #include "services/GameAnalitycsManager.h"
 #include "services/RewardedVideoManager.h"
 #include "services/_Settings.h"
-#include "support/OffscreenHarness.h"
+#include "support/OffscreenGameTest.h"
+#include "support/HeadlessGame.h"
 #include "ui/UIManager.h"
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 namespace {
 namespace fs = std::filesystem;
 
 // The publisher edition's screens drawn offscreen from the real game at 270 × 480. Each test writes
-// its frames as PNGs in the test's temporary folder (the path is printed) for a person to look at.
-class ServicesRenderTest : public OffscreenTest {
+// its frames as PNGs in the test image folder (the path is printed) for a person to look at.
+class ServicesRenderTest : public OffscreenGameTest {
 protected:
-    GlRenderer renderer;
-    fs::path dataDir;
     std::unique_ptr<Game> game;
 
     void SetUp() override {
-        OffscreenTest::SetUp();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
         GuideOverlay::Shared().Reset();
-        OpenWindow(270, 480);
-        if (IsSkipped()) return;
-        ASSERT_TRUE(renderer.Init()) << renderer.error();
-        dataDir = fs::temp_directory_path() / ("skein-services-render-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
+        OffscreenGameTest::SetUp();
     }
     void TearDown() override {
         if (game) game->Shutdown();
         game.reset();
-        ReleaseUi();
-        renderer.Shutdown();
-        OffscreenTest::TearDown();
-        PhysicsWorld::Get().Reset();
-        RenderSettings::Reset();
+        OffscreenGameTest::TearDown();
         GuideOverlay::Shared().Reset();
-        fs::remove_all(dataDir);
     }
     // Boots the game (not yet started); `guidesSeen` makes it a returning player's start.
     void Boot(bool guidesSeen) {
-        Options o;
-        o.headless = true;
-        o.dataDir = dataDir.string();
-        o.assetsDir = (fs::path(SKEIN_SOURCE_DIR) / "assets").string();
-        game = std::make_unique<Game>(o);
+        game = std::make_unique<Game>(GameOptions());
         ASSERT_TRUE(game->Boot()) << game->error();
-        if (guidesSeen) {
-            for (int step = 0; step < 4; ++step) PlayerPrefs::SetInt("crimsonlantern_guid" + std::to_string(step), 1);
-        }
+        if (guidesSeen) SeeTheGuides();
     }
     void ToMainMenu() {
-        game->LoadFirstScene();
-        for (int i = 0; i < 900 && !game->ReachedMainMenu(); ++i) game->Frame(kFrame);
-        ASSERT_TRUE(game->ReachedMainMenu());
+        ASSERT_TRUE(StartToMainMenu(*game, 900));
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) game->Frame(kFrame);
-    }
-    void Draw(const char* name) {
-        renderer.Render(width, height);
-        DrawUi(width, height);
-        ReadPixels();
-        const fs::path png = fs::path(testing::TempDir()) / name;
-        Screenshot::WritePng(png.string(), width, height, pixels);
-        std::cout << "frame written to " << png.string() << "\n";
-    }
-    // Pixels (from the top-left) inside a box given in fractions of the frame that satisfy `test`.
-    template <class F>
-    int Count(float x0, float y0, float x1, float y1, F&& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-                if (test(pixels[i], pixels[i + 1], pixels[i + 2])) ++n;
-            }
-        }
-        return n;
     }
 };
 
@@ -118,7 +70,7 @@ TEST_F(ServicesRenderTest, TheLoadingScreenShowsLoadingWithGrowingDots) {
     auto drawWhen = [&](const char* text, const char* png) {
         for (int i = 0; i < 60 && label->text != text; ++i) game->Frame(kFrame);
         ASSERT_EQ(label->text, text);
-        Draw(png);
+        DrawTo(png);
     };
     // The label's box: centred, a little below the middle.
     const float x0 = 0.25f, y0 = 0.58f, x1 = 0.75f, y1 = 0.65f;
@@ -141,7 +93,7 @@ TEST_F(ServicesRenderTest, TheSettingsPanelShowsItsSwitchesAndPages) {
     ASSERT_NE(panel, nullptr);
     panel->gameObject().SetActive(true);  // as the menu's settings button does
     Run(0.2f);
-    Draw("settings.png");
+    DrawTo("settings.png");
     // The switch row near the top of the panel: vibration and music in the enabled gold, sound white.
     EXPECT_GT(Count(0.15f, 0.25f, 0.35f, 0.33f, Gold), 100) << "vibration on";
     EXPECT_GT(Count(0.65f, 0.25f, 0.85f, 0.33f, Gold), 100) << "music on";
@@ -164,7 +116,7 @@ TEST_F(ServicesRenderTest, TheSimulatedRewardedVideoCoversTheGame) {
     RewardedVideoManager::agent->Get200Gems();
     Run(1.0f);
     ASSERT_EQ(AdScreen::OpenCount(), 1);
-    Draw("ad_rewarded.png");
+    DrawTo("ad_rewarded.png");
     EXPECT_GT(Count(0.0f, 0.0f, 1.0f, 1.0f, Dark), width * height / 3) << "the backdrop covers the game";
     EXPECT_GT(Count(0.02f, 0.02f, 0.2f, 0.06f, Gold), 40) << "the AD badge";
     EXPECT_GT(Count(0.1f, 0.25f, 0.9f, 0.32f, Gold), 60) << "the stand-in's title";
@@ -172,7 +124,7 @@ TEST_F(ServicesRenderTest, TheSimulatedRewardedVideoCoversTheGame) {
     EXPECT_LT(Count(0.83f, 0.02f, 0.97f, 0.08f, White), 150) << "no close control yet";
 
     Run(2.2f);
-    Draw("ad_rewarded_close.png");
+    DrawTo("ad_rewarded_close.png");
     EXPECT_GT(Count(0.83f, 0.02f, 0.97f, 0.08f, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 150)
         << "the close control";
     EXPECT_EQ(PlayerPrefs::GetInt("GEMS", 0), gems) << "nothing paid before the close";
@@ -195,7 +147,7 @@ TEST_F(ServicesRenderTest, TheFirstGuideMasksTheMenuAroundItsStep) {
     ToMainMenu();
     Run(0.5f);
     ASSERT_TRUE(GuideOverlay::Shared().IsShowing());
-    Draw("guide.png");
+    DrawTo("guide.png");
     std::vector<Rect> holes;
     GuideOverlay::Shared().Holes({static_cast<float>(width), static_cast<float>(height)}, holes);
     ASSERT_FALSE(holes.empty());

@@ -78,3 +78,21 @@ TEST_F(NativeAdScreensTest, RetryAndNextOpenTheInterstitialOnTheLevelsTheSchedul
         EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), c.level) << "the ad changes no progress";
     }
 }
+
+// A game that ends with the square open and a second game in the same process: the second one's first
+// result screen shows its square too (what the first had open went with it).
+TEST_F(NativeAdScreensTest, ASecondGameInTheProcessShowsItsSquareAgain) {
+    BootToMainMenu();
+    ASSERT_NE(UIManager::agent, nullptr);
+    UIManager::agent->IsShowOriAds(true);
+    ASSERT_TRUE(serviceSdkImpl->IsNativeAdShowing("load_msg"));
+
+    ResetEngine();  // the whole game ends: every scene and the objects kept across loads
+    Services::Reset();
+    EXPECT_FALSE(OriginAdsRect::isLoadMsgOpened);
+    BootToMainMenu();
+    ASSERT_NE(UIManager::agent, nullptr);
+    EXPECT_FALSE(serviceSdkImpl->IsNativeAdShowing("load_msg")) << "a new service SDK starts with nothing open";
+    UIManager::agent->IsShowOriAds(true);
+    EXPECT_TRUE(serviceSdkImpl->IsNativeAdShowing("load_msg"));
+}

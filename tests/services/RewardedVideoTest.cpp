@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         ServicesTest::SetUp();
-        GameManager::tj_skipLevel = "0";
+        GameManager::tj_skipLevel = false;
         GameManager::tj_isdoubleGold = false;
         Build([&] {
             GameObject::Create("Ads_Manager")->AddComponent<Ads_Manager>();
@@ -65,7 +65,7 @@ struct RewardCase {
 
 const RewardCase kRewards[] = {
     {"skip level", REWARD_TYPE::Skip_Level, "pass_mfzs", [](RewardedVideoManager& m) { m.SkipLevel(); },
-     [](const Receivers&) { return PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) == 1 && GameManager::tj_skipLevel == "1"; }},
+     [](const Receivers&) { return PlayerPrefs::GetInt(SaveKeys::LEVEL, 0) == 1 && GameManager::tj_skipLevel; }},
     {"double gems", REWARD_TYPE::End_Level_Winnings, "level_win_mfzs", [](RewardedVideoManager& m) { m.Collectx2(); },
      [](const Receivers&) { return PlayerPrefs::GetInt(SaveKeys::GEMS, 0) == 60 && GameManager::tj_isdoubleGold; }},
     {"character progress", REWARD_TYPE::Skin_Progression, "add_energy_mfzs", [](RewardedVideoManager& m) { m.AddSkinProgress(); },
@@ -98,7 +98,7 @@ TEST_F(RewardedVideoTest, EachRewardAsksForItsPlacementAndPaysOnlyForAWatchedVid
             SCOPED_TRACE(std::string(c.name) + " outcome " + std::to_string(static_cast<int>(outcome)));
             store.DeleteAll();
             receivers = Receivers{};
-            GameManager::tj_skipLevel = "0";
+            GameManager::tj_skipLevel = false;
             GameManager::tj_isdoubleGold = false;
             ui->collected = false;
             ui->totalGemsAmount = 30;

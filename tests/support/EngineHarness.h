@@ -1,6 +1,7 @@
 #pragma once
 #include "flow/Presentation.h"
 #include "platform/input/Input.h"
+#include "platform/math/Random.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -30,6 +31,9 @@ protected:
         MainLoop::Get().ClearServices();
         MainLoop::Get().ResetClock();
         Input::Reset();
+        // The random numbers start where a fresh process starts them, so a test draws the same numbers
+        // whichever tests ran before it in the program.
+        Random::InitState(Random::kStartSeed);
         Presentation::Install(nullptr);  // the game's scenes install theirs; each test starts with none
     }
 

@@ -40,7 +40,7 @@ protected:
         log.ClearRecent();
         PlayerPrefs::Use(&store);
         analytics.remoteConfigDelay = 0.3f;
-        analytics.remoteConfigs["control_g"] = "a";
+        analytics.remoteConfigs = {{"control_g", "a"}};
         ContentProblems problems;
         content.uiLayouts = UiLayout::LoadFolder(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets" / "ui", problems);
         if (auto yarn = CookedRunner::LoadFile(CookedRunner::FileIn(std::filesystem::path(SKEIN_SOURCE_DIR) / "assets"))) {

@@ -3,10 +3,14 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <link.h>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 // The GL driver is loaded when a window opens and unloaded when it closes. It keeps a few allocations
@@ -25,6 +29,39 @@ inline void KeepLoadedLibrariesUntilExit() {
         },
         &names);
     for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Where the tests' frames go, as `name` in one folder: $SKEIN_TEST_IMAGES when set, else the build
+// tree's test-images folder (set by CMake), else, when neither can be made, a temporary folder of this
+// process's own. Frames never go to the shared temporary folder itself, where parallel runs and other
+// users would overwrite each other's.
+inline std::filesystem::path TestImagePath(const std::string& name) {
+    namespace fs = std::filesystem;
+    static const fs::path folder = [] {
+        std::vector<fs::path> choices;
+        if (const char* set = std::getenv("SKEIN_TEST_IMAGES"); set != nullptr && set[0] != '\0') choices.emplace_back(set);
+#ifdef SKEIN_TEST_IMAGE_DIR
+        choices.emplace_back(SKEIN_TEST_IMAGE_DIR);
+#endif
+        std::error_code ec;
+        choices.push_back(fs::temp_directory_path(ec) / ("skein-test-images-" + std::to_string(::getpid())));
+        for (const fs::path& choice : choices) {
+            fs::create_directories(choice, ec);
+            if (fs::is_directory(choice, ec)) return choice;
+        }
+        return fs::path(".");
+    }();
+    return folder / name;
+}
+
+// Writes RGBA rows (top row first) as a PNG named `name` into the test image folder, and prints where
+// it went.
+inline void SaveImage(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba) {
+    const std::string path = TestImagePath(name).string();
+    std::string error;
+    EXPECT_TRUE(Screenshot::WritePng(path, width, height, rgba, &error)) << error;
+    std::printf("[  IMAGE   ] %s\n", path.c_str());
+    std::fflush(stdout);
 }
 
 // A fresh engine and a hidden GL ES 3 window, for tests that draw or read window events. The window is
@@ -55,4 +92,10 @@ protected:
         EngineTest::TearDown();
     }
     void ReadPixels() { Screenshot::ReadPixels(width, height, pixels); }
+    // Writes what is on screen as a PNG named `name` into the test image folder, and says where.
+    void SaveFrame(const std::string& name) const {
+        std::vector<uint8_t> frame;
+        Screenshot::ReadPixels(width, height, frame);
+        SaveImage(name, width, height, frame);
+    }
 };

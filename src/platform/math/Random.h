@@ -6,6 +6,8 @@
 // Range(float) includes both ends; Range(int) includes min and excludes max (a max not above min gives min).
 class Random {
 public:
+    static constexpr uint64_t kStartSeed = 20261223u;  // the state before the first InitState
+
     static void InitState(uint64_t seed) { Engine().seed(seed); }
     static float value() { return Range(0.0f, 1.0f); }
     static float Range(float min, float max) {
@@ -19,7 +21,7 @@ public:
         return d(Engine());
     }
     static std::mt19937_64& Engine() {
-        static std::mt19937_64 engine(20261223u);
+        static std::mt19937_64 engine(kStartSeed);
         return engine;
     }
 };
