@@ -54,11 +54,13 @@ using TweenValueOf = typename TweenValueTraits<std::remove_cvref_t<std::invoke_r
 //   pass. The exceptions: Reset() and destroying the service, and replacing a callback from inside itself.
 // - Records are pooled; an update allocates nothing once the pool and lists have grown to the game's peak.
 //
-// Cost: an update walks each listed tween's hot part (64 bytes: timing, flags, ease and the track with its
-// setter), in creation order, and reads the cold record only at loop ends, delays, callbacks and links.
-// A setter given to To() is kept as it is: a lambda capturing a pointer or two sits in the hot part and
-// is called directly; a std::function, or a value tween's onUpdate, sits in the cold part, one more cache
-// line per update.
+// Cost: an update walks each listed tween's hot part (64 bytes: timing, flags, curve, loop type and the
+// track with its setter), in creation order, and reads the cold record only at loop ends, delays and
+// callbacks (links come from a dense table of their own). Neighbours in the list with the same setter
+// type, clock, link-or-not (and, for linear ones, loop type) are stepped as one run (TweenRun): one
+// indirect call for the run, the setter inlined. A setter given to To() or a callback given to Value()
+// is kept as it is: a lambda capturing a pointer or two sits in the hot part; a std::function sits in
+// the cold part, one more cache line and an indirect call per update.
 class TweenService {
 public:
     TweenService();
