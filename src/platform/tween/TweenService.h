@@ -231,18 +231,21 @@ private:
 
 // Plain in-loop steps (TweenService::StepWithinLoop) of consecutive tweens in an update list that share a
 // TweenRunKey: the track's type, so its Apply is inlined (one indirect call for the run, not one a tween),
-// and the clock, so dt is fixed; linked tweens are runs of their own, checking each link first. Linear tweens that restart or yoyo also share their curve and loop type,
-// so their steps have no branch on either. Loop ends and everything else take the service's full paths
-// without leaving the run; the run stops at the first tween whose key differs and returns its index.
+// and the clock, so dt is fixed. Linked tweens are runs of their own, checking each link first. Unlinked
+// linear tweens that restart or yoyo also share their curve and loop type, so their steps have no branch
+// on either. Loop ends and everything else take the service's full paths without leaving the run; the run
+// stops at the first tween whose key differs and returns its index (the first one's own, only when it is
+// linked to a dead object).
 template <class Track>
 struct TweenRun {
     static size_t Run(TweenService& s, const TweenPass& pass, size_t i) {
         const TweenHot& first = *pass.list[i];
         const float dt = first.Has(TweenFlag::IgnoreTimeScale) ? pass.unscaledDt : pass.scaledDt;
         const uint64_t key = TweenRunKey::Of(first);
-        if (first.ease == Ease::Linear && first.loopType == LoopType::Restart) {
+        const bool linear = first.ease == Ease::Linear && !first.Has(TweenFlag::Linked);
+        if (linear && first.loopType == LoopType::Restart) {
             i = Steps<Path::LinearRestart>(s, pass, i, key & kTweenRunCurveMask, dt);
-        } else if (first.ease == Ease::Linear && first.loopType == LoopType::Yoyo) {
+        } else if (linear && first.loopType == LoopType::Yoyo) {
             i = Steps<Path::LinearYoyo>(s, pass, i, key & kTweenRunCurveMask, dt);
         } else {
             i = Steps<Path::Any>(s, pass, i, key & kTweenRunMask, dt);
@@ -260,7 +263,7 @@ private:
         constexpr uint64_t mask = P == Path::Any ? kTweenRunMask : kTweenRunCurveMask;
         TweenHot* const* const list = pass.list;
         const size_t count = pass.count;
-        const bool linked = (want & kLinkedBit) != 0;
+        const bool linked = P == Path::Any && (want & kLinkedBit) != 0;  // the linear paths take no linked tweens
         for (; i < count; ++i) {
             TweenHot& h = *list[i];
             if ((TweenRunKey::Of(h) & mask) != want || (linked && !s.LinkAlive(h))) break;
