@@ -73,6 +73,11 @@ int BusiestSwingLevel() {
     return best;
 }
 
+// The measured frame, kept out of line so that a profiler can collect exactly the measured frames
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(Game& game, float dt) { game.Frame(dt); }
+[[gnu::noinline]] void MeasuredLoopFrame(float dt) { MainLoop::Get().Frame(dt); }
+
 // Every allocation: operator new, and the blocks Bullet's recycling heap takes from the system heap.
 long long Allocations() { return AllocationCounter::Count() + BulletHeap::HeapAllocations(); }
 
@@ -127,7 +132,7 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         bot.Feed(frame++);
         const long long before = Allocations();
         const auto t1 = Clock::now();
-        game.Frame(kFrame);
+        MeasuredFrame(game, kFrame);
         const auto t2 = Clock::now();
         const long long made = Allocations() - before;
         allocations += made;
@@ -219,7 +224,7 @@ void BM_RaceLevelFrame(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         bot.Feed(frame++);
-        game.Frame(kFrame);
+        MeasuredFrame(game, kFrame);
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
@@ -279,7 +284,7 @@ void BM_BikeLevelFrame(benchmark::State& state) {
         const double c0 = cpuNow();
         const auto w0 = std::chrono::steady_clock::now();
         bot.Feed(frame++);  // the autopilot's look-ahead is counted: a player's finger costs nothing, but it is small
-        MainLoop::Get().Frame(kFrame);
+        MeasuredLoopFrame(kFrame);
         const double wall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - w0).count();
         const double cpu = cpuNow() - c0;
         // The once-a-second commit of saved progress is the store's cost (bench_store), timed apart.

@@ -7,19 +7,24 @@
 // Counters per measured frame: median_ms and p95_ms of the whole frame, draw_ms (median of the
 // drawing alone, finish included), finish_ms (the mean wait for the rasteriser after the calls are
 // made: the rest of draw_ms is the calls, vertex shading and binning on this thread), cpu_ms (the mean CPU time of all the process's threads, Mesa's
-// rasteriser threads included: the work, whatever else the machine runs), draw_calls, mesh_uploads, index_uploads, gl_state_calls and uniform_calls
-// (what the state cache and the programs passed on to GL). BM_*Still draws the same frame again without stepping
+// rasteriser threads included: the work, whatever else the machine runs), main_cpu_ms (of that, the
+// benchmark's own thread: the game's frame, the GL calls, Mesa's vertex work and binning), draw_calls, mesh_uploads, index_uploads, gl_state_calls and uniform_calls
+// (what the state cache and the programs passed on to GL), ui_text_renders (UI text lines drawn anew and
+// uploaded: the text cache's misses). BM_*Still draws the same frame again without stepping
 // the game: two identical frames, the steady cost of the renderer alone.
 //
 // The window is SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (run under `xvfb-run -a`
 // with SDL_VIDEODRIVER=x11 to include the copy a real window makes). Mesa's own thread count is left as
 // a player's desktop has it; the label names the GL renderer and LP_NUM_THREADS when it is set.
+// With SKEIN_BENCH_PNG=DIR each benchmark first writes the frame it starts from to DIR/<name>.png, to
+// look at what is measured.
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
 #include "flow/SaveKeys.h"
 #include "frontend/GlRenderer.h"
 #include "frontend/GlStateCache.h"
+#include "frontend/Screenshot.h"
 #include "frontend/UiDrawer.h"
 #include "frontend/Window.h"
 #include "platform/scene/World.h"
@@ -31,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -51,6 +57,13 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of the calling thread alone: the game, the GL calls, and Mesa's vertex work and binning.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -113,7 +126,8 @@ public:
     }
 
     // Measures one frame per iteration; `step` false draws the same frame again each time.
-    void Measure(benchmark::State& state, Bot* bot, bool step) {
+    void Measure(benchmark::State& state, Bot* bot, bool step, const char* picture) {
+        SavePicture(picture);
         std::vector<double> frames, draws;
         frames.reserve(static_cast<size_t>(state.max_iterations));
         draws.reserve(static_cast<size_t>(state.max_iterations));
@@ -122,7 +136,8 @@ public:
         const uint64_t stateCalls0 = gl.calls(), uniformCalls0 = gl.uniformCalls();
         int64_t drawCalls = 0;
         _finishSeconds = 0.0;
-        const double cpu0 = ProcessCpuSeconds();
+        const uint64_t texts0 = _ui.text().rendersSoFar();
+        const double cpu0 = ProcessCpuSeconds(), thread0 = ThreadCpuSeconds();
         for (auto _ : state) {
             _drawSeconds = 0.0;
             const auto t0 = Clock::now();
@@ -137,9 +152,11 @@ public:
             drawCalls += _renderer.drawCalls() + _ui.drawCalls();
             state.SetIterationTime(seconds);
         }
-        const double cpu = ProcessCpuSeconds() - cpu0;
+        const double cpu = ProcessCpuSeconds() - cpu0, thread = ThreadCpuSeconds() - thread0;
         const auto n = static_cast<double>(std::max<size_t>(frames.size(), 1));
         state.counters["cpu_ms"] = cpu * 1e3 / n;
+        state.counters["main_cpu_ms"] = thread * 1e3 / n;
+        state.counters["ui_text_renders"] = static_cast<double>(_ui.text().rendersSoFar() - texts0) / n;
         state.counters["median_ms"] = Percentile(frames, 0.5);
         state.counters["p95_ms"] = Percentile(frames, 0.95);
         state.counters["draw_ms"] = Percentile(draws, 0.5);
@@ -163,6 +180,17 @@ public:
     ~WindowedGame() { Close(); }
 
 private:
+    // The frame the game last made, drawn once more and written out when SKEIN_BENCH_PNG names a folder.
+    void SavePicture(const std::string& name) {
+        const char* dir = std::getenv("SKEIN_BENCH_PNG");
+        if (dir == nullptr || *dir == '\0') return;
+        Draw();
+        std::string error;
+        if (!Screenshot::Capture((fs::path(dir) / (name + ".png")).string(), kWidth, kHeight, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
+        Finish();
+    }
     bool Fail(benchmark::State& state, const std::string& why) {
         state.SkipWithError(why.c_str());
         return false;
@@ -199,7 +227,7 @@ void MainMenu(benchmark::State& state, bool step) {
     WindowedGame game;
     if (!game.Open(state) || !game.Boot(state, 1)) return;
     for (int i = 0; i < 60; ++i) game.Step();
-    game.Measure(state, nullptr, step);
+    game.Measure(state, nullptr, step, step ? "MainMenuFrame" : "MainMenuStill");
 }
 
 // Level 30 five seconds into the run, the bot steering.
@@ -213,7 +241,7 @@ void Level30(benchmark::State& state, bool step) {
         state.SkipWithError("the run of level 30 did not start");
         return;
     }
-    game.Measure(state, &bot, step);
+    game.Measure(state, &bot, step, step ? "Level30Frame" : "Level30Still");
 }
 
 void BM_MainMenuFrame(benchmark::State& state) { MainMenu(state, true); }

@@ -369,7 +369,11 @@ Routine StringPart::RebuildAfterFrames(int framesDelay) {
 void StringPart::ForceRebuild() { RebuildPathAndMesh(); }
 
 void StringPart::RebuildMesh() {
-    if (dynamicMesh) dynamicMesh->RebuildImmediate();
+    if (dynamicMesh) dynamicMesh->RebuildNowOrWhenDrawn();
+}
+
+void StringPart::SetMeshDrawnOnly(bool drawnOnly) {
+    if (dynamicMesh) dynamicMesh->drawnOnly = drawnOnly;
 }
 
 void StringPart::RebuildPathAndMesh() {

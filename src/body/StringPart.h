@@ -102,6 +102,10 @@ public:
     void ScheduleDecay(float delay, float duration);
     // Full and healthy at once (fever, revive, hats, race finish, motorcycle recharge).
     void ForceRestore();
+    // Whether only drawing reads the path mesh (see MeshGenerator::drawnOnly): then a run without a
+    // window builds it only when asked for. The runner's final roll reads its parts' bounds, and
+    // turns this off for them when it starts.
+    void SetMeshDrawnOnly(bool drawnOnly);
     // Detaches the bone as a falling body (the owner's collapse).
     void ReleaseBone();
     // The final roll's release: only the head's bone drops, and no bone comes back afterwards.
@@ -154,7 +158,7 @@ private:
     void PlaceEmitter();
     void RestoreBone();
     void DetachBone(Rigidbody& body);  // ReleaseBone steps shared with ForceReleaseBone
-    void RebuildMesh();                // path mesh now
+    void RebuildMesh();                // path mesh now (when drawn, for a mesh only drawing reads)
     void RebuildPathAndMesh();         // path (its colours and points) and mesh now
     void ApplyThickness(float tickness);
     Routine ArmEmitter();

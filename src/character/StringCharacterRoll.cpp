@@ -48,7 +48,11 @@ void StringCharacter::StartFinalRoll() {
     if (GameManager::agent != nullptr) GameManager::agent->EnableFinishObjects();
     if (isOnBike) GetRidOfBike(false);
     for (const Ref<StringPart>& part : stringParts) {
-        if (part) part->ForceReleaseBone();
+        if (!part) continue;
+        // The roll reads the parts' bounds: their meshes are built from now on, drawn or not (the
+        // next frame's late update brings a mesh left out of date up to date, before the first read).
+        part->SetMeshDrawnOnly(false);
+        part->ForceReleaseBone();
     }
 
     isFinish = true;

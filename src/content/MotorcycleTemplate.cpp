@@ -156,6 +156,7 @@ StringPart* BuildBikePart(const BikePart& piece, int index, Transform& lean, con
     tube->sides = kTubeSides;
     tube->size = tyre ? tuning.tyreThickness : tuning.frameThickness;
     tube->uvMode = TubeGenerator::UVMode::Clip;
+    tube->drawnOnly = true;  // nothing in play reads the bike's yarn meshes
     string->AddComponent<MeshRenderer>()->SetSharedMaterial(tyre ? tyres : frame);
 
     // The loose string a torn part trails, from its clip end (the path's end while whole).

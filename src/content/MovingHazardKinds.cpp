@@ -342,7 +342,7 @@ GameObject* BuildTraffic(const PlacedObject& o, LevelBuildContext& c) {
     GameObject* go = c.CreatePlaced(o, "Traffic");
     auto* fleet = go->AddComponent<BusCarFleet>();
     const int obstacle = c.Layer(kObstacleLayer);
-    fleet->lookMask = LayerMask::GetMask({"Player", kObstacleLayer});
+    fleet->lookMask = LayerMask::GetMask({"Player", "Pickup Sensor", kObstacleLayer});
     static const VehicleLook kLooks[] = {
         {"Car", {1.8f, 0.8f, 3.6f}, {1.6f, 0.7f, 1.7f}, -0.2f, 0.35f, Color::FromBytes(220, 60, 60)},
         {"Car", {1.8f, 0.8f, 3.6f}, {1.6f, 0.7f, 1.7f}, -0.2f, 0.35f, Color::FromBytes(70, 110, 230)},

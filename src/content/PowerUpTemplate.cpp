@@ -18,10 +18,12 @@ namespace {
 constexpr float kBodyMiddle = 1.0f;  // local height of the body's middle, where bubble and magnet sit
 
 // A volume round the runner that hears its own contacts: a kinematic body of its own keeps the runner
-// from hearing what merely enters it (contacts go to the collider's object and its body's object).
+// from hearing what merely enters it (contacts go to the collider's object and its body's object). Its
+// layer passes through the runner's own body and volumes, which no power-up reacts to.
 GameObject* Volume(const char* name, Transform& runner, float worldRadius) {
     GameObject* go = GameObject::Create(name, &runner);
-    go->layer = std::max(LayerMask::NameToLayer("Body Sensor"), 0);
+    const int sensor = LayerMask::NameToLayer("Power-up Sensor");
+    go->layer = sensor >= 0 ? sensor : std::max(LayerMask::NameToLayer("Body Sensor"), 0);
     go->transform().SetLocalPosition(Vector3(0.0f, kBodyMiddle, 0.0f));
     auto* body = go->AddComponent<Rigidbody>();
     body->isKinematic = true;

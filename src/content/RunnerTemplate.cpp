@@ -174,6 +174,7 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     tube->sides = kTubeSides;
     tube->size = kStartThickness;
     tube->uvMode = TubeGenerator::UVMode::UniformClip;
+    tube->drawnOnly = true;  // until the final roll reads the body's bounds
     string->AddComponent<MeshRenderer>()->SetSharedMaterial(materials.body);
 
     GameObject* emitterObject = Child("Emitter", go->transform(), layer);
@@ -206,8 +207,10 @@ StringPart* BuildPart(int index, const RunnerTuning::Part& settings, const Runne
     }
 
     // The listener volumes sense hazards only: on their own layer, which the track surface ignores, a
-    // volume costs no contact tests against the road's triangles.
-    const int sensor = LayerMask::NameToLayer("Body Sensor");
+    // volume costs no contact tests against the road's triangles. The opponent's have a layer that
+    // also passes through the player, as the opponent's body does.
+    const bool opponent = layer == LayerMask::NameToLayer("Enemy") && LayerMask::NameToLayer("Opponent Sensor") >= 0;
+    const int sensor = LayerMask::NameToLayer(opponent ? "Opponent Sensor" : "Body Sensor");
     GameObject* volume = Child("Listener", go->transform(), sensor >= 0 ? sensor : layer);
     volume->transform().SetLocalScale(units);
     auto* box = volume->AddComponent<BoxCollider>();
@@ -345,7 +348,14 @@ Figure BuildFigure(Transform* parent, const RunnerTuning& tuning, const CookedRu
     fig.animator = animator;
     fig.colorizer = colorizer;
 
-    GameObject* pickupVolume = Child("Trigger", player->transform(), playerLayer);
+    // The pickup volume reaches down to the runner's feet, so on the runner's own layer it would sit
+    // in the road's triangles every step for a contact nothing reads: a layer of its own, which meets
+    // what the runner's layer meets but the road, saves those tests.
+    const char* pickupLayerName = playerLayer == LayerMask::NameToLayer("Player")  ? "Pickup Sensor"
+                                  : playerLayer == LayerMask::NameToLayer("Enemy") ? "Opponent Pickup"
+                                                                                   : "";
+    const int pickupLayer = LayerMask::NameToLayer(pickupLayerName);
+    GameObject* pickupVolume = Child("Trigger", player->transform(), pickupLayer >= 0 ? pickupLayer : playerLayer);
     auto* trigger = pickupVolume->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = Vector3(0.0f, 1.05f, 0.0f);

@@ -10,7 +10,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/World.h"
 #include "platform/spline/MeshGenerator.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,99 +18,161 @@
 #include <cmath>
 
 namespace {
-// Shader families as the lit program knows them (uKind).
+// Shader families as the lit program knows them (KIND).
 constexpr int kKindLit = 0;
 constexpr int kKindUnlit = 1;
 constexpr int kKindYarn = 2;
 constexpr int kKindFlat = 3;  // unlit and unfogged: sky and UI materials on a mesh
 
-// Patterns the lit program lays over the colour (uPattern).
-constexpr int kPatternNone = 0;
-constexpr int kPatternBody = 1;   // shine band, fever stripes
-constexpr int kPatternTread = 2;  // scrolling uv stripes
+// The lit program's uniforms, in the order their names are given to its variants.
+enum LitUniform : size_t {
+    kModel, kViewProjection, kNormalMatrix, kCameraPosition, kCameraForward, kLightDirection, kLightColor, kAmbient,
+    kFogColor, kFogParams, kBaseColor, kShinePos, kOffset, kPatternColor, kPatternParams
+};
+enum SkyUniform : size_t {
+    kSkyInverseViewProjection, kSkyTop, kSkyHorizon, kSkyBottom, kSkyCameraPosition, kSkyCameraForward, kSkyGround,
+    kSkyGroundPattern, kSkyGroundParams, kSkyFogColor, kSkyFogParams
+};
+enum ParticleUniform : size_t { kParticleViewProjection, kParticleFogColor, kParticleFogParams, kParticleCameraPosition, kParticleCameraForward };
 
 constexpr int kTransparentQueue = 2500;  // render queues above this blend, back to front
 constexpr float kShineOff = -10000.0f;
+constexpr float kShineShown = -9000.0f;  // a band at or below this height is off: nothing is that low
 constexpr int64_t kPruneEveryFrames = 120;
 constexpr int64_t kUnusedMeshFrames = 600;  // GPU copies not drawn for ten seconds are freed
 
-const char* kLitVertex = R"(#version 300 es
+// The lit program's options are compiled in (GlProgramVariants), one program per combination a draw
+// needs: KIND (0 lit, 1 unlit, 2 yarn, 3 flat: unlit and unfogged), WORLD (the material's "_Pattern":
+// 0 none, 1 road, 2 warning stripes), TREAD (scrolling uv stripes), FEVER (the body's fever stripes),
+// SHINE (the body's bright band), CUE (colour cue: 0 none, 1 stripes, 2 dots, 3 checks, in the
+// object's own space) and FOG (0 off, 1 linear, 2 exp, 3 exp2). What a combination leaves out costs a
+// pixel nothing, and the varyings it does not read are not interpolated.
+const char* kLitNeeds = R"(
+#if KIND == 0 || KIND == 2 || WORLD == 1
+#define NEEDS_NORMAL 1
+#endif
+#if WORLD == 1 || TREAD == 1
+#define NEEDS_UV 1
+#endif
+#if FEVER == 1 || SHINE == 1 || CUE != 0
+#define NEEDS_LOCAL 1
+#endif
+)";
+
+const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+out vec4 vColor;
+#ifdef NEEDS_NORMAL
 uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+#endif
+#ifdef NEEDS_UV
+out vec2 vUv;
+#endif
+#ifdef NEEDS_LOCAL
+out vec3 vLocal;
+#endif
+#if WORLD == 2
+out float vStripe;
+#endif
+#if FOG != 0
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLocal;
-out float vStripe;
 out float vDepth;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
     vColor = aColor;
+#ifdef NEEDS_NORMAL
+    vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef NEEDS_UV
+    vUv = aUv;
+#endif
+#ifdef NEEDS_LOCAL
     vLocal = aPosition;
+#endif
+#if WORLD == 2
     // Diagonal across the object's own space measured in world units, so warning stripes keep their
     // width on a stretched box and turn with it.
     vStripe = dot(aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz)), vec3(1.0));
+#endif
+#if FOG != 0
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Fog of the lit and particle shaders, between a fragment shader's declarations and its main().
+// Fog of the lit, sky and particle shaders, between a fragment shader's declarations and its main();
+// FOG is the mode (0 off, 1 linear, 2 exp, 3 exp2), compiled in.
 const char* kFog = R"(
 uniform vec4 uFogColor;
-uniform vec4 uFogParams;  // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec4 uFogParams;  // start, end, density
 float FogFactor(float d) {
-    int mode = int(uFogParams.w + 0.5);
-    if (mode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (mode == 2) return exp(-uFogParams.z * d);
-    if (mode == 3) { float k = uFogParams.z * d; return exp(-k * k); }
+#if FOG == 1
+    return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFogParams.z * d);
+#elif FOG == 3
+    float k = uFogParams.z * d;
+    return exp(-k * k);
+#else
     return 1.0;
+#endif
 }
 )";
 
-const char* kLitFragmentHead = R"(#version 300 es
+const char* kLitFragmentHead = R"(
 precision highp float;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#ifdef NEEDS_NORMAL
+in vec3 vNormal;
+#endif
+#ifdef NEEDS_UV
+in vec2 vUv;
+#endif
+#ifdef NEEDS_LOCAL
 in vec3 vLocal;
+#endif
+#if WORLD == 2
 in float vStripe;
+#endif
+#if FOG != 0
 in float vDepth;
+#endif
 uniform vec4 uBaseColor;
-uniform int uKind;
 uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColor;      // colour x intensity
 uniform vec3 uAmbient;
-uniform int uPattern;
 uniform float uShinePos;
-uniform int uIsFever;
 uniform vec4 uOffset;
-uniform int uCue;              // colour cue: 0 none, 1 stripes, 2 dots, 3 checks (in the object's own space)
-uniform int uWorldPattern;     // 0 none, 1 road, 3 warning stripes
 uniform vec4 uPatternColor;    // the pattern's second colour
 uniform vec4 uPatternParams;   // road: its width
 out vec4 fragColor;
 )";
 
 const char* kLitFragmentMain = R"(
+#if CUE != 0
 // 1 on the cue's marks, 0 between them; marks are about a quarter of a unit apart.
-float CueMark(int cue, vec3 p) {
+float CueMark(vec3 p) {
     vec3 q = p * 4.0;
-    if (cue == 1) return step(0.55, fract(q.x + q.y + q.z));
-    if (cue == 2) return 1.0 - step(0.3, length(fract(q) - 0.5));
-    if (cue == 3) return mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);
-    return 0.0;
+#if CUE == 1
+    return step(0.55, fract(q.x + q.y + q.z));
+#elif CUE == 2
+    return 1.0 - step(0.3, length(fract(q) - 0.5));
+#else
+    return mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);
+#endif
 }
+#endif
 
+#if WORLD == 1
 // The road's top: a kerb of dashes along each edge and a faint seam across every 3 units, so speed
 // reads; its sides in the kerb's colour. uv.x runs across the road (0 to 1), uv.y along it in units.
 vec3 RoadPattern(vec3 base) {
@@ -124,33 +185,43 @@ vec3 RoadPattern(vec3 base) {
     float stitch = step(0.6, fract(vUv.y * 1.5)) * (1.0 - smoothstep(0.03, 0.06, abs(edge - 1.0)));
     return base * (1.0 - 0.06 * seam - 0.12 * stitch);
 }
+#endif
 
 void main() {
     vec4 color = uBaseColor * vColor;
-    if (uWorldPattern == 1) color.rgb = RoadPattern(color.rgb);
-    else if (uWorldPattern == 3) color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract(vStripe * 2.2)));
-    if (uPattern == 1 && uIsFever != 0) {
-        float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
-        color.rgb = mix(color.rgb, vec3(1.0), 0.45 * step(0.5, s));
-    } else if (uPattern == 2) {
-        float s = fract((vUv.y + uOffset.y) * 8.0 + (vUv.x + uOffset.x));
-        color.rgb *= 0.75 + 0.25 * step(0.5, s);
-    }
-    if (uCue != 0) color.rgb = mix(color.rgb, color.rgb * 0.35 + vec3(0.05), CueMark(uCue, vLocal));
-    if (uKind == 0 || uKind == 2) {
-        float n2 = dot(vNormal, vNormal);
-        float light = 1.0;
-        if (n2 > 1e-8) {
-            float ndl = dot(vNormal * inversesqrt(n2), uLightDirection);
-            light = uKind == 2 ? pow(ndl * 0.5 + 0.5, 2.0) : max(ndl, 0.0);  // yarn wraps softly
-        }
-        color.rgb *= uAmbient + uLightColor * light;
-    }
-    if (uPattern == 1) {
-        float band = 1.0 - smoothstep(0.0, 0.25, abs(vLocal.y - uShinePos));
-        color.rgb += vec3(0.6) * band;
-    }
-    if (uKind != 3) color.rgb = mix(uFogColor.rgb, color.rgb, FogFactor(max(vDepth, 0.0)));
+#if WORLD == 1
+    color.rgb = RoadPattern(color.rgb);
+#elif WORLD == 2
+    color.rgb = mix(color.rgb, uPatternColor.rgb, step(0.5, fract(vStripe * 2.2)));
+#endif
+#if FEVER == 1
+    float s = fract((vLocal.x + vLocal.y + uOffset.x + uOffset.y) * 2.5);
+    color.rgb = mix(color.rgb, vec3(1.0), 0.45 * step(0.5, s));
+#elif TREAD == 1
+    float s = fract((vUv.y + uOffset.y) * 8.0 + (vUv.x + uOffset.x));
+    color.rgb *= 0.75 + 0.25 * step(0.5, s);
+#endif
+#if CUE != 0
+    color.rgb = mix(color.rgb, color.rgb * 0.35 + vec3(0.05), CueMark(vLocal));
+#endif
+#if KIND == 0 || KIND == 2
+    float n2 = dot(vNormal, vNormal);
+    float ndl = dot(vNormal, uLightDirection) * inversesqrt(max(n2, 1e-30));
+#if KIND == 2
+    float wrap = ndl * 0.5 + 0.5;  // yarn wraps softly
+    float lit = wrap * wrap;
+#else
+    float lit = max(ndl, 0.0);
+#endif
+    color.rgb *= uAmbient + uLightColor * (n2 > 1e-8 ? lit : 1.0);
+#endif
+#if SHINE == 1
+    float band = 1.0 - smoothstep(0.0, 0.25, abs(vLocal.y - uShinePos));
+    color.rgb += vec3(0.6) * band;
+#endif
+#if FOG != 0
+    color.rgb = mix(uFogColor.rgb, color.rgb, FogFactor(max(vDepth, 0.0)));
+#endif
     fragColor = color;
 }
 )";
@@ -179,40 +250,49 @@ uniform vec4 uHorizon;
 uniform vec4 uBottom;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
-uniform vec4 uGround;          // rgb the ground's colour; a = 1 when there is a ground
+// GROUND 1 draws the ground plane below the horizon, in the pattern of STYLE (0 meadow, 1 water,
+// 2 sand, 3 tiles); both are compiled in, with FOG (see kFog).
+uniform vec4 uGround;          // rgb the ground's colour
 uniform vec4 uGroundPattern;   // the pattern's colour; a its strength
-uniform vec4 uGroundParams;    // height, style (0 meadow, 1 water, 2 sand, 3 tiles), scale
+uniform vec4 uGroundParams;    // height, unused, scale
 out vec4 fragColor;
 )";
 
 const char* kSkyFragmentMain = R"(
+#if GROUND == 1
 // The ground below the track, in world units across x and z; its pattern fades into plain colour with
 // distance, where it would only shimmer. Triangle waves stand in for sines: the ground covers half the
 // screen, and they cost a fraction of a sine on a software rasteriser.
 float Wave(float x) { return abs(fract(x) - 0.5) * 4.0 - 1.0; }
 vec3 GroundPattern(vec3 base, vec2 at, float depth) {
-    int style = int(uGroundParams.y + 0.5);
     vec2 p = at / max(uGroundParams.z, 0.1);
-    float m;
-    if (style == 0) m = step(0.5, fract(p.x * 0.5 + 0.25 * Wave(p.y * 0.11))) * 0.6 + 0.4 * step(0.75, fract(p.y * 0.31 + 0.3 * Wave(p.x * 0.07)));
-    else if (style == 1) m = step(0.8, fract(p.y * 0.2 + 0.3 * Wave(p.x * 0.06))) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
-    else if (style == 2) m = smoothstep(0.6, 0.9, fract(p.x * 0.15 + p.y * 0.04 + 0.35 * Wave(p.y * 0.02)));
-    else m = mod(floor(p.x) + floor(p.y), 2.0);
+#if STYLE == 0
+    float m = step(0.5, fract(p.x * 0.5 + 0.25 * Wave(p.y * 0.11))) * 0.6 + 0.4 * step(0.75, fract(p.y * 0.31 + 0.3 * Wave(p.x * 0.07)));
+#elif STYLE == 1
+    float m = step(0.8, fract(p.y * 0.2 + 0.3 * Wave(p.x * 0.06))) + 0.3 * step(0.92, fract(p.x * 0.21 + p.y * 0.07));
+#elif STYLE == 2
+    float m = smoothstep(0.6, 0.9, fract(p.x * 0.15 + p.y * 0.04 + 0.35 * Wave(p.y * 0.02)));
+#else
+    float m = mod(floor(p.x) + floor(p.y), 2.0);
+#endif
     float near = 1.0 - smoothstep(40.0, 140.0, depth);
     return mix(base, uGroundPattern.rgb, m * near * uGroundPattern.a);
 }
+#endif
 
 void main() {
     vec3 dir = vDirection * inversesqrt(dot(vDirection, vDirection));
     float h = dir.y;
     vec4 c = h >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.6, h)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.3, -h));
     // Below the horizon the ground, where this pixel's ray meets its plane, under the fog.
-    if (uGround.a > 0.5 && h < -1e-4 && uCameraPosition.y > uGroundParams.x) {
+#if GROUND == 1
+    if (h < -1e-4 && uCameraPosition.y > uGroundParams.x) {
         float t = (uGroundParams.x - uCameraPosition.y) / h;
         vec3 at = uCameraPosition + dir * t;
         float depth = t * dot(dir, uCameraForward);
         c.rgb = mix(uFogColor.rgb, GroundPattern(uGround.rgb, at.xz, depth), FogFactor(depth));
     }
+#endif
     // Half a step of 8-bit noise hides the bands a slow gradient shows on 8-bit screens.
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColor = vec4(c.rgb + noise / 255.0, 1.0);
@@ -260,10 +340,15 @@ const Material& DefaultMaterial() {
     return white;
 }
 
+// The fog's mode as the shaders' FOG: 0 off, 1 linear, 2 exp, 3 exp2.
+uint32_t FogKey() {
+    if (!RenderSettings::fog) return 0;
+    return RenderSettings::fogMode == FogMode::Linear ? 1 : RenderSettings::fogMode == FogMode::Exponential ? 2 : 3;
+}
+
 glm::vec4 FogParams() {
     if (!RenderSettings::fog) return {0.0f, 0.0f, 0.0f, 0.0f};
-    const float mode = RenderSettings::fogMode == FogMode::Linear ? 1.0f : RenderSettings::fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    return {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity, mode};
+    return {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity, static_cast<float>(FogKey())};
 }
 
 // Pixels one world unit spans on screen at `depth` units ahead; 0 when as near as `b`'s own size, where
@@ -313,6 +398,8 @@ void GlRenderer::Shutdown() {
     _lit.Release();
     _sky.Release();
     _particles.Release();
+    _ready = false;
+    _warmedFog = 0;
     GlStateCache& gl = GlStateCache::Current();
     for (GLuint* vao : {&_emptyVao, &_particleVao}) {
         if (*vao != 0) glDeleteVertexArrays(1, vao);
@@ -328,33 +415,33 @@ void GlRenderer::Shutdown() {
 }
 
 bool GlRenderer::BuildPrograms() {
-    const std::string litFragment = std::string(kLitFragmentHead) + kFog + kLitFragmentMain;
+    const std::string version = "#version 300 es\n";
+    const std::string litVertex = version + kLitNeeds + kLitVertex;
+    const std::string litFragment = version + kLitNeeds + kLitFragmentHead + kFog + kLitFragmentMain;
     const std::string particleFragment = std::string(kParticleFragmentHead) + kFog + kParticleFragmentMain;
     const std::string skyFragment = std::string(kSkyFragmentHead) + kFog + kSkyFragmentMain;
-    if (!_lit.Build("lit", kLitVertex, litFragment.c_str()) || !_sky.Build("sky", kSkyVertex, skyFragment.c_str()) ||
-        !_particles.Build("particles", kWorldQuadVertex, particleFragment.c_str())) {
+    const bool built =
+        _lit.Init("lit", litVertex.c_str(), litFragment.c_str(),
+                  {{"KIND", 2}, {"WORLD", 2}, {"TREAD", 1}, {"FEVER", 1}, {"SHINE", 1}, {"CUE", 2}, {"FOG", 2}},
+                  {"uModel", "uViewProjection", "uNormalMatrix", "uCameraPosition", "uCameraForward", "uLightDirection",
+                   "uLightColor", "uAmbient", "uFogColor", "uFogParams", "uBaseColor", "uShinePos", "uOffset", "uPatternColor",
+                   "uPatternParams"}) &&
+        _sky.Init("sky", kSkyVertex, skyFragment.c_str(), {{"GROUND", 1}, {"STYLE", 2}, {"FOG", 2}},
+                  {"uInverseViewProjection", "uTop", "uHorizon", "uBottom", "uCameraPosition", "uCameraForward", "uGround",
+                   "uGroundPattern", "uGroundParams", "uFogColor", "uFogParams"}) &&
+        _particles.Init("particles", kWorldQuadVertex, particleFragment.c_str(), {{"FOG", 2}},
+                        {"uViewProjection", "uFogColor", "uFogParams", "uCameraPosition", "uCameraForward"});
+    if (!built) {
         _error = !_lit.error().empty() ? _lit.error() : !_sky.error().empty() ? _sky.error() : _particles.error();
         return false;
     }
-    _u = {_lit.Uniform("uModel"),          _lit.Uniform("uViewProjection"), _lit.Uniform("uNormalMatrix"),
-          _lit.Uniform("uCameraPosition"), _lit.Uniform("uCameraForward"),  _lit.Uniform("uLightDirection"),
-          _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFogColor"),
-          _lit.Uniform("uFogParams"),      _lit.Uniform("uBaseColor"),      _lit.Uniform("uKind"),
-          _lit.Uniform("uShinePos"),       _lit.Uniform("uPattern"),        _lit.Uniform("uIsFever"),
-          _lit.Uniform("uOffset"),         _lit.Uniform("uCue"),            _lit.Uniform("uWorldPattern"),
-          _lit.Uniform("uPatternColor"),   _lit.Uniform("uPatternParams")};
-    _skyU = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"),          _sky.Uniform("uHorizon"),
-             _sky.Uniform("uBottom"),                _sky.Uniform("uCameraPosition"), _sky.Uniform("uCameraForward"),
-             _sky.Uniform("uGround"),                _sky.Uniform("uGroundPattern"),  _sky.Uniform("uGroundParams"),
-             _sky.Uniform("uFogColor"),              _sky.Uniform("uFogParams")};
-    _particleU = {_particles.Uniform("uViewProjection"), _particles.Uniform("uFogColor"), _particles.Uniform("uFogParams"),
-                  _particles.Uniform("uCameraPosition"), _particles.Uniform("uCameraForward")};
+    _ready = true;
     return true;
 }
 
 std::string GlRenderer::VerifyUniforms() const {
-    for (const GlProgram* program : {&_lit, &_sky, &_particles}) {
-        std::string problem = program->VerifyUniforms();
+    for (const GlProgramVariants* programs : {&_lit, &_sky, &_particles}) {
+        std::string problem = programs->VerifyUniforms();
         if (!problem.empty()) return problem;
     }
     if (std::string problem = _shadowPass.VerifyUniforms(); !problem.empty()) return problem;
@@ -362,7 +449,7 @@ std::string GlRenderer::VerifyUniforms() const {
 }
 
 void GlRenderer::Render(int width, int height, int x, int y) {
-    if (width <= 0 || height <= 0 || _lit.id() == 0) return;
+    if (width <= 0 || height <= 0 || !_ready) return;
     ++_frame;
     _drawCalls = 0;
     GlStateCache::Current().Viewport(x, y, width, height);
@@ -418,6 +505,10 @@ void GlRenderer::BuildViews(int width, int height) {
 }
 
 void GlRenderer::DrawView(const View& view) {
+    ++_viewStamp;
+    _fogKey = FogKey();
+    WarmBodyPrograms();
+    FindLight();
     Clear(view);
     _fade.BeginView(view.position, _frame);
     CollectDraws(view);
@@ -477,22 +568,27 @@ void GlRenderer::DrawSky(const View& view) {
     gl.SetEnabled(GL_CULL_FACE, false);
     gl.SetEnabled(GL_BLEND, false);
     gl.DepthMask(false);
-    _sky.Use();
+    const bool ground = RenderSettings::ground;
+    const uint32_t style = static_cast<uint32_t>(std::clamp(RenderSettings::groundStyle, 0, 3));
+    GlProgramVariants::Variant* sky = _sky.Get(_sky.Key({ground ? 1u : 0u, ground ? style : 0u, ground ? _fogKey : 0u}));
+    if (sky == nullptr) return;
+    GlProgram& p = sky->program;
+    const GlProgramVariants::Variant& u = *sky;
+    p.Use();
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
-    _sky.SetMatrix4(_skyU.inverseViewProjection, glm::value_ptr(inverse));
-    _sky.SetVec4(_skyU.top, glm::value_ptr(RenderSettings::skyTopColor.vec()));
-    _sky.SetVec4(_skyU.horizon, glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
-    _sky.SetVec4(_skyU.bottom, glm::value_ptr(RenderSettings::skyBottomColor.vec()));
-    _sky.Set(_skyU.ground, RenderSettings::groundColor.r, RenderSettings::groundColor.g, RenderSettings::groundColor.b,
-             RenderSettings::ground ? 1.0f : 0.0f);
-    if (RenderSettings::ground) {
-        _sky.SetVec3(_skyU.cameraPosition, glm::value_ptr(ToGlm(view.position)));
-        _sky.SetVec3(_skyU.cameraForward, glm::value_ptr(ToGlm(view.forward)));
-        _sky.SetVec4(_skyU.groundPattern, glm::value_ptr(RenderSettings::groundPatternColor.vec()));
-        _sky.Set(_skyU.groundParams, RenderSettings::groundHeight, static_cast<float>(RenderSettings::groundStyle),
-                 RenderSettings::groundScale, 0.0f);
-        _sky.SetVec4(_skyU.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
-        _sky.SetVec4(_skyU.fogParams, glm::value_ptr(FogParams()));
+    p.SetMatrix4(u[kSkyInverseViewProjection], glm::value_ptr(inverse));
+    p.SetVec4(u[kSkyTop], glm::value_ptr(RenderSettings::skyTopColor.vec()));
+    p.SetVec4(u[kSkyHorizon], glm::value_ptr(RenderSettings::skyHorizonColor.vec()));
+    p.SetVec4(u[kSkyBottom], glm::value_ptr(RenderSettings::skyBottomColor.vec()));
+    if (ground) {
+        p.Set(u[kSkyGround], RenderSettings::groundColor.r, RenderSettings::groundColor.g, RenderSettings::groundColor.b, 1.0f);
+        p.SetVec3(u[kSkyCameraPosition], glm::value_ptr(ToGlm(view.position)));
+        p.SetVec3(u[kSkyCameraForward], glm::value_ptr(ToGlm(view.forward)));
+        p.SetVec4(u[kSkyGroundPattern], glm::value_ptr(RenderSettings::groundPatternColor.vec()));
+        p.Set(u[kSkyGroundParams], RenderSettings::groundHeight, static_cast<float>(RenderSettings::groundStyle),
+              RenderSettings::groundScale, 0.0f);
+        p.SetVec4(u[kSkyFogColor], glm::value_ptr(RenderSettings::fogColor.vec()));
+        p.SetVec4(u[kSkyFogParams], glm::value_ptr(FogParams()));
     }
     gl.BindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -532,6 +628,7 @@ void GlRenderer::CollectDraws(const View& view) {
         item.sortingOrder = r->sortingOrder;
         item.sequence = sequence;
         item.depth = depth;
+        item.variant = LitKey(*m);
         if (_fade.active() && item.queue <= kTransparentQueue && m->GetInt("_FadeWhenOccluding") != 0) {
             item.alpha = _fade.Alpha(*r, filter->sharedMesh->bounds(), model);
         }
@@ -551,12 +648,7 @@ void GlRenderer::CollectDraws(const View& view) {
     });
 }
 
-void GlRenderer::SetFrameUniforms(const View& view) {
-    _lit.Use();
-    _lit.SetMatrix4(_u.viewProjection, glm::value_ptr(view.viewProjection));
-    _lit.SetVec3(_u.cameraPosition, glm::value_ptr(ToGlm(view.position)));
-    _lit.SetVec3(_u.cameraForward, glm::value_ptr(ToGlm(view.forward)));
-
+void GlRenderer::FindLight() {
     const Light* sun = nullptr;
     for (const Light* l : Light::all()) {
         if (l->type == LightType::Directional && l->isActiveAndEnabled() && !l->destroyRequested()) {
@@ -565,60 +657,100 @@ void GlRenderer::SetFrameUniforms(const View& view) {
         }
     }
     // A scene without a light still shows its shapes: a white light from above and a little behind.
-    const Vector3 toLight = sun != nullptr ? Vector3(-(sun->transform().rotation() * Vector3::forward())).normalized()
-                                           : Vector3(-0.3f, 1.0f, -0.5f).normalized();
-    const Color light = sun != nullptr ? sun->color * sun->intensity : Color::white();
-    _lit.Set(_u.lightDirection, toLight.x, toLight.y, toLight.z);
-    _lit.Set(_u.lightColor, light.r, light.g, light.b);
-    const Color& ambient = RenderSettings::ambientLight;
-    _lit.Set(_u.ambient, ambient.r, ambient.g, ambient.b);
-    _lit.SetVec4(_u.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
-    _lit.SetVec4(_u.fogParams, glm::value_ptr(FogParams()));
+    _toLight = sun != nullptr ? Vector3(-(sun->transform().rotation() * Vector3::forward())).normalized()
+                              : Vector3(-0.3f, 1.0f, -0.5f).normalized();
+    _lightColor = sun != nullptr ? sun->color * sun->intensity : Color::white();
 }
 
-void GlRenderer::SetMaterialUniforms(const Material& m) {
-    const Color base = m.HasProperty(Material::kBaseColor) ? m.color() : Color::white();
-    _lit.Set(_u.baseColor, base.r, base.g, base.b, base.a);
-    _lit.Set(_u.kind, KindOf(m));
+// The body's programs for fever and the shine, built before they are first needed: they come on in the
+// middle of a run, where a compile would cost a frame. Once for each fog mode.
+void GlRenderer::WarmBodyPrograms() {
+    if ((_warmedFog & (1u << _fogKey)) != 0) return;
+    _warmedFog |= 1u << _fogKey;
+    for (const int kind : {kKindLit, kKindYarn}) {
+        for (const uint32_t fever : {0u, 1u}) {
+            for (const uint32_t shine : {0u, 1u}) _lit.Get(_lit.Key({static_cast<uint32_t>(kind), 0u, 0u, fever, shine, 0u, _fogKey}));
+        }
+    }
+}
+
+uint32_t GlRenderer::LitKey(const Material& m) const {
+    const uint32_t kind = static_cast<uint32_t>(KindOf(m));
     const bool body = m.HasProperty("_ShinePos") || m.HasProperty("_IsFever");
     const bool tread = !body && m.HasProperty("_Offset");
-    _lit.Set(_u.pattern, body ? kPatternBody : tread ? kPatternTread : kPatternNone);
-    _lit.Set(_u.shinePos, m.HasProperty("_ShinePos") ? m.GetFloat("_ShinePos") : kShineOff);
-    _lit.Set(_u.isFever, m.GetInt("_IsFever"));
-    const Vector4 offset = m.GetVector("_Offset");
-    _lit.Set(_u.offset, offset.x, offset.y, offset.z, offset.w);
-    _lit.Set(_u.cue, RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0);
-    const int worldPattern = m.GetInt("_Pattern");
-    _lit.Set(_u.worldPattern, worldPattern);
-    if (worldPattern != 0) {
+    const bool fever = body && m.GetInt("_IsFever") != 0;
+    const bool shine = body && m.HasProperty("_ShinePos") && m.GetFloat("_ShinePos") > kShineShown;
+    const int pattern = m.GetInt("_Pattern");
+    const uint32_t world = pattern == 1 ? 1u : pattern == 3 ? 2u : 0u;
+    const int cue = RenderSettings::colorCues ? m.GetInt("_ColorCue") : 0;
+    const uint32_t fog = kind == static_cast<uint32_t>(kKindFlat) ? 0u : _fogKey;
+    return _lit.Key({kind, world, tread ? 1u : 0u, fever ? 1u : 0u, shine ? 1u : 0u,
+                     cue >= 1 && cue <= 3 ? static_cast<uint32_t>(cue) : 0u, fog});
+}
+
+void GlRenderer::SetViewUniforms(GlProgramVariants::Variant& v, const View& view) {
+    GlProgram& p = v.program;
+    p.SetMatrix4(v[kViewProjection], glm::value_ptr(view.viewProjection));
+    p.SetVec3(v[kCameraPosition], glm::value_ptr(ToGlm(view.position)));
+    p.SetVec3(v[kCameraForward], glm::value_ptr(ToGlm(view.forward)));
+    p.Set(v[kLightDirection], _toLight.x, _toLight.y, _toLight.z);
+    p.Set(v[kLightColor], _lightColor.r, _lightColor.g, _lightColor.b);
+    const Color& ambient = RenderSettings::ambientLight;
+    p.Set(v[kAmbient], ambient.r, ambient.g, ambient.b);
+    p.SetVec4(v[kFogColor], glm::value_ptr(RenderSettings::fogColor.vec()));
+    p.SetVec4(v[kFogParams], glm::value_ptr(FogParams()));
+    v.stamp = _viewStamp;
+}
+
+void GlRenderer::SetMaterialUniforms(GlProgramVariants::Variant& v, const Material& m) {
+    GlProgram& p = v.program;
+    const Color base = m.HasProperty(Material::kBaseColor) ? m.color() : Color::white();
+    p.Set(v[kBaseColor], base.r, base.g, base.b, base.a);
+    if (v[kShinePos] >= 0) p.Set(v[kShinePos], m.HasProperty("_ShinePos") ? m.GetFloat("_ShinePos") : kShineOff);
+    if (v[kOffset] >= 0) {
+        const Vector4 offset = m.GetVector("_Offset");
+        p.Set(v[kOffset], offset.x, offset.y, offset.z, offset.w);
+    }
+    if (v[kPatternColor] >= 0 || v[kPatternParams] >= 0) {
         const Color second = m.GetColor("_PatternColor");
         const Vector4 params = m.GetVector("_PatternParams");
-        _lit.Set(_u.patternColor, second.r, second.g, second.b, second.a);
-        _lit.Set(_u.patternParams, params.x, params.y, params.z, params.w);
+        p.Set(v[kPatternColor], second.r, second.g, second.b, second.a);
+        p.Set(v[kPatternParams], params.x, params.y, params.z, params.w);
     }
 }
 
 void GlRenderer::DrawMeshes(const View& view, bool transparent) {
     const std::vector<DrawItem>& items = transparent ? _transparent : _opaque;
     if (items.empty()) return;
-    SetFrameUniforms(view);
     GlStateCache& gl = GlStateCache::Current();
+    GlProgramVariants::Variant* program = nullptr;
     const Material* current = nullptr;
     for (const DrawItem& item : items) {
+        GlProgramVariants::Variant* v = _lit.Get(item.variant);
+        if (v == nullptr) continue;
+        if (v != program) {
+            v->program.Use();
+            if (v->stamp != _viewStamp) SetViewUniforms(*v, view);
+            program = v;
+            current = nullptr;
+        }
+        GlProgram& p = v->program;
         if (item.material != current) {
-            SetMaterialUniforms(*item.material);
+            SetMaterialUniforms(*v, *item.material);
             current = item.material;
         }
         if (item.alpha < 1.0f) {
             const Color base = item.material->HasProperty(Material::kBaseColor) ? item.material->color() : Color::white();
-            _lit.Set(_u.baseColor, base.r, base.g, base.b, base.a * item.alpha);
+            p.Set((*v)[kBaseColor], base.r, base.g, base.b, base.a * item.alpha);
             current = nullptr;  // the next piece sets its material's own colour again
         }
         const glm::mat4& model = item.renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        _lit.SetMatrix4(_u.model, glm::value_ptr(model));
-        _lit.SetMatrix3(_u.normalMatrix, glm::value_ptr(normalMatrix));
+        p.SetMatrix4((*v)[kModel], glm::value_ptr(model));
+        if ((*v)[kNormalMatrix] >= 0) {
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            p.SetMatrix3((*v)[kNormalMatrix], glm::value_ptr(normalMatrix));
+        }
         // A mirroring scale turns the winding round.
         gl.FrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
 
@@ -646,10 +778,12 @@ void GlRenderer::DrawShadows(const View& view) {
 
 void GlRenderer::DrawParticles(const View& view) {
     _emitters.clear();
-    World::Get().FindObjectsOfType<ParticleEmitter>(_emitters);
     size_t quads = 0;
-    for (const ParticleEmitter* e : _emitters) {
-        if (e->isActiveAndEnabled() && InMask(view.cullingMask, e->gameObject().layer)) quads += e->particles().size();
+    for (ParticleEmitter* e : ParticleEmitter::all()) {
+        if (!e->isActiveAndEnabled() || e->destroyRequested() || e->particles().empty()) continue;
+        if (!InMask(view.cullingMask, e->gameObject().layer)) continue;
+        _emitters.push_back(e);
+        quads += e->particles().size();
     }
     if (quads == 0) return;
 
@@ -659,7 +793,6 @@ void GlRenderer::DrawParticles(const View& view) {
     _particleVertices.resize(quads * 4 * 9);
     float* out = _particleVertices.data();
     for (const ParticleEmitter* e : _emitters) {
-        if (!e->isActiveAndEnabled() || !InMask(view.cullingMask, e->gameObject().layer)) continue;
         const Color tint = e->material && e->material->HasProperty(Material::kBaseColor) ? e->material->color() : Color::white();
         for (const Particle& p : e->particles()) {
             const float life = e->colorOverLifetime && p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 0.0f;
@@ -704,12 +837,16 @@ void GlRenderer::DrawParticles(const View& view) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _particleVertices.data());
 
-    _particles.Use();
-    _particles.SetMatrix4(_particleU.viewProjection, glm::value_ptr(view.viewProjection));
-    _particles.SetVec3(_particleU.cameraPosition, glm::value_ptr(ToGlm(view.position)));
-    _particles.SetVec3(_particleU.cameraForward, glm::value_ptr(ToGlm(view.forward)));
-    _particles.SetVec4(_particleU.fogColor, glm::value_ptr(RenderSettings::fogColor.vec()));
-    _particles.SetVec4(_particleU.fogParams, glm::value_ptr(FogParams()));
+    GlProgramVariants::Variant* particles = _particles.Get(_particles.Key({_fogKey}));
+    if (particles == nullptr) return;
+    GlProgram& p = particles->program;
+    const GlProgramVariants::Variant& u = *particles;
+    p.Use();
+    p.SetMatrix4(u[kParticleViewProjection], glm::value_ptr(view.viewProjection));
+    p.SetVec3(u[kParticleCameraPosition], glm::value_ptr(ToGlm(view.position)));
+    p.SetVec3(u[kParticleCameraForward], glm::value_ptr(ToGlm(view.forward)));
+    p.SetVec4(u[kParticleFogColor], glm::value_ptr(RenderSettings::fogColor.vec()));
+    p.SetVec4(u[kParticleFogParams], glm::value_ptr(FogParams()));
     gl.SetEnabled(GL_CULL_FACE, false);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;

@@ -1,6 +1,7 @@
 #pragma once
 #include "BlobShadowPass.h"
 #include "GlProgram.h"
+#include "GlProgramVariants.h"
 #include "GpuMeshCache.h"
 #include "OccluderFade.h"
 #include "WorldTextPass.h"
@@ -91,6 +92,7 @@ private:
         float depth = 0.0f;  // along the view, for back-to-front transparent drawing
         uint32_t sequence = 0;  // creation order, so equal keys keep a stable order
         float alpha = 1.0f;     // below 1: an opaque piece faded because it hides the runner
+        uint32_t variant = 0;   // the lit program's variant its material needs
     };
 
     bool BuildPrograms();
@@ -103,12 +105,16 @@ private:
     void DrawShadows(const View& view);
     void DrawParticles(const View& view);
     void DrawWorldText(const View& view);
-    void SetFrameUniforms(const View& view);
-    void SetMaterialUniforms(const Material& material);
+    void FindLight();
+    void WarmBodyPrograms();
+    uint32_t LitKey(const Material& material) const;
+    void SetViewUniforms(GlProgramVariants::Variant& program, const View& view);
+    void SetMaterialUniforms(GlProgramVariants::Variant& program, const Material& material);
 
-    GlProgram _lit;
-    GlProgram _sky;
-    GlProgram _particles;
+    GlProgramVariants _lit;
+    GlProgramVariants _sky;
+    GlProgramVariants _particles;
+    bool _ready = false;
     GpuMeshCache _meshes;
     BlobShadowPass _shadowPass;
     OccluderFade _fade;
@@ -120,19 +126,12 @@ private:
     GLsizeiptr _particleVboCapacity = 0;
     size_t _particleQuadCapacity = 0;  // quads the index buffer holds
 
-    struct LitUniforms {
-        GLint model, viewProjection, normalMatrix, cameraPosition, cameraForward;
-        GLint lightDirection, lightColor, ambient, fogColor, fogParams;
-        GLint baseColor, kind, shinePos, pattern, isFever, offset, cue;
-        GLint worldPattern, patternColor, patternParams;
-    } _u{};
-    struct SkyUniforms {
-        GLint inverseViewProjection, top, horizon, bottom, cameraPosition, cameraForward;
-        GLint ground, groundPattern, groundParams, fogColor, fogParams;
-    } _skyU{};
-    struct ParticleUniforms {
-        GLint viewProjection, fogColor, fogParams, cameraPosition, cameraForward;
-    } _particleU{};
+    // Of the view being drawn: programs whose stamp differs get the view's values before their first draw.
+    uint64_t _viewStamp = 0;
+    uint32_t _fogKey = 0;
+    uint32_t _warmedFog = 0;  // bit per fog mode whose body programs are built
+    Vector3 _toLight;
+    Color _lightColor;
 
     std::vector<View> _views;
     std::vector<DrawItem> _opaque;

@@ -4,16 +4,25 @@
 #include <memory>
 
 // Coarser stand-ins for the shared round primitives (sphere, capsule) when they are thin on screen. A
-// software rasteriser pays for every triangle it sets up however small: a pickup's sphere far down the
-// road is a few dozen pixels across and drawn with 768 triangles, a limb's bone inside the yarn with
-// 816. The stand-ins have half the segments round and half the rings (192 and 216 triangles); their
-// edges sag by 3.4 % of the radius, so below the size where they are used the outline stays within
-// 0.7 of a pixel of the fine one. Every other mesh is drawn as it is.
+// software rasteriser pays for every triangle it sets up however small: a pickup's sphere down the road
+// is a few dozen pixels across and drawn with 768 triangles, a limb's bone inside the yarn with 816.
+// Each stand-in is used only below the size at which its outline stays within 0.7 of a pixel of the
+// true round shape (an edge sags by r·(1 − cos(π/segments)) between its ends):
+//
+// | stand-in | sphere: segments × rings, triangles | capsule: segments × cap rings, triangles | sag | below |
+// |---|---|---|---|---|
+// | mid    | 16 × 8, 256  | 16 × 4, 288 | 1.9 % | 72 px |
+// | coarse | 12 × 8, 192  | 12 × 4, 216 | 3.4 % | 40 px |
+// | far    | 8 × 4, 64    | 8 × 2, 80   | 7.6 % | 18 px |
+//
+// Every other mesh is drawn as it is.
 class MeshLod {
 public:
-    // The coarse stand-in is drawn when the primitive's round part is less than this many pixels across
-    // on screen: the sphere's widest side, the capsule's girth.
+    // Widths on screen, in pixels, below which each stand-in is drawn: the sphere's widest side, the
+    // capsule's girth.
+    static constexpr float kMidPixels = 72.0f;
     static constexpr float kCoarsePixels = 40.0f;
+    static constexpr float kFarPixels = 18.0f;
 
     // The mesh to draw for `mesh` whose world bounds are `bounds`, where a world unit spans
     // `pixelsPerUnit` pixels on screen (0 or less: as near as the eye, always the fine mesh).

@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kMaxQuads = 2048;  // sent at once; a frame with more sends them as it goes
 constexpr GLuint kAttribShape = 4;
 constexpr GLuint kAttribExtra = 5;
+enum UiUniform : size_t { kScreen, kTexture };
 
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -39,6 +40,10 @@ void main() {
 
 // vShape: this pixel's offset from the shape's centre and the shape's half size, in pixels. vExtra.x is
 // the corner radius, vExtra.y the radial fill (clockwise from the top; 1 or more cuts nothing).
+// TEXTURED, ROUNDED and RADIAL compile the texture's sampling, the corners' rounding and the radial cut
+// in (GlProgramVariants): a plain panel samples nothing (the atlas's white cell is white), most quads
+// (glyphs, sprites, square panels) need neither of the others, and on a software rasteriser a branch
+// costs its code for every pixel whichever way it goes.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
@@ -48,18 +53,26 @@ in vec4 vShape;
 in vec2 vExtra;
 out vec4 fragColor;
 void main() {
+#if TEXTURED == 1
     vec4 c = texture(uTexture, vUv) * vColor;
+#else
+    vec4 c = vColor;
+#endif
+#if ROUNDED == 1
     float r = min(vExtra.x, min(vShape.z, vShape.w));
     if (r > 0.0) {
         vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
+#endif
+#if RADIAL == 1
     if (vExtra.y < 1.0) {
         float t = atan(vShape.x, vShape.y) / 6.28318531;
         if (t < 0.0) t += 1.0;
         if (t >= vExtra.y) discard;
     }
+#endif
     fragColor = c;
 }
 )";
@@ -80,12 +93,10 @@ UiDrawer::~UiDrawer() { Shutdown(); }
 bool UiDrawer::Init(AtlasTiming timing) {
     Shutdown();
     _error.clear();
-    if (!_program.Build("ui", kVertex, kFragment)) {
-        _error = _program.error();
+    if (!_programs.Init("ui", kVertex, kFragment, {{"TEXTURED", 1}, {"ROUNDED", 1}, {"RADIAL", 1}}, {"uScreen", "uTexture"})) {
+        _error = _programs.error();
         return false;
     }
-    _uScreen = _program.Uniform("uScreen");
-    _uTexture = _program.Uniform("uTexture");
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -152,7 +163,7 @@ Rect UiDrawer::WhiteUv() const { return _atlas != nullptr ? _atlas->WhiteUv() : 
 void UiDrawer::Shutdown() {
     _text.Close();
     _textReady = false;
-    _program.Release();
+    _programs.Release();
     GlStateCache& gl = GlStateCache::Current();
     if (_vao != 0) glDeleteVertexArrays(1, &_vao);
     gl.Deleted(GlStateCache::Object::VertexArray, _vao);
@@ -185,9 +196,6 @@ void UiDrawer::Draw(int width, int height, int x, int y) {
     gl.DepthMask(false);
     gl.SetEnabled(GL_BLEND, true);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _program.Use();
-    _program.Set(_uScreen, static_cast<float>(width), static_cast<float>(height));
-    _program.Set(_uTexture, 0);
     gl.ActiveTexture(0);
     gl.BindVertexArray(_vao);
 
@@ -396,12 +404,19 @@ void UiDrawer::DrawLabel(const TextLabel& label, const UINode& node) {
 
 void UiDrawer::Quad(const Rect& rect, const Rect& uv, const Color& color, GLuint texture, const Shape& shape) {
     if (_vertices.size() + 4 > kMaxQuads * 4) Flush();
-    if (texture != _batchTexture || _vertices.size() == _batchStart) {
-        CloseBatch();
-        _batchTexture = texture;
-    }
     const Vector2 centre = shape.rect.center();
     const float hx = shape.rect.width * 0.5f, hy = shape.rect.height * 0.5f;
+    // The shader's options this quad needs: the rounding when its radius reaches the pixels, the cut
+    // when it cuts anything.
+    const bool rounded = std::min(shape.radius, std::min(hx, hy)) > 0.0f;
+    const bool radial = shape.radial < 1.0f;
+    const bool plain = texture == _atlasTexture && uv == WhiteUv();
+    const uint32_t variant = _programs.Key({plain ? 0u : 1u, rounded ? 1u : 0u, radial ? 1u : 0u});
+    if (texture != _batchTexture || variant != _batchVariant || _vertices.size() == _batchStart) {
+        CloseBatch();
+        _batchTexture = texture;
+        _batchVariant = variant;
+    }
     const float xs[4] = {rect.x, rect.xMax(), rect.xMax(), rect.x};
     const float ys[4] = {rect.y, rect.y, rect.yMax(), rect.yMax()};
     const float us[4] = {uv.x, uv.xMax(), uv.xMax(), uv.x};
@@ -424,7 +439,9 @@ void UiDrawer::QuadGradient(const Rect& rect, const Color& left, const Color& ri
 }
 
 void UiDrawer::CloseBatch() {
-    if (_vertices.size() > _batchStart) _batches.push_back({_batchTexture, _batchStart / 4, (_vertices.size() - _batchStart) / 4});
+    if (_vertices.size() > _batchStart) {
+        _batches.push_back({_batchTexture, _batchVariant, _batchStart / 4, (_vertices.size() - _batchStart) / 4});
+    }
     _batchStart = _vertices.size();
 }
 
@@ -439,6 +456,11 @@ void UiDrawer::Flush() {
     // may read would make a software rasteriser finish them first.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
     for (const Batch& batch : _batches) {
+        GlProgramVariants::Variant* program = _programs.Get(batch.variant);
+        if (program == nullptr) continue;
+        program->program.Use();
+        program->program.Set((*program)[kScreen], static_cast<float>(_width), static_cast<float>(_height));
+        program->program.Set((*program)[kTexture], 0);
         gl.BindTexture2D(batch.texture);
         const auto offset = static_cast<uintptr_t>(batch.firstQuad * 6 * sizeof(GLushort));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset));

@@ -1,5 +1,6 @@
 #pragma once
 #include "GlProgram.h"
+#include "GlProgramVariants.h"
 #include "TextRenderer.h"
 #include "UiSpriteAtlas.h"
 #include "platform/math/Color.h"
@@ -49,7 +50,7 @@ public:
     // plain-colour images and text draw and sprites (images and inline ones) are left out.
     bool Init(AtlasTiming timing = AtlasTiming::AtInit);
     void Shutdown();
-    bool ready() const { return _program.id() != 0; }
+    bool ready() const { return _programs.compiled() != 0; }
 
     // Draws the UI into the `width` × `height` pixel rectangle of the current framebuffer whose lower-left
     // corner is (x, y): the game's screen, origin bottom-left as the UI's screen rectangles are.
@@ -57,7 +58,7 @@ public:
 
     const std::string& error() const { return _error; }
     int drawCalls() const { return _drawCalls; }  // of the last Draw
-    std::string VerifyUniforms() const { return _program.VerifyUniforms(); }  // empty when right (tests)
+    std::string VerifyUniforms() const { return _programs.VerifyUniforms(); }  // empty when right (tests)
     TextRenderer& text() { return _text; }
     bool atlasReady() const { return _atlas != nullptr; }
 
@@ -100,9 +101,7 @@ private:
     void LoadAtlas();   // paints (once per program) and uploads the sprite atlas
     Rect WhiteUv() const;  // plain colour, from the atlas's white cell or the stand-in white texture
 
-    GlProgram _program;
-    GLint _uScreen = -1;
-    GLint _uTexture = -1;
+    GlProgramVariants _programs;
     GLuint _vao = 0, _vbo = 0, _ibo = 0, _atlasTexture = 0;
     const UiSpriteAtlas* _atlas = nullptr;  // null until LoadAtlas; _atlasTexture is plain white till then
     bool _atlasDue = false;                 // LoadAtlas at the start of the next Draw
@@ -111,8 +110,10 @@ private:
 
     std::vector<Vertex> _vertices;
     GLuint _batchTexture = 0;
+    uint32_t _batchVariant = 0;
     struct Batch {
         GLuint texture = 0;
+        uint32_t variant = 0;  // of _programs
         size_t firstQuad = 0, quads = 0;
     };
     std::vector<Batch> _batches;  // closed batches of _vertices, in drawing order

@@ -1,6 +1,7 @@
 #include "MeshCollider.h"
 #include "BulletMath.h"
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,76 @@ Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, 
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
+// Room around a query's box within which a triangle is still handed on. Bullet reports contacts up to
+// the contact manifold's breaking threshold beyond the shapes, which a box built from the shapes alone
+// does not cover: a contact query gives that threshold and a little for rounding; any other query gets
+// a quarter unit (the threshold is 0.02 × the moving shape's angular motion disc, so this covers
+// shapes up to about twelve units across, far beyond any body of the game).
+constexpr float kRoundingRoom = 0.01f;
+constexpr float kTriangleQueryRoom = 0.25f;
+
+float QueryRoom(const btTriangleCallback* callback) {
+    const auto* contacts = dynamic_cast<const btConvexTriangleCallback*>(callback);
+    if (contacts == nullptr || contacts->m_manifoldPtr == nullptr) return kTriangleQueryRoom;
+    return contacts->m_manifoldPtr->getContactBreakingThreshold() + kRoundingRoom;
+}
+
+// Whether the triangle's projection onto `axis` (p0, p1, p2) clears a box of projected radius r.
+inline bool Separated(float p0, float p1, float p2, float r) {
+    return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+}
+
+// False when the triangle surely misses the box of centre `m` and half extents `h`. A separating-axis
+// test over the box's axes, the triangle's normal and, of the nine edge-by-box-axis products, the three
+// with the box axis nearest the normal (in the plane seen along that axis they are the edges' normals,
+// which part a small box from the triangle beside it). Leaving out the other six products only lets
+// through a triangle now and then that just misses the box.
+bool TriangleMayMeetBox(const btVector3* tri, const btVector3& m, const btVector3& h) {
+    const btVector3 v0 = tri[0] - m, v1 = tri[1] - m, v2 = tri[2] - m;
+    for (int i = 0; i < 3; ++i) {
+        if (Separated(v0[i], v1[i], v2[i], h[i])) return false;
+    }
+    const btVector3 e[3] = {v1 - v0, v2 - v1, v0 - v2};
+    const btVector3 n = e[0].cross(e[1]);
+    const btVector3 an(std::fabs(n.x()), std::fabs(n.y()), std::fabs(n.z()));
+    if (Separated(n.dot(v0), n.dot(v1), n.dot(v2), h.dot(an))) return false;
+    // The box axis k nearest the normal and the two others (i, j): edge × axis k = (d_j, −d_i) in (i, j).
+    const int k = an.maxAxis(), i = (k + 1) % 3, j = (k + 2) % 3;
+    for (const btVector3& d : e) {
+        const float r = h[i] * std::fabs(d[j]) + h[j] * std::fabs(d[i]);
+        if (Separated(d[j] * v0[i] - d[i] * v0[j], d[j] * v1[i] - d[i] * v1[j], d[j] * v2[i] - d[i] * v2[j], r)) return false;
+    }
+    return true;
+}
+
+// Hands on only the triangles that meet the query's box (with room to spare). The tree below answers
+// with every triangle whose own box overlaps the query's, which on a road of long flat quads is about
+// twice the triangles a small body lies on; each one costs a full shape-against-triangle test in the
+// narrowphase, so those that cannot touch are dropped here. The order of the rest is kept, so the
+// contacts are exactly those of the whole set.
+struct TouchingTriangles final : btTriangleCallback {
+    btTriangleCallback* next;
+    btVector3 middle, half;
+
+    TouchingTriangles(btTriangleCallback* n, const btVector3& lo, const btVector3& hi, float room)
+        : next(n), middle((lo + hi) * 0.5f), half((hi - lo) * 0.5f + btVector3(room, room, room)) {}
+
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        if (TriangleMayMeetBox(triangle, middle, half)) next->processTriangle(triangle, part, index);
+    }
+};
+
+// A scaled triangle mesh whose queries skip the triangles that cannot touch (see TouchingTriangles).
+// Ray casts do not come through here: Bullet walks the tree of a scaled mesh itself for them.
+class FilteredMeshShape final : public btScaledBvhTriangleMeshShape {
+public:
+    using btScaledBvhTriangleMeshShape::btScaledBvhTriangleMeshShape;
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
+        TouchingTriangles touching(callback, aabbMin, aabbMax, QueryRoom(callback));
+        btScaledBvhTriangleMeshShape::processAllTriangles(&touching, aabbMin, aabbMax);
+    }
+};
 }  // namespace
 
 // The simulation reads triangles from memory it does not own, so the collider keeps a copy: the
@@ -156,5 +227,5 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(btCollisionShape* cur
     part.m_vertexType = PHY_FLOAT;
     d.array.addIndexedMesh(part, PHY_INTEGER);
     d.bvh = std::make_unique<btBvhTriangleMeshShape>(&d.array, true);
-    return std::make_unique<btScaledBvhTriangleMeshShape>(d.bvh.get(), ToBullet(scale));
+    return std::make_unique<FilteredMeshShape>(d.bvh.get(), ToBullet(scale));
 }

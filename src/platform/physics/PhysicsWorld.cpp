@@ -391,8 +391,9 @@ void PhysicsWorld::PlaceAlone(Collider& c) {
 
 void PhysicsWorld::MoveAlone(Collider& c, bool reshaped) {
     btCollisionObject& o = *c._object;
-    const Collider::Frame f = c.ShapeFrame();
-    const btTransform t = ToBullet(f.position, f.rotation);
+    // The pose alone (a new scale reshapes the collider in SyncCollider).
+    const Transform& pose = c.transform();
+    const btTransform t = ToBullet(pose.TransformPoint(c.center), pose.rotation());
     // A parent that moved and came back, or a tween that wrote the same pose: the box stays as it is.
     if (!reshaped && t == o.getWorldTransform()) return;
     o.setWorldTransform(t);

@@ -1,7 +1,25 @@
 #include "ParticleEmitter.h"
 #include "platform/math/Quaternion.h"
 #include "platform/time/Time.h"
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// Never destroyed: the world that owns the components may outlive any static here at exit.
+std::vector<ParticleEmitter*>& Registry() {
+    static auto* emitters = new std::vector<ParticleEmitter*>();
+    return *emitters;
+}
+}  // namespace
+
+ParticleEmitter::ParticleEmitter() { Registry().push_back(this); }
+
+ParticleEmitter::~ParticleEmitter() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+const std::vector<ParticleEmitter*>& ParticleEmitter::all() { return Registry(); }
 
 void ParticleEmitter::Awake() {
     Reserve();

@@ -24,6 +24,14 @@ struct Particle {
 // nothing. Its random numbers come from its own generator, so effects never shift the game's sequence.
 class ParticleEmitter final : public Behaviour {
 public:
+    ParticleEmitter();
+    ~ParticleEmitter() override;
+    ParticleEmitter(const ParticleEmitter&) = delete;
+    ParticleEmitter& operator=(const ParticleEmitter&) = delete;
+    // Every emitter that exists, active or not, in the order they were made: the front end draws from
+    // this list instead of searching the world's objects each frame.
+    static const std::vector<ParticleEmitter*>& all();
+
     bool playOnAwake = true;
     bool looping = true;
     float duration = 5.0f;           // seconds of one emission cycle; a non-looping emitter stops after one

@@ -16,6 +16,16 @@ Mesh* MeshGenerator::mesh() {
     return _mesh.get();
 }
 
+void MeshGenerator::RebuildNowOrWhenDrawn() {
+    if (!drawnOnly || drawing) {
+        RebuildImmediate();
+        return;
+    }
+    if (!spline) spline = GetComponent<SplineComputer>();
+    if (spline) spline->RebuildIfPending();
+    _rebuildPending = true;
+}
+
 bool MeshGenerator::Changed() {
     // Settings changes are collected first so that TakeSettingsChange always records the new values.
     const bool settings = TakeSettingsChange();

@@ -29,8 +29,9 @@ public:
     Color color = Color::white();      // multiplied into the samples' colours
     Vector2 uvOffset;
     Vector2 uvScale = Vector2::one();
-    // Only drawing reads this mesh (loose yarn): while the run draws nothing it is not built in the
-    // frame, only noted as out of date, and mesh() builds it when asked for.
+    // Only drawing reads this mesh (loose yarn, the runners' and the bike's yarn until the final roll
+    // reads the body's bounds): while the run draws nothing it is not built in the frame, only noted as
+    // out of date, and mesh() builds it when asked for.
     bool drawnOnly = false;
 
     // Whether this run draws at all (false without a window). Read by drawnOnly meshes and paths.
@@ -39,6 +40,9 @@ public:
     void Rebuild() { _rebuildPending = true; }
     // Builds now, after rebuilding the path if its points changed or it waits for a rebuild.
     void RebuildImmediate();
+    // RebuildImmediate, except that a drawnOnly mesh in a run that draws nothing only brings its path
+    // up to date now (as a build would) and is built when it is next drawn or asked for.
+    void RebuildNowOrWhenDrawn();
     // The generated mesh (null before the first build); a drawnOnly mesh in a run that draws nothing
     // is brought up to date first.
     Mesh* mesh();

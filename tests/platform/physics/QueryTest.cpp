@@ -192,6 +192,91 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   Vector3::one(), Vector3::zero(), Vector3(1.5f, 0.5f, 0.5f), Vector3(5, 0, 0), Vector3(1.5f, 0, 0)}));
 
+// A strip of long, thin quads, the way the road is built: the simulation skips a mesh's triangles that
+// cannot touch a body, and a body on a quad's diagonal, at a corner or across a seam must still rest on it.
+struct StripRestCase {
+    const char* name;
+    Vector3 start;  // in the strip's own space, 1.5 above the surface
+    float restHeight;
+};
+class MeshStripRestTest : public PhysicsTest, public ::testing::WithParamInterface<StripRestCase> {};
+
+TEST_P(MeshStripRestTest, ABodyRestsOnTheStripWhereverItLands) {
+    auto strip = std::make_shared<Mesh>();
+    for (int i = 0; i <= 4; ++i) {
+        strip->vertices.push_back(Vector3(-3.5f, 0, static_cast<float>(i)));
+        strip->vertices.push_back(Vector3(3.5f, 0, static_cast<float>(i)));
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t a0 = 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+        strip->triangles.insert(strip->triangles.end(), {a0, b0, a1, b0, b1, a1});
+    }
+    GameObject* floor = Spawn("Floor", Vector3(2, 1, 0));
+    floor->transform().SetRotation(Quaternion::Euler(0, 30, 0));  // edges off the world axes
+    floor->AddComponent<MeshCollider>()->sharedMesh = strip;
+
+    const StripRestCase& c = GetParam();
+    GameObject* thing = Spawn("Thing", floor->transform().TransformPoint(c.start));
+    Body(thing, false);
+    if (std::string(c.name) == "capsule") {
+        auto* cap = thing->AddComponent<CapsuleCollider>();
+        cap->radius = 0.15f;
+        cap->height = 1.2f;
+        cap->direction = 0;  // lying across the quad's diagonal
+    } else if (std::string(c.name) == "box") {
+        Box(thing, Vector3(0.4f, 0.4f, 0.4f));
+    } else {
+        Ball(thing, 0.2f);
+    }
+    Seconds(1.5f);
+    EXPECT_NEAR(thing->transform().position().y, 1.0f + c.restHeight, 0.05f);
+    EXPECT_EQ(ContactLog::Count("Thing hit Floor"), 1);
+}
+
+// Spheres that reach the strip only past its sides or ends, or across a quad's diagonal from the
+// triangle beside it, still find it; spheres just clear of it do not.
+TEST_F(PhysicsTest, ASphereFindsAMeshStripWhereverItReachesIt) {
+    auto strip = std::make_shared<Mesh>();
+    for (int i = 0; i <= 4; ++i) {
+        strip->vertices.push_back(Vector3(-3.5f, 0, static_cast<float>(i)));
+        strip->vertices.push_back(Vector3(3.5f, 0, static_cast<float>(i)));
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t a0 = 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+        strip->triangles.insert(strip->triangles.end(), {a0, b0, a1, b0, b1, a1});
+    }
+    GameObject* floor = Spawn("Floor", Vector3(2, 1, 0));
+    floor->transform().SetRotation(Quaternion::Euler(10, 30, 5));
+    floor->AddComponent<MeshCollider>()->sharedMesh = strip;
+    std::vector<Collider*> found;
+    const float r = 0.2f;
+    for (float x = -3.8f; x <= 3.8f; x += 0.1f) {
+        for (float z = -0.3f; z <= 4.3f; z += 0.1f) {
+            const float outX = std::max(std::fabs(x) - 3.5f, 0.0f), outZ = std::max({-z, z - 4.0f, 0.0f});
+            const float reach = std::sqrt(outX * outX + outZ * outZ);  // how far the strip is, sideways
+            if (std::fabs(reach - r) < 0.02f) continue;                // too close to call
+            for (const float up : {0.05f, 0.15f, 0.25f}) {
+                const bool touches = reach * reach + up * up < r * r;
+                const Vector3 at = floor->transform().TransformPoint(Vector3(x, up, z));
+                const int n = Physics::OverlapSphere(at, r, Physics::kAllLayers, found);
+                ASSERT_EQ(n, touches ? 1 : 0) << "sphere at (" << x << ", " << up << ", " << z << ") of the strip";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strip, MeshStripRestTest,
+                         ::testing::Values(StripRestCase{"on the diagonal", Vector3(0, 1.5f, 1.5f), 0.2f},
+                                           StripRestCase{"near a corner", Vector3(3.35f, 1.5f, 0.1f), 0.2f},
+                                           StripRestCase{"on a seam", Vector3(-2.0f, 1.5f, 3.0f), 0.2f},
+                                           StripRestCase{"capsule", Vector3(0.3f, 1.5f, 2.5f), 0.15f},
+                                           StripRestCase{"box", Vector3(-1.0f, 1.5f, 0.6f), 0.2f}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n) ch = ch == ' ' ? '_' : ch;
+                             return n;
+                         });
+
 TEST_F(PhysicsTest, AMeshColliderIsHitOnItsTrianglesAndCarriesBodies) {
     auto quad = std::make_shared<Mesh>();
     quad->vertices = {Vector3(-5, 0, -5), Vector3(5, 0, -5), Vector3(5, 0, 5), Vector3(-5, 0, 5)};
