@@ -2,6 +2,7 @@
 // frame (release build), allocating nothing; bench_tween_compare sets it against the tweeny library.
 #include "platform/tween/TweenService.h"
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -42,6 +43,54 @@ void BM_UpdateFloatTweensOutElastic(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateFloatTweensOutElastic)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Value tweens, their callbacks given as lambdas (kept in the hot part) or as std::functions (beside the
+// record, one more cache line and an indirect call).
+template <bool wrapped>
+void BM_UpdateValueTweens(benchmark::State& state) {
+    TweenService tweens;
+    std::vector<float> values(10000);
+    for (size_t i = 0; i < values.size(); ++i) {
+        float* v = &values[i];
+        auto write = [v](float x) { *v = x; };
+        const float duration = 0.5f + 0.0001f * static_cast<float>(i);
+        if constexpr (wrapped) {
+            tweens.Value(0.0f, 1.0f, duration, std::function<void(float)>(write)).SetLoops(-1, LoopType::Yoyo);
+        } else {
+            tweens.Value(0.0f, 1.0f, duration, write).SetLoops(-1, LoopType::Yoyo);
+        }
+    }
+    tweens.Update(UpdateType::Normal, kFrame, kFrame);
+    for (auto _ : state) {
+        tweens.Update(UpdateType::Normal, kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_UpdateValueTweens<false>)->Name("BM_UpdateValueTweens/lambda")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateValueTweens<true>)->Name("BM_UpdateValueTweens/function")->Unit(benchmark::kMicrosecond);
+
+// Tweens linked to live objects, as the game's are: each checks its object before it steps.
+void BM_UpdateLinkedTweens(benchmark::State& state) {
+    TweenService tweens;
+    std::vector<float> values(10000);
+    std::vector<ObjectHandle> objects(100);
+    for (ObjectHandle& o : objects) o.slot = HandleRegistry::Acquire(o.generation);
+    for (size_t i = 0; i < values.size(); ++i) {
+        float* v = &values[i];
+        tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.0001f * static_cast<float>(i))
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetLink(objects[i % objects.size()]);
+    }
+    tweens.Update(UpdateType::Normal, kFrame, kFrame);
+    for (auto _ : state) {
+        tweens.Update(UpdateType::Normal, kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+    for (const ObjectHandle& o : objects) HandleRegistry::Release(o.slot);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_UpdateLinkedTweens)->Unit(benchmark::kMicrosecond);
 
 // A frame in which a tenth of the tweens are killed and replaced: kills, compaction and pool reuse.
 void BM_UpdateWithChurn(benchmark::State& state) {

@@ -80,7 +80,7 @@ Self TweenHandle<Self>::SetTarget(const void* target) const {
 template <class Self>
 Self TweenHandle<Self>::SetLink(ObjectHandle object) const {
     if (TweenRecord* r = Record()) {
-        r->extras->link = object;
+        _service->LinkOf(_slot) = object;
         r->hot->Set(TweenFlag::Linked, true);
     }
     return static_cast<const Self&>(*this);

@@ -1,11 +1,7 @@
 #pragma once
-#include "Ease.h"
-#include "TweenHandle.h"
+#include "TweenHot.h"
 #include "TweenTrack.h"
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -14,12 +10,6 @@
 // gives slots back to the pool at the start and end of an update, outside every callback.
 
 inline constexpr uint32_t kNoTweenSlot = 0xFFFFFFFFu;
-
-// Where a record lives. Whoever holds it there gives its slot back: the update list it is in, the pending
-// list (made, not yet updated), or the sequence that owns it.
-enum class TweenPlacement : uint8_t { Free, Pending, Normal, Fixed, Child };
-
-enum class TweenKind : uint8_t { Value, Call, Sequence };
 
 // A tween or callback placed in a sequence.
 struct SequenceEntry {
@@ -42,7 +32,6 @@ struct TweenExtras {
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     int id = 0;
     const void* target = nullptr;
-    ObjectHandle link;
 
     // Sequences only. Entries stay sorted by position; their storage is kept when the record is reused.
     std::vector<SequenceEntry> entries;
@@ -57,68 +46,6 @@ struct TweenExtras {
         entries = std::move(keep);
     }
 };
-
-// A tween's yes-or-no state, bits of TweenHot::flags.
-namespace TweenFlag {
-inline constexpr uint16_t IgnoreTimeScale = 1u << 0;
-inline constexpr uint16_t Paused = 1u << 1;
-inline constexpr uint16_t Killed = 1u << 2;     // gone for callers; the slot is given back later
-inline constexpr uint16_t DelayDone = 1u << 3;  // the delay has ended (again after a sequence rewinds the tween)
-inline constexpr uint16_t Finished = 1u << 4;   // in a sequence: reached its end in the sequence's current loop
-inline constexpr uint16_t Linked = 1u << 5;
-inline constexpr uint16_t HasOnUpdate = 1u << 6;      // extras->onUpdate is set: the update calls it
-inline constexpr uint16_t Advancing = 1u << 7;        // on the call stack, so Complete() must wait for it to return
-inline constexpr uint16_t PendingComplete = 1u << 8;  // Complete() asked for while advancing
-}  // namespace TweenFlag
-
-// The hot part of a record: everything an update reads and writes for a tween that moves on inside its
-// loop, in one cache line. The service keeps these in dense arrays, slot after slot, apart from the cold
-// records, so an update streams through 64 bytes a tween.
-struct alignas(64) TweenHot {
-    float position = 0.0f;  // seconds into the current loop
-    float duration = 0.0f;  // seconds of one loop
-    int completedLoops = 0;
-    // Placement, kind and flags side by side: the update tests them as one word (TweenGate).
-    TweenPlacement placement = TweenPlacement::Free;
-    TweenKind kind = TweenKind::Value;
-    uint16_t flags = 0;  // TweenFlag bits
-    Ease ease = Ease::Linear;
-    LoopType loopType = LoopType::Restart;
-    uint32_t slot = 0;  // its record's; set when the pool grows
-
-    TweenTrack track;  // the setter and the ends (or, for a large track, where they are)
-
-    bool Has(uint16_t flag) const { return (flags & flag) != 0; }
-    void Set(uint16_t flag, bool on) { flags = on ? uint16_t(flags | flag) : uint16_t(flags & ~flag); }
-
-    void Clear() {
-        position = duration = 0.0f;
-        completedLoops = 0;
-        ease = Ease::Linear;
-        loopType = LoopType::Restart;
-        placement = TweenPlacement::Free;
-        kind = TweenKind::Value;
-        flags = 0;
-        track.Reset();
-    }
-};
-static_assert(sizeof(TweenHot) == 64, "a tween's hot part grew past one cache line");
-
-// The word of a hot part that holds its placement, kind and flags, for testing them at once.
-struct TweenGate {
-    TweenPlacement placement;
-    TweenKind kind;
-    uint16_t flags;
-
-    static uint32_t Of(const TweenHot& h) {
-        uint32_t word;
-        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&h) + offsetof(TweenHot, placement), sizeof word);
-        return word;
-    }
-    constexpr uint32_t Word() const { return std::bit_cast<uint32_t>(*this); }
-};
-static_assert(sizeof(TweenGate) == 4 && offsetof(TweenHot, kind) == offsetof(TweenHot, placement) + 1 &&
-              offsetof(TweenHot, flags) == offsetof(TweenHot, placement) + 2);
 
 // The cold part of a tween's state that the slower paths read: its delay, loops, identity and order.
 struct TweenRecord {

@@ -42,40 +42,15 @@ TweenRecord& TweenService::AcquireValue(float duration, TweenGetter getter) {
     return r;
 }
 
-TweenTrack& TweenService::TrackOf(TweenRecord& r) { return r.hot->track; }
+TweenHot& TweenService::HotOf(TweenRecord& r) { return *r.hot; }
 void* TweenService::LargeRoomOf(TweenRecord& r) { return r.largeTrack; }
 Tween TweenService::TweenOf(const TweenRecord& r) { return HandleOf<Tween>(r); }
-
-template <class T>
-Tween TweenService::CreateValue(T start, T end, float duration, std::function<void(T)> setter) {
-    TweenRecord& r = Acquire(TweenKind::Value);
-    r.hot->duration = std::max(0.0f, duration);
-    r.hot->track.Emplace<ValueTrack<T>>(r.largeTrack, std::move(setter), start, end);
-    return HandleOf<Tween>(r);
-}
-
-Tween TweenService::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return CreateValue<float>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
-    return CreateValue<Vector2>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
-    return CreateValue<Vector3>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
-    return CreateValue<Color>(from, to, duration, std::move(onUpdate));
-}
-Tween TweenService::Value(Quaternion from, Quaternion to, float duration,
-                          std::function<void(Quaternion)> onUpdate) {
-    return CreateValue<Quaternion>(from, to, duration, std::move(onUpdate));
-}
 
 Tween TweenService::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                           Vector3 strength, int vibrato, bool fadeOut) {
     TweenRecord& r = Acquire(TweenKind::Value);
     r.hot->duration = std::max(0.0f, duration);
-    ShakeTrack& track = r.hot->track.Emplace<ShakeTrack>(r.largeTrack);
+    ShakeTrack& track = r.hot->EmplaceTrack<ShakeTrack>(r.largeTrack);
     r.extras->getter = std::move(getter);
     track.setter = std::move(setter);
     track.strength = strength;
@@ -95,7 +70,7 @@ Tween TweenService::DelayedCall(float delay, std::function<void()> callback, boo
     TweenRecord& r = Acquire(TweenKind::Call);
     r.delay = std::max(0.0f, delay);
     r.hot->Set(TweenFlag::IgnoreTimeScale, ignoreTimeScale);
-    r.hot->track.Emplace<CallTrack>(r.largeTrack).callback = std::move(callback);
+    r.hot->EmplaceTrack<CallTrack>(r.largeTrack).callback = std::move(callback);
     return HandleOf<Tween>(r);
 }
 
@@ -118,16 +93,16 @@ TweenRecord& TweenService::Acquire(TweenKind kind) {
     return r;
 }
 
-// Capacity of every list grows with the pool, so updates never reallocate them.
+// The free and pending lists grow with the pool, so making a tween from a callback never reallocates them;
+// the update lists grow in MergePending, outside the pass, so their storage holds still during it.
 void TweenService::Grow() {
     const uint32_t base = static_cast<uint32_t>(_chunks.size()) * kChunkSize;
     _hot.push_back(std::make_unique<TweenHot[]>(kChunkSize));
     _chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
     _extras.push_back(std::make_unique<TweenExtras[]>(kChunkSize));
+    _links.push_back(std::make_unique<ObjectHandle[]>(kChunkSize));
     const size_t capacity = base + kChunkSize;
     _free.reserve(capacity);
-    _lists[0].reserve(capacity);
-    _lists[1].reserve(capacity);
     _pending.reserve(capacity);
     for (uint32_t i = kChunkSize; i-- > 0;) {
         Rec(base + i).slot = base + i;
@@ -146,6 +121,7 @@ void TweenService::Release(uint32_t slot) {
     }
     if (!r.hot->Has(TweenFlag::Killed)) NextGeneration(r);
     r.Clear();
+    LinkOf(slot) = ObjectHandle();
     r.hot->placement = TweenPlacement::Free;
     _free.push_back(slot);
 }
@@ -200,6 +176,7 @@ void TweenService::Compact(int list) {
 
 void TweenService::MergePending(UpdateType type) {
     std::vector<TweenHot*>& list = _lists[ListIndex(type)];
+    list.reserve(PoolSize());
     size_t kept = 0;
     for (const uint32_t slot : _pending) {
         TweenRecord& r = Rec(slot);
@@ -308,25 +285,30 @@ void TweenService::Update(UpdateType type, float scaledDt, float unscaledDt) {
     if (_dirty[index]) Compact(index);
     MergePending(type);
     const TweenPlacement here = PlacementOf(type);
-    const std::vector<TweenHot*>& list = _lists[index];
-    // Records made during the pass are pending, and kills only mark, so the list holds still (its storage
-    // may move when the pool grows, so it is indexed afresh each time).
-    const size_t count = list.size();
-    // Which tweens StepWithinLoop takes, tested as one word: listed here, a value tween, started and not
-    // killed, paused, finished or with an update callback; linked ones check their link first.
-    constexpr uint16_t kGateFlags = TweenFlag::Killed | TweenFlag::Paused | TweenFlag::DelayDone |
-                                    TweenFlag::Finished | TweenFlag::HasOnUpdate | TweenFlag::Linked;
-    constexpr uint32_t kGateMask = TweenGate{TweenPlacement(0xFF), TweenKind(0xFF), kGateFlags}.Word();
+    // Records made during the pass are pending, kills only mark, and the list grows only outside the pass,
+    // so the list and its storage hold still.
+    TweenHot* const* const list = _lists[index].data();
+    const size_t count = _lists[index].size();
+    // Which tweens take the plain in-loop step, tested as one word (kTweenGateMask).
     const uint32_t plain = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone}.Word();
     const uint32_t plainLinked = TweenGate{here, TweenKind::Value, TweenFlag::DelayDone | TweenFlag::Linked}.Word();
     // The pass reads the hot parts in order; a record's cold part only when its tween needs more than a
-    // step inside its loop.
+    // step inside its loop. Runs of plain tweens of one track type go through that type's TweenRun.
     if (scaledDt >= 0.0f && unscaledDt >= 0.0f) {
-        for (size_t i = 0; i < count; ++i) {
+        const TweenPass pass{list, count, scaledDt, unscaledDt};
+        for (size_t i = 0; i < count;) {
             TweenHot& h = *list[i];
+            const uint32_t gate = TweenGate::Of(h) & kTweenGateMask;
+            if ((gate == plain || gate == plainLinked) && h.trackTag != 0) {
+                const size_t next = h.track.Run(*this, pass, i);
+                if (next != i) {
+                    i = next;
+                    continue;
+                }
+            }
+            ++i;
             const float dt = (h.flags & TweenFlag::IgnoreTimeScale) != 0 ? unscaledDt : scaledDt;
-            const uint32_t gate = TweenGate::Of(h) & kGateMask;
-            if (gate == plain || (gate == plainLinked && Rec(h.slot).extras->link.alive())) {
+            if (gate == plainLinked && LinkAlive(h)) {
                 if (StepWithinLoop(h, dt)) continue;
             } else if (h.placement != here || h.Has(TweenFlag::Killed)) {
                 continue;
@@ -366,7 +348,7 @@ void TweenService::Reset() {
 // ---- playing
 
 void TweenService::Step(TweenRecord& r, float dt) {
-    if (r.hot->Has(TweenFlag::Linked) && !r.extras->link.alive()) {
+    if (r.hot->Has(TweenFlag::Linked) && !LinkAlive(*r.hot)) {
         KillRecord(r, false);
         return;
     }
@@ -512,7 +494,7 @@ bool TweenService::DriveForward(TweenRecord& s, float to, bool fire) {
             e.done = true;
             continue;
         }
-        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !LinkAlive(*c->hot)) {
             KillRecord(*c, false);
             e.done = true;
             continue;
@@ -541,7 +523,7 @@ bool TweenService::DriveBackward(TweenRecord& s, float to) {
         if (!e.IsTween() || !e.touched) continue;
         TweenRecord* c = ChildOf(e);
         if (!c) continue;
-        if (c->hot->Has(TweenFlag::Linked) && !c->extras->link.alive()) {
+        if (c->hot->Has(TweenFlag::Linked) && !LinkAlive(*c->hot)) {
             KillRecord(*c, false);
             continue;
         }

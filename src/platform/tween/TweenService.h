@@ -1,10 +1,12 @@
 #pragma once
 #include "Sequence.h"
 #include "Tween.h"
+#include "TweenHot.h"
 #include "TweenTrack.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,9 +15,15 @@
 
 struct SequenceEntry;
 struct TweenExtras;
-struct TweenHot;
 struct TweenRecord;
-enum class TweenKind : uint8_t;
+
+// One update pass over a list: what a run of plain steps (TweenRun) needs to go on through it.
+struct TweenPass {
+    TweenHot* const* list;  // the update list's entries; its storage holds still during the pass
+    size_t count;                        // the entries the pass takes: those listed when it began
+    float scaledDt;
+    float unscaledDt;
+};
 
 // The value types a getter may return, mapped to the type the tween runs on (glm results and doubles
 // convert). A getter of any other type does not compile.
@@ -46,11 +54,13 @@ using TweenValueOf = typename TweenValueTraits<std::remove_cvref_t<std::invoke_r
 //   pass. The exceptions: Reset() and destroying the service, and replacing a callback from inside itself.
 // - Records are pooled; an update allocates nothing once the pool and lists have grown to the game's peak.
 //
-// Cost: an update walks each listed tween's hot part (64 bytes: timing, flags, ease and the track with its
-// setter), in creation order, and reads the cold record only at loop ends, delays, callbacks and links.
-// A setter given to To() is kept as it is: a lambda capturing a pointer or two sits in the hot part and
-// is called directly; a std::function, or a value tween's onUpdate, sits in the cold part, one more cache
-// line per update.
+// Cost: an update walks each listed tween's hot part (64 bytes: timing, flags, curve, loop type and the
+// track with its setter), in creation order, and reads the cold record only at loop ends, delays and
+// callbacks (links come from a dense table of their own). Neighbours in the list with the same setter
+// type, clock, link-or-not (and, for linear ones, loop type) are stepped as one run (TweenRun): one
+// indirect call for the run, the setter inlined. A setter given to To() or a callback given to Value()
+// is kept as it is: a lambda capturing a pointer or two sits in the hot part; a std::function sits in
+// the cold part, one more cache line and an indirect call per update.
 class TweenService {
 public:
     TweenService();
@@ -68,17 +78,37 @@ public:
         using Track = ValueTrack<V, TweenSetterFor<V, Setter>>;
         using Stored = typename Track::Stored;
         TweenRecord& r = AcquireValue(duration, TweenGetter(std::function<V()>(std::move(getter))));
-        TrackOf(r).template Emplace<Track>(LargeRoomOf(r), TweenSetterFor<V, Setter>(std::move(setter)), Stored{},
+        HotOf(r).template EmplaceTrack<Track>(LargeRoomOf(r), TweenSetterFor<V, Setter>(std::move(setter)), Stored{},
                                            static_cast<Stored>(static_cast<V>(endValue)));
         return TweenOf(r);
     }
 
-    // From an explicit start value: onUpdate receives each new value.
-    Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
-    Tween Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate);
-    Tween Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate);
-    Tween Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate);
-    Tween Value(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> onUpdate);
+    // From an explicit start value: onUpdate receives each new value. Kept as it is given, as To()'s setter.
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, float>
+    Tween Value(float from, float to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<float>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Vector2>
+    Tween Value(Vector2 from, Vector2 to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Vector2>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Vector3>
+    Tween Value(Vector3 from, Vector3 to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Vector3>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Color>
+    Tween Value(Color from, Color to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Color>(from, to, duration, std::move(onUpdate));
+    }
+    template <class OnUpdate>
+        requires std::is_invocable_v<OnUpdate&, Quaternion>
+    Tween Value(Quaternion from, Quaternion to, float duration, OnUpdate onUpdate) {
+        return ValueFrom<Quaternion>(from, to, duration, std::move(onUpdate));
+    }
 
     // Shakes the value about its start (read when the shake starts) for duration seconds: vibrato moves
     // per second, each axis within ±strength, ending exactly on the start value.
@@ -114,19 +144,29 @@ public:
 
 private:
     template <class> friend class TweenHandle;
+    template <class> friend struct TweenRun;
     friend class Sequence;
 
     // Making value tweens: a record with its duration and getter, then its track in place.
     TweenRecord& AcquireValue(float duration, TweenGetter getter);
-    static TweenTrack& TrackOf(TweenRecord& r);
+    static TweenHot& HotOf(TweenRecord& r);
     static void* LargeRoomOf(TweenRecord& r);
     Tween TweenOf(const TweenRecord& r);
-    template <class T>
-    Tween CreateValue(T start, T end, float duration, std::function<void(T)> setter);
+    template <class T, class OnUpdate>
+    Tween ValueFrom(T from, T to, float duration, OnUpdate onUpdate) {
+        using Track = ValueTrack<T, TweenSetterFor<T, OnUpdate>>;
+        using Stored = typename Track::Stored;
+        TweenRecord& r = AcquireValue(duration, TweenGetter());
+        HotOf(r).template EmplaceTrack<Track>(LargeRoomOf(r), TweenSetterFor<T, OnUpdate>(std::move(onUpdate)),
+                                              static_cast<Stored>(from), static_cast<Stored>(to));
+        return TweenOf(r);
+    }
 
     // Pool.
     TweenRecord& Rec(uint32_t slot) const;
     TweenHot& Hot(uint32_t slot) const;
+    ObjectHandle& LinkOf(uint32_t slot) const { return _links[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    bool LinkAlive(const TweenHot& h) const { return LinkOf(h.slot).alive(); }
     TweenRecord& Acquire(TweenKind kind);
     void Grow();
     void Release(uint32_t slot);
@@ -178,6 +218,7 @@ private:
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
     std::vector<std::unique_ptr<TweenExtras[]>> _extras;
     std::vector<std::unique_ptr<TweenHot[]>> _hot;
+    std::vector<std::unique_ptr<ObjectHandle[]>> _links;  // SetLink's objects, dense: linked updates read 8 bytes a tween
     std::vector<uint32_t> _free;        // slots to reuse, lowest on top
     std::vector<TweenHot*> _lists[2];   // Normal, Fixed: hot parts in creation order
     std::vector<uint32_t> _pending;     // made or moved since the last update of their type
@@ -186,4 +227,76 @@ private:
     const TweenHot* _stepping = nullptr;  // whose setter StepWithinLoop is in
     uint64_t _nextOrder = 1;
     uint32_t _nextShakeSeed = 1;
+};
+
+// Plain in-loop steps (TweenService::StepWithinLoop) of consecutive tweens in an update list that share a
+// TweenRunKey: the track's type, so its Apply is inlined (one indirect call for the run, not one a tween),
+// and the clock, so dt is fixed. Linked tweens are runs of their own, checking each link first. Unlinked
+// linear tweens that restart or yoyo also share their curve and loop type, so their steps have no branch
+// on either. Loop ends and everything else take the service's full paths without leaving the run; the run
+// stops at the first tween whose key differs and returns its index (the first one's own, only when it is
+// linked to a dead object).
+template <class Track>
+struct TweenRun {
+    static size_t Run(TweenService& s, const TweenPass& pass, size_t i) {
+        const TweenHot& first = *pass.list[i];
+        const float dt = first.Has(TweenFlag::IgnoreTimeScale) ? pass.unscaledDt : pass.scaledDt;
+        const uint64_t key = TweenRunKey::Of(first);
+        const bool linear = first.ease == Ease::Linear && !first.Has(TweenFlag::Linked);
+        if (linear && first.loopType == LoopType::Restart) {
+            i = Steps<Path::LinearRestart>(s, pass, i, key & kTweenRunCurveMask, dt);
+        } else if (linear && first.loopType == LoopType::Yoyo) {
+            i = Steps<Path::LinearYoyo>(s, pass, i, key & kTweenRunCurveMask, dt);
+        } else {
+            i = Steps<Path::Any>(s, pass, i, key & kTweenRunMask, dt);
+        }
+        s._stepping = nullptr;
+        return i;
+    }
+
+private:
+    enum class Path { LinearRestart, LinearYoyo, Any };
+    static constexpr uint64_t kLinkedBit = TweenRunKey{TweenPlacement(0), TweenKind(0), TweenFlag::Linked, Ease(0), LoopType(0), 0}.Word();
+
+    template <Path P>
+    static size_t Steps(TweenService& s, const TweenPass& pass, size_t i, uint64_t want, float dt) {
+        constexpr uint64_t mask = P == Path::Any ? kTweenRunMask : kTweenRunCurveMask;
+        TweenHot* const* const list = pass.list;
+        const size_t count = pass.count;
+        const bool linked = P == Path::Any && (want & kLinkedBit) != 0;  // the linear paths take no linked tweens
+        for (; i < count; ++i) {
+            TweenHot& h = *list[i];
+            if ((TweenRunKey::Of(h) & mask) != want || (linked && !s.LinkAlive(h))) break;
+            const float d = h.duration;
+            const float position = h.position + dt;
+            if (!(position < d)) [[unlikely]] {
+                s._stepping = nullptr;
+                if (!s.StepIntoNextLoop(h, position)) s.Step(s.Rec(h.slot), dt);
+                continue;
+            }
+            h.position = position;
+            const float t = position / d;  // in [0, 1)
+            s._stepping = &h;               // a Complete() from the setter waits until it returns
+            Track& track = h.track.Get<Track>();
+            if constexpr (P == Path::LinearRestart) {
+                track.Apply(t, 0);
+            } else if constexpr (P == Path::LinearYoyo) {
+                // Odd loops play backwards, from 1 - t: the sign of t flipped and 1 added, without a branch,
+                // as the loops of neighbouring tweens need not agree (0 + t and 1 + -t are exact).
+                static constexpr float kBase[2] = {0.0f, 1.0f};
+                const uint32_t odd = static_cast<uint32_t>(h.completedLoops) & 1u;
+                track.Apply(kBase[odd] + std::bit_cast<float>(std::bit_cast<uint32_t>(t) ^ (odd << 31)), 0);
+            } else {
+                float u = t;
+                if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1) != 0) u = 1.0f - u;
+                const float eased = h.ease == Ease::Linear ? u : EaseEvaluate(h.ease, u);
+                track.Apply(eased, h.loopType == LoopType::Incremental ? h.completedLoops : 0);
+            }
+            if (h.Has(TweenFlag::PendingComplete)) [[unlikely]] {
+                s._stepping = nullptr;
+                s.FinishPendingComplete(h);
+            }
+        }
+        return i;
+    }
 };

@@ -3,13 +3,21 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include <cstdint>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
 #include <variant>
+
+class TweenService;
+struct TweenPass;
+struct TweenHot;
+// The update's run of plain in-loop steps over consecutive tweens of one track type, with that type's
+// Apply inlined; defined with the service (TweenService.h).
+template <class Track> struct TweenRun;
 
 // How a tween reads, interpolates and writes its value. A track lives inside a pooled tween record and is
 // replaced when the record is reused; applying it allocates nothing.
@@ -72,7 +80,7 @@ struct ValueTrack {
                                                      static_cast<const glm::vec3&>(spin.axis)));
         } else {
             // Inside the ends first: the common case in one test.
-            Stored v = eased > 0.0f && eased < 1.0f ? Stored(start + (end - start) * eased)
+            Stored v = Inside(eased)          ? Stored(start + (end - start) * eased)
                        : eased == 0.0f              ? start
                        : eased == 1.0f              ? end
                                                     : Stored(start + (end - start) * eased);
@@ -80,6 +88,10 @@ struct ValueTrack {
             return v;
         }
     }
+
+    // 0 < eased < 1, in one unsigned comparison of the bits (0 wraps round to the top; negatives, values
+    // from 1 up and NaNs lie above 1's bits).
+    static bool Inside(float eased) { return std::bit_cast<uint32_t>(eased) - 1u < std::bit_cast<uint32_t>(1.0f) - 1u; }
 
     void Apply(float eased, int loop) {
         if constexpr (std::is_same_v<T, int>) {
@@ -146,6 +158,18 @@ struct CallTrack {
     void Apply(float, int) {}
 };
 
+// A number for each track type, 1 and up, given out as the types are first used (0 for any after 65,535),
+// so that an update can tell tweens of one track type by a 16-bit word beside their flags.
+inline uint16_t NextTweenTrackTag() {
+    static uint16_t last = 0;
+    return last == 0xFFFF ? 0 : ++last;
+}
+template <class Track>
+uint16_t TweenTrackTag() {
+    static const uint16_t tag = NextTweenTrackTag();
+    return tag;
+}
+
 // One of the tracks above, held in place (no allocation, records never move) with the operations an
 // update needs reached through one pointer. A small track (a float, int, Vector2, Vector3 or Color with a
 // setter of a pointer or two) lives inside the track itself, in the record's hot part, so that an update
@@ -168,6 +192,9 @@ public:
     TweenTrack(const TweenTrack&) = delete;
     TweenTrack& operator=(const TweenTrack&) = delete;
 
+private:
+    friend struct TweenHot;  // which keeps the track type's tag beside it (TweenHot::EmplaceTrack)
+
     // large: kLargeSize bytes aligned to kLargeAlign, used when the track does not fit inline.
     template <class Track, class... Args>
     Track& Emplace(void* large, Args&&... args) {
@@ -183,6 +210,8 @@ public:
         _ops = &kOps<Track>;
         return *t;
     }
+
+public:
     template <class Track>
     Track* As() {
         return _ops == &kOps<Track> ? Data<Track>(_inline) : nullptr;
@@ -196,6 +225,20 @@ public:
     void Capture(const TweenGetter& getter, bool relative) {
         if (_ops != nullptr) _ops->capture(_inline, getter, relative);
     }
+    // The update's pass from list entry `first`, a plain tween holding this track; returns the entry it
+    // stopped at. !empty()
+    size_t Run(TweenService& service, const TweenPass& pass, size_t first) const {
+        return _ops->run(service, pass, first);
+    }
+    // Whether the track is a Track, and the track as one.
+    template <class Track>
+    bool Holds() const {
+        return _ops == &kOps<Track>;
+    }
+    template <class Track>
+    Track& Get() {
+        return *Data<Track>(_inline);
+    }
     void Reset() {
         if (_ops == nullptr) return;
         _ops->destroy(_inline);
@@ -207,6 +250,7 @@ private:
         void (*apply)(void*, float, int);
         void (*capture)(void*, const TweenGetter&, bool);
         void (*destroy)(void*);
+        size_t (*run)(TweenService&, const TweenPass&, size_t);
     };
     // Where the track is, from the track's inline room: there, or at the address kept there.
     template <class Track>
@@ -222,6 +266,7 @@ private:
         [](void* room, float eased, int loop) { Data<Track>(room)->Apply(eased, loop); },
         [](void* room, const TweenGetter& getter, bool relative) { Data<Track>(room)->Capture(getter, relative); },
         [](void* room) { Data<Track>(room)->~Track(); },
+        &TweenRun<Track>::Run,
     };
 
     const Ops* _ops = nullptr;

@@ -7,21 +7,6 @@ TweenService& Tweens::Service() {
     return service;
 }
 
-Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return Service().Value(from, to, duration, std::move(onUpdate));
-}
-Tween Tweens::Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate) {
-    return Service().Value(from, to, duration, std::move(onUpdate));
-}
-Tween Tweens::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate) {
-    return Service().Value(from, to, duration, std::move(onUpdate));
-}
-Tween Tweens::Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
-    return Service().Value(from, to, duration, std::move(onUpdate));
-}
-Tween Tweens::Value(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> onUpdate) {
-    return Service().Value(from, to, duration, std::move(onUpdate));
-}
 Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                     Vector3 strength, int vibrato, bool fadeOut) {
     return Service().Shake(std::move(getter), std::move(setter), duration, strength, vibrato, fadeOut);

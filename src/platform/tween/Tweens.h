@@ -12,11 +12,10 @@ public:
     static Tween To(Getter getter, Setter setter, TweenValueOf<Getter> endValue, float duration) {
         return Service().To(std::move(getter), std::move(setter), endValue, duration);
     }
-    static Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
-    static Tween Value(Vector2 from, Vector2 to, float duration, std::function<void(Vector2)> onUpdate);
-    static Tween Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onUpdate);
-    static Tween Value(Color from, Color to, float duration, std::function<void(Color)> onUpdate);
-    static Tween Value(Quaternion from, Quaternion to, float duration, std::function<void(Quaternion)> onUpdate);
+    template <class From, class OnUpdate>
+    static Tween Value(From from, From to, float duration, OnUpdate onUpdate) {
+        return Service().Value(from, to, duration, std::move(onUpdate));
+    }
     static Tween Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                        Vector3 strength, int vibrato = 10, bool fadeOut = true);
     static Tween Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
