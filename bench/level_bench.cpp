@@ -84,6 +84,8 @@ long long Allocations() { return AllocationCounter::Count() + BulletHeap::HeapAl
 // Plays `level` with the bot in a game of its own (each repetition boots a fresh one): `warmUpFrames`
 // unmeasured (the run starts, pools and lists reach their size), then one measured frame per iteration.
 // The time is the game's frame alone; the bot's look at the scene is timed apart (bot_us).
+// median_us and p95_us are over the frames in which the runner was playing (run_frames of them): a run
+// the bot lost early shows a small run_frames instead of a cheap median of lose-screen frames.
 void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     Options o;
     o.headless = true;
@@ -114,8 +116,12 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         return;
     }
     const size_t objects = World::Get().objects().size();
+    // The medians are over the frames of the run itself: once the run is over, the end screens' frames
+    // cost little and would hide a heavy level behind its short run.
+    Ref<StringCharacter> playing(World::Get().FindObjectOfType<StringCharacter>());
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(state.max_iterations));
+    int64_t allFrames = 0;
     double botSeconds = 0.0;
     int64_t framesWithAllocations = 0;
     long long allocations = 0;
@@ -139,7 +145,8 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         if (made > 0) ++framesWithAllocations;
         const double seconds = std::chrono::duration<double>(t2 - t1).count();
         botSeconds += std::chrono::duration<double>(t1 - t0).count();
-        samples.push_back(seconds);
+        ++allFrames;
+        if (playing && playing->isPlaying) samples.push_back(seconds);
         state.SetIterationTime(seconds);
     }
     if (stacks) {
@@ -149,7 +156,7 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
         std::fprintf(stderr, "level %d, runner %s:\n%s", level, after != nullptr && after->isPlaying ? "playing" : "not playing",
                      AllocationCounter::Recorded().c_str());
     }
-    const auto frames = static_cast<double>(samples.size());
+    const auto frames = static_cast<double>(allFrames);
     std::sort(samples.begin(), samples.end());
     auto percentile = [&samples](double p) {
         return samples.empty() ? 0.0 : samples[static_cast<size_t>(p * static_cast<double>(samples.size() - 1))] * 1e6;
@@ -160,6 +167,7 @@ void PlayLevel(benchmark::State& state, int level, int warmUpFrames) {
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations);
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["run_frames"] = static_cast<double>(samples.size());
     state.counters["level"] = level;
     game.Shutdown();
 }
