@@ -41,6 +41,7 @@ constexpr FloatField kFloats[] = {
     {"pickupHeight", &LevelConfig::pickupHeight, 0.0f, 10.0f},
     {"superRopeLength", &LevelConfig::superRopeLength, 0.5f, 30.0f},
     {"gateHeight", &LevelConfig::gateHeight, 1.0f, 20.0f},
+    {"brickSettleTime", &LevelConfig::brickSettleTime, 0.0f, 10.0f},
     {"finishRunwayLength", &LevelConfig::finishRunwayLength, 10.0f, 1000.0f},
     {"finishRunwayWidth", &LevelConfig::finishRunwayWidth, 1.0f, 60.0f},
     {"finishFirstTile", &LevelConfig::finishFirstTile, 0.0f, 100.0f},

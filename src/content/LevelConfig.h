@@ -44,6 +44,9 @@ struct LevelConfig {
     float gateHeight = 3.5f;
     int hatModelCount = 6;        // hat models in each hat pickup: ids 6 to 6 + count − 1
 
+    // Moving hazards.
+    float brickSettleTime = 0.25f;  // a burst brick lying still this long sleeps
+
     // Finish section (beyond percent 0, along +z, where the final roll runs 30 units a second).
     float finishRunwayLength = 300.0f;
     float finishRunwayWidth = 14.0f;  // the roll's lane is ±6

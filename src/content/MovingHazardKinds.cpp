@@ -278,6 +278,7 @@ GameObject* BuildBrickCluster(const PlacedObject& o, LevelBuildContext& c) {
             auto* body = b->AddComponent<Rigidbody>();
             body->isKinematic = true;
             body->mass = 0.2f;
+            body->settleTime = c.config.brickSettleTime;
             auto* box = b->AddComponent<BoxCollider>();
             box->size = {width, brick.y - 0.04f, brick.z};
             c.CreateShape(PrimitiveType::Cube, "Mesh", b->transform(), cluster->colorMaterials[0], Vector3::zero(),

@@ -525,6 +525,11 @@ void PhysicsWorld::PrepareBodies(float dt) {
             b->_stepStartVelocity = Vector3::zero();
             continue;
         }
+        // A body that settles sooner than the world's two seconds: once it has lain still that long,
+        // it counts as having lain still the whole time, so this step lets it sleep.
+        if (b->settleTime < gDeactivationTime && rb.getDeactivationTime() >= b->settleTime) {
+            rb.setDeactivationTime(gDeactivationTime);
+        }
         // Drag as 1 / (1 + drag × dt): stable at any drag. Frozen axes hold still whatever code set.
         btVector3 v = rb.getLinearVelocity() * (1.0f / (1.0f + std::max(b->drag, 0.0f) * dt));
         btVector3 w = rb.getAngularVelocity() * (1.0f / (1.0f + std::max(b->angularDrag, 0.0f) * dt));

@@ -56,6 +56,9 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     int constraints = RigidbodyConstraints::None;
+    // Seconds a body must lie still (under 0.1 units and radians per second) before it sleeps. Only a
+    // time below the world's two seconds changes anything: debris that settles sooner costs nothing.
+    float settleTime = 2.0f;
 
     // World units per second; frozen axes read and write as zero.
     Vector3 velocity() const;

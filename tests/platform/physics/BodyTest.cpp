@@ -69,6 +69,30 @@ TEST_F(PhysicsTest, ARestingBodyFallsAsleepBecauseItsOwnWriteBackIsNoCodeMove) {
     EXPECT_LT(ball->transform().position().y, 3.0f);
 }
 
+TEST_F(PhysicsTest, ABodyWithAShortSettleTimeSleepsSoonAfterItLandsAndWakesWhenHit) {
+    Ground();
+    GameObject* quick = Spawn("Quick", Vector3(0, 1.0f, 0));
+    Rigidbody* q = Body(quick, false);
+    q->settleTime = 0.25f;
+    Box(quick, Vector3(0.5f, 0.5f, 0.5f));
+    GameObject* usual = Spawn("Usual", Vector3(3, 1.0f, 0));
+    Rigidbody* u = Body(usual, false);
+    Box(usual, Vector3(0.5f, 0.5f, 0.5f));
+    Seconds(0.3f);
+    EXPECT_FALSE(q->IsSleeping()) << "still falling and landing";
+    Seconds(1.0f);
+    EXPECT_TRUE(q->IsSleeping());
+    EXPECT_FALSE(u->IsSleeping()) << "the world's two seconds hold for every other body";
+    EXPECT_NEAR(quick->transform().position().y, 0.25f, 0.05f) << "asleep where it came to rest";
+    // A body falling onto it wakes it.
+    GameObject* drop = Spawn("Drop", Vector3(0, 3.0f, 0));
+    Body(drop, false);
+    Box(drop, Vector3(0.5f, 0.5f, 0.5f));
+    Seconds(1.0f);
+    EXPECT_EQ(ContactLog::Count("Quick hit Drop"), 1);
+    EXPECT_NEAR(drop->transform().position().y, 0.75f, 0.1f) << "landed on it, not through it";
+}
+
 TEST_F(PhysicsTest, NestedBodiesAreWrittenBackParentsFirst) {
     // A falling body under a falling body: written in the wrong order, the child would be carried down
     // by its parent's write on top of its own fall.
