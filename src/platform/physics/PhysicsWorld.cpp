@@ -525,10 +525,12 @@ void PhysicsWorld::PrepareBodies(float dt) {
             b->_stepStartVelocity = Vector3::zero();
             continue;
         }
-        // A body that settles sooner than the world's two seconds: once it has lain still that long,
-        // it counts as having lain still the whole time, so this step lets it sleep.
-        if (b->settleTime < gDeactivationTime && rb.getDeactivationTime() >= b->settleTime) {
-            rb.setDeactivationTime(gDeactivationTime);
+        if (b->settleTime < gDeactivationTime && Settled(*b, dt)) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(ISLAND_SLEEPING);
+            b->_stepStartVelocity = Vector3::zero();
+            continue;
         }
         // Drag as 1 / (1 + drag × dt): stable at any drag. Frozen axes hold still whatever code set.
         btVector3 v = rb.getLinearVelocity() * (1.0f / (1.0f + std::max(b->drag, 0.0f) * dt));
@@ -541,6 +543,26 @@ void PhysicsWorld::PrepareBodies(float dt) {
         rb.setAngularVelocity(w);
         b->_stepStartVelocity = FromBullet(v);
     }
+}
+
+// Whether a body with a settle time of its own has kept one pose that long. Its speed is not asked:
+// a brick caught on the road's edge rocks in place at a few radians per second for as long as it lies
+// there, and never meets the world's speed rule.
+bool PhysicsWorld::Settled(Rigidbody& b, float dt) {
+    constexpr float kRestDistance = 0.02f;
+    constexpr float kRestCosHalfAngle = 0.99905f;  // cos(2.5°): within 5 degrees
+    const btTransform& t = b.Body().getWorldTransform();
+    const Vector3 p = FromBullet(t.getOrigin());
+    const Quaternion q = FromBullet(t.getRotation());
+    if (Vector3(p - b._restPosition).sqrMagnitude() > kRestDistance * kRestDistance ||
+        std::abs(Quaternion::Dot(q, b._restRotation)) < kRestCosHalfAngle) {
+        b._restPosition = p;
+        b._restRotation = q;
+        b._restTime = 0.0f;
+        return false;
+    }
+    b._restTime += dt;
+    return b._restTime >= b.settleTime;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -109,6 +109,7 @@ private:
     void MoveAlone(Collider& c, bool reshaped = false);  // reshaped: its box is worked out again even in place
     void Refilter(btCollisionObject& obj);
     void PrepareBodies(float dt);
+    static bool Settled(Rigidbody& b, float dt);
     void WriteBack();
     void ReadContacts();
 

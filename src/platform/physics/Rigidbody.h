@@ -56,8 +56,10 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     int constraints = RigidbodyConstraints::None;
-    // Seconds a body must lie still (under 0.1 units and radians per second) before it sleeps. Only a
-    // time below the world's two seconds changes anything: debris that settles sooner costs nothing.
+    // Seconds a body must hold still before it sleeps. The world's rule (under 0.1 units and radians
+    // per second for two seconds) holds for every body; a body given a shorter time also sleeps once
+    // it has kept within 2 cm and 5 degrees of one pose that long, which stills debris that lands as
+    // well as debris caught rocking on an edge.
     float settleTime = 2.0f;
 
     // World units per second; frozen axes read and write as zero.
@@ -178,6 +180,9 @@ private:
     Vector3 _movePosition;
     Quaternion _moveRotation;
     Vector3 _stepStartVelocity;
+    Vector3 _restPosition;         // the pose a settling body has kept since _restTime began
+    Quaternion _restRotation;
+    float _restTime = 0.0f;
     uint32_t _layers = 0, _collidesWith = 0;
     // Settings as last applied.
     float _appliedMass = -1.0f;
