@@ -23,6 +23,8 @@ NodePool* BuildNodePool(const NodePoolSize& size) {
         auto* rb = n->AddComponent<Rigidbody>();
         rb->mass = 0.05f;
         rb->drag = 1.0f;
+        rb->settleTime = 0.25f;
+        rb->constraints = RigidbodyConstraints::FreezeRotation;
         n->AddComponent<SphereCollider>()->radius = 0.04f;
         n->SetActive(false);
     }
