@@ -207,6 +207,7 @@ void StringPart::DetachBone(Rigidbody& body) {
     b.SetParent(nullptr, true);
     // The bone falls and tumbles but does not drift sideways or forward.
     body.constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+    body.settleTime = 0.25f;
     if (Collider* c = b.gameObject().GetComponent<Collider>()) c->SetEnabled(true);
 }
 
