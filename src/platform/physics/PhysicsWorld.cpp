@@ -5,6 +5,7 @@
 #include "LayerMask.h"
 #include "Physics.h"
 #include "Rigidbody.h"
+#include "TriggerDispatcher.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include <btBulletDynamicsCommon.h>
@@ -82,7 +83,7 @@ struct PhysicsWorld::Bullet {
     Bullet() { world.getSimulationIslandManager()->getUnionFind().allocate(kIslandObjects); }
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerDispatcher dispatcher{&config, &PhysicsWorld::ChildShapesCollide};
     PreparedPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     PreparedSolver solver;
@@ -582,7 +583,7 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::ReadContacts() {
     _contacts.BeginStep();
-    btCollisionDispatcher& d = _bt->dispatcher;
+    TriggerDispatcher& d = _bt->dispatcher;
     const int count = d.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -616,6 +617,13 @@ void PhysicsWorld::ReadContacts() {
         // Stale trigger points would hold an overlap for a few steps after it ended.
         if (trigger) m->clearManifold();
     }
+    // Trigger pairs of convex shapes come as a list of overlaps instead (TriggerDispatcher).
+    for (const TriggerDispatcher::Overlap& o : _bt->dispatcher.overlaps()) {
+        Collider* a = ColliderOf(*o.a, o.childA);
+        Collider* b = ColliderOf(*o.b, o.childB);
+        if (a != nullptr && b != nullptr && ContactAllowed(*a, *b)) _contacts.AddFound(a, b, true, {});
+    }
+    _bt->dispatcher.ClearOverlaps();
 }
 
 // ---- Queries ----
