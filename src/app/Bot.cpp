@@ -125,11 +125,22 @@ float Bot::ChooseTarget(const StringCharacter& runner) {
 // finger keeping its speed sideways goes on moving all through the frame. So for the frame's time
 // beyond 1/60 s the bot also moves on by what the easing takes in that time, as a hand holding a
 // steady sideways drag does whatever the frame rate.
+//
+// The travel fed now is used in the next frame's steps, and on a stuttering phone the next frame is
+// as likely long as short whatever this one was: a top-up sized by a short frame leaves a long one
+// that follows with nothing to steer on for most of its steps. So frames of changing length are
+// topped up for the recent mean frame when that is the longer, and by kStutterTopUp as much again:
+// what is left of a long frame's travel when a short frame follows is applied at once by the runner,
+// up to its steering limit, and the part beyond the limit is lost. Steady frames, whatever their
+// rate, are topped up exactly as before.
 float Bot::HoldSteer(const StringCharacter& runner, float wanted, float dt) {
-    if (dt <= FrameClock::kSteady) return 0.0f;
+    const bool steady = std::fabs(dt - _meanFrame) < 1e-4f * dt;
+    _meanFrame += (dt - _meanFrame) * kMeanFrameWeight;
+    const float span = steady ? dt : std::max(dt, _meanFrame);
+    if (span <= FrameClock::kSteady) return 0.0f;
     const float rate = runner.pauseRunning || runner.isFinalRun ? StringCharacter::kPausedSteerDecayRate : StringCharacter::kSteerDecayRate;
-    const float extra = (dt - FrameClock::kSteady) * Time::timeScale();
-    return wanted * rate * extra;
+    const float extra = (span - FrameClock::kSteady) * Time::timeScale();
+    return (steady ? 1.0f : kStutterTopUp) * wanted * rate * extra;
 }
 
 // The bot was tuned at 60 frames a second, where the steer it feeds starts to tell a step later. The

@@ -16,6 +16,13 @@ public:
     // A power-up outweighs a short yarn line: the levels set a shield before their worst hazards.
     static constexpr float kPowerUpWorth = 12.0f;
     static constexpr float kRunningSpeed = 12.0f;  // units/s the look-ahead is set for; faster, it reaches further
+    // Frames of changing length: the share of each new frame in the running mean of frame lengths, and
+    // how much more than a steady frame's top-up such a frame's steer gets (HoldSteer). Chosen on the
+    // jittered runs of levels 1–30: the runner then moves sideways under the bot about as far for a
+    // wanted steer as in steady 60 Hz frames (a model of the steering gives 0.65–0.80 of the wanted
+    // travel against 0.70 at 60 Hz, where the unscaled top-up gives 0.48).
+    static constexpr float kMeanFrameWeight = 0.1f;
+    static constexpr float kStutterTopUp = 1.5f;
     float lookAhead = 28.0f;      // world units ahead that it weighs at kRunningSpeed or slower
     float laneHalfWidth = 2.7f;   // candidate positions span the default lane
     float hazardMargin = 0.9f;    // keep this far (beyond the hazard's half width) from a cutting object
@@ -49,8 +56,9 @@ private:
     float ChooseTarget(const StringCharacter& runner);
     // The runner's lane position by the time the travel fed for a frame of `dt` seconds tells.
     static float LineWhenFelt(const StringCharacter& runner, float dt);
-    // Finger travel, in steering units, that keeps a steer of `wanted` through a frame of `dt` seconds.
-    static float HoldSteer(const StringCharacter& runner, float wanted, float dt);
+    // Finger travel, in steering units, that keeps a steer of `wanted` through the frame that follows
+    // one of `dt` seconds.
+    float HoldSteer(const StringCharacter& runner, float wanted, float dt);
     StringCharacter* Runner();  // the scene's runner while it is active, else null
     // Where a pickup or hazard will be when the runner reaches it: where it is, or for a vehicle,
     // where its road takes it by then.
@@ -63,4 +71,5 @@ private:
     int64_t _startFrame = -1;
     int _menuFrames = 0;
     float _target = 0.0f;
+    float _meanFrame = FrameClock::kSteady;  // s: the recent frames' length, a running mean
 };

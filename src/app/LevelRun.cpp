@@ -14,6 +14,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/time/Time.h"
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace {
@@ -117,7 +118,9 @@ LevelRunResult RunLevel(Game& game, const LevelRunOptions& options) {
             const float runnerAt = follower != nullptr ? static_cast<float>(follower->percent()) * r.pathLength : 0.0f;
             r.raceWon = runner->gameOver && !runner->isPlaying && !GameManager::agent->isGameOver;
             r.opponentFirst = !r.raceWon;
-            r.raceMargin = r.raceWon ? opponentAt - runnerAt : runnerAt - opponentAt;
+            // Both are read at the frame's end: in a long frame the one behind may have closed the gap or
+            // reached the line too after the first arrival, so a finish within one frame reads as 0.
+            r.raceMargin = std::max(0.0f, r.raceWon ? opponentAt - runnerAt : runnerAt - opponentAt);
         }
         if (GameManager::agent != nullptr && GameManager::agent->isGameOver) {
             r.lost = true;

@@ -143,6 +143,9 @@ GameObject* BuildSuperRope(const PlacedObject& o, LevelBuildContext& c) {
     trigger->height = length;
     c.CreateShape(PrimitiveType::Capsule, "Coil", rope->transform(), c.materials.Yarn(ColorNamed(o.settings.Text("color"))),
                   Vector3::zero(), Vector3(radius * 2.0f, length * 0.5f, radius * 2.0f), Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    // On the rope's own object, so the streak goes with the rope when it is taken.
+    ShadowCasting::Along(*rope, Vector3(0.0f, 0.0f, -0.5f * length + radius), Vector3(0.0f, 0.0f, 0.5f * length - radius),
+                         radius * 1.6f);
     return go;
 }
 
@@ -214,6 +217,8 @@ GameObject* BuildHat(const PlacedObject& o, LevelBuildContext& c) {
         model->SetActive(k == 0);
         hat->hatsToUnlock.emplace_back(model);
     }
+    // Under the brim, from the hat's height: the shadow tells that it floats and in which lane.
+    ShadowCasting::Add(*go, 0.6f, Vector3(0.0f, c.config.pickupHeight, 0.0f));
     return go;
 }
 
@@ -279,6 +284,9 @@ GameObject* PickupKinds::MakeBonusBox(LevelBuildContext& c, GameObject& go, int 
                   Vector3(size, 0.9f * size, size));
     c.CreateShape(PrimitiveType::Cube, "Lid", go.transform(), c.materials.gateFrame, Vector3(0.0f, 0.95f * size, 0.0f),
                   Vector3(size * 1.05f, 0.1f * size, size * 1.05f));
+    // A contact shadow round the box's foot that seats it on the tiles: a disc twice the box's width,
+    // whose soft edge begins about where the box's sides stand.
+    ShadowCasting::Add(go, size, Vector3(0.0f, 0.45f * size, 0.0f));
     return &go;
 }
 

@@ -1,9 +1,9 @@
 #include "BarrelScript.h"
+#include "HazardTweens.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
-#include "platform/tween/Tweens.h"
 #include <functional>
 
 void BarrelScript::UpdateBarrelsSettings(float barrelAStartPoint, float barrelBStartPoint, float speedA, float speedB,
@@ -49,7 +49,7 @@ void BarrelScript::Roll(int which, float spot, float seconds) {
             if (self) self->RollTo(1, percent);
         };
     }
-    Tweens::Value(static_cast<float>(barrel.percent()), spot, seconds, std::move(step)).SetLink(barrel.gameObject().handle());
+    HazardTweens::Value(static_cast<float>(barrel.percent()), spot, seconds, std::move(step), barrel.gameObject().handle());
 }
 
 void BarrelScript::RollTo(int which, float percent) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/Behaviour.h"
+#include "MovingPiece.h"
 #include "platform/scene/Ref.h"
 
 class SplineComputer;
@@ -9,7 +9,7 @@ class SplineFollower;
 // barrel is a path follower held still (follow off); rolling tweens its percent, linearly, to its stop.
 // The barrels' drawn bodies (rollA, rollB) turn about their axles by the distance travelled, so they
 // are seen to roll.
-class BarrelScript final : public Behaviour {
+class BarrelScript final : public MovingPiece {
 public:
     Ref<SplineFollower> barrelA;
     Ref<SplineFollower> barrelB;

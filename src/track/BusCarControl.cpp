@@ -1,4 +1,5 @@
 #include "BusCarControl.h"
+#include "HazardClock.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -25,9 +26,15 @@ void BusCarControl::init(float startPt, std::shared_ptr<const BezierPath> path, 
 
 void BusCarControl::Start() { _renderer = GetComponentInChildren<Renderer>(); }
 
+void BusCarControl::FixedUpdate() {
+    MovingPiece::FixedUpdate();
+    const float share = HazardClock::StepShare(*this);
+    if (share > 0.0f && state == BusCarState::running) Drive(share);
+}
+
 void BusCarControl::Update() {
     wasUpdated = false;
-    if (state == BusCarState::running) Drive(Time::deltaTime());
+    if (state == BusCarState::running) Drive(HazardClock::FrameShare(*this));
     if (state > BusCarState::dead && Time::frameCount() % kLookEvery == charId % kLookEvery) Look();
 }
 

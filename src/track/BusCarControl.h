@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/Behaviour.h"
+#include "MovingPiece.h"
 #include "platform/scene/Ref.h"
 #include <memory>
 
@@ -10,7 +10,7 @@ class Renderer;
 // One vehicle of a fleet's traffic, driving round its road path. A car stops (stopping, speed 0) when
 // its look-ahead ray meets the runner or another car, and once the way is clear eases back to full
 // speed over 5 s. Each car looks only every tenth frame, the cars spread over the ten frames by id.
-class BusCarControl final : public Behaviour {
+class BusCarControl final : public MovingPiece {
 public:
     enum class BusCarState { dead = 0, running = 1, stopping = 2, hit = 3 };
 
@@ -33,7 +33,8 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;  // a long frame's share of the drive (HazardClock)
+    void Update() override;       // the rest of the frame's drive, and the look ahead
     void OnCollisionEnter(const Collision& collision) override;
 
 private:

@@ -2,7 +2,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/TransformTweens.h"
+#include "HazardTweens.h"
 
 void ColorLine::Start() {
     RandomizeColors();
@@ -25,7 +25,7 @@ void ColorLine::RandomizeColors() {
 void ColorLine::StartMoving() {
     const auto& children = transform().children();
     for (size_t i = 0; i < children.size() && i < movementPositions.size(); ++i) {
-        TransformTweens::Move(*children[i], movementPositions[i], movementTime)
+        HazardTweens::Move(*children[i], movementPositions[i], movementTime)
             .SetLoops(-1, LoopType::Yoyo)
             .SetDelay(delay * static_cast<float>(i));
     }

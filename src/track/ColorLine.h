@@ -1,14 +1,14 @@
 #pragma once
+#include "MovingPiece.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
-#include "platform/scene/Behaviour.h"
 #include <memory>
 #include <vector>
 
 // A line of yarns: the object's children. When the line first becomes active it gives each yarn one of
 // the three yarn materials (the material decides the colour the runner takes) and, if set, starts each
 // child moving back and forth between where it stands and its entry of `movementPositions`.
-class ColorLine final : public Behaviour {
+class ColorLine final : public MovingPiece {
 public:
     bool isDiamonds = false;   // the children are gems: their materials stay as placed
     bool shouldMove = false;   // the children move back and forth
@@ -24,6 +24,7 @@ public:
 
 protected:
     void Start() override;
+    bool Moves() const override { return shouldMove; }
 
 private:
     void StartMoving();

@@ -1,5 +1,5 @@
 #include "FallingBlades.h"
-#include "platform/scene/TransformTweens.h"
+#include "HazardTweens.h"
 
 void FallingBlades::Start() { StartCoroutine(BladeCycle()); }
 
@@ -16,8 +16,8 @@ Routine FallingBlades::BladeCycle() {
 
 void FallingBlades::Lift(GameObject& blade, float delay) {
     Transform* t = &blade.transform();
-    TransformTweens::LocalMoveY(*t, kTop, 2.0f).SetDelay(delay).OnComplete([t] {
+    HazardTweens::LocalMoveY(*t, kTop, 2.0f).SetDelay(delay).OnComplete([t] {
         // The drop is stepped with physics so the blade's collider lands in step with the runner.
-        TransformTweens::LocalMoveY(*t, 0.0f, 0.55f).SetEase(Ease::OutBounce).SetUpdateType(UpdateType::Fixed);
+        HazardTweens::LocalMoveY(*t, 0.0f, 0.55f).SetEase(Ease::OutBounce).SetUpdateType(UpdateType::Fixed);
     });
 }

@@ -1,4 +1,11 @@
 #include "FanHandler.h"
-#include "platform/time/Time.h"
+#include "HazardClock.h"
 
-void FanHandler::Update() { transform().Rotate(Vector3::forward(), 10.0f * speed * Time::deltaTime(), Space::Self); }
+void FanHandler::FixedUpdate() {
+    MovingPiece::FixedUpdate();
+    if (const float share = HazardClock::StepShare(*this); share > 0.0f) Spin(share);
+}
+
+void FanHandler::Update() { Spin(HazardClock::FrameShare(*this)); }
+
+void FanHandler::Spin(float seconds) { transform().Rotate(Vector3::forward(), 10.0f * speed * seconds, Space::Self); }

@@ -1,7 +1,7 @@
 #include "FireWallConfigurator.h"
+#include "HazardTweens.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/tween/Tweens.h"
 #include <functional>
 
 void FireWallConfigurator::Start() { StartCoroutine(FireCycle()); }
@@ -34,5 +34,5 @@ void FireWallConfigurator::SetFire(const Flamethrower& thrower, bool on) {
             if (trigger) trigger->SetEnabled(false);
         };
     }
-    Tweens::DelayedCall(kTriggerLag, std::move(call)).SetLink(thrower.fireTrigger->gameObject().handle());
+    HazardTweens::DelayedCall(kTriggerLag, std::move(call), thrower.fireTrigger->gameObject().handle());
 }

@@ -1,6 +1,6 @@
 #pragma once
+#include "MovingPiece.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Behaviour.h"
 #include <vector>
 
 class CapsuleCollider;
@@ -9,7 +9,7 @@ class ParticleEmitter;
 // Flame throwers that burn in a repeating pattern: configuration i alone burns from i × step to
 // (i + 1) × step, then the pattern starts again. A thrower's trigger follows its flame 0.3 s late, so a
 // flame just lit does not cut for 0.3 s and a flame gone out still cuts for 0.3 s.
-class FireWallConfigurator final : public Behaviour {
+class FireWallConfigurator final : public MovingPiece {
 public:
     struct Flamethrower {
         Ref<ParticleEmitter> fire;            // the flame

@@ -1,5 +1,5 @@
 #include "Neadles.h"
-#include "platform/scene/TransformTweens.h"
+#include "HazardTweens.h"
 
 void Neadles::Start() { StartCoroutine(WaveCycle()); }
 
@@ -13,7 +13,7 @@ Routine Neadles::WaveCycle() {
             needle.SetLocalPosition(Vector3(at.x, kRetracted, at.z));
             const Vector3 place = h.localPosition();
             const float wait = (place.x + 2.8383f + place.z + 1.56f) / (2.0f * speed);
-            Tweens::DelayedCall(wait, [holder] { Pop(holder); });
+            HazardTweens::DelayedCall(wait, [holder] { Pop(holder); }, holder.handle());
         }
         co_await WaitForSeconds(delay);
     }
@@ -22,7 +22,7 @@ Routine Neadles::WaveCycle() {
 void Neadles::Pop(const Ref<GameObject>& holder) {
     if (!holder || holder->transform().childCount() == 0) return;
     Transform* needle = holder->transform().GetChild(0);
-    TransformTweens::LocalMoveY(*needle, kRaised, 0.5f).OnComplete([needle] {
-        TransformTweens::LocalMoveY(*needle, kRetracted, 0.5f);
+    HazardTweens::LocalMoveY(*needle, kRaised, 0.5f).OnComplete([needle] {
+        HazardTweens::LocalMoveY(*needle, kRetracted, 0.5f);
     });
 }

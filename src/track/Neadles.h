@@ -1,12 +1,12 @@
 #pragma once
+#include "MovingPiece.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Behaviour.h"
 #include <vector>
 
 // A field of needles that pop up in a wave travelling across the field, for ever. Each wave retracts
 // every needle and pops holder i (x_i, z_i local) (x_i + 2.8383 + z_i + 1.56) / (2 × speed) s after the
 // wave starts; the next wave starts `delay` s after this one.
-class Neadles final : public Behaviour {
+class Neadles final : public MovingPiece {
 public:
     std::vector<Ref<GameObject>> neadles;  // needle holders; each holder's first child is the needle
     float speed = 1.0f;                    // must be positive: higher makes the wave travel faster

@@ -1,5 +1,5 @@
 #include "NeedlesHandler.h"
-#include "platform/scene/TransformTweens.h"
+#include "HazardTweens.h"
 
 void NeedlesHandler::Start() {
     PlaceWalls();
@@ -30,7 +30,7 @@ void NeedlesHandler::Shoot(float x, float duration, float hold, float yaw) {
     if (!needlesParent) return;
     Transform* row = &needlesParent->transform();
     const ObjectHandle link = needlesParent->handle();
-    TransformTweens::LocalMoveX(*row, x, duration).OnComplete([row, link, hold, yaw] {
-        Tweens::DelayedCall(hold, [row, yaw] { row->SetLocalRotation(Quaternion::Euler(0.0f, yaw, 0.0f)); }).SetLink(link);
+    HazardTweens::LocalMoveX(*row, x, duration).OnComplete([row, link, hold, yaw] {
+        HazardTweens::DelayedCall(hold, [row, yaw] { row->SetLocalRotation(Quaternion::Euler(0.0f, yaw, 0.0f)); }, link);
     });
 }

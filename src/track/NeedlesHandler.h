@@ -1,11 +1,11 @@
 #pragma once
+#include "MovingPiece.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Behaviour.h"
 
 // A row of needles that shoots from the right wall to the left one, turns about, and shoots back, for
 // ever. With T = totalTime and P = extraPauseTime the needles cross over 0.4 T, turn 0.1 T + P later,
 // start back at P + 0.5 T, turn again 0.1 T after arriving, and the next cycle starts at T + 2 P.
-class NeedlesHandler final : public Behaviour {
+class NeedlesHandler final : public MovingPiece {
 public:
     Ref<GameObject> needlesParent;  // the moving row, which carries the cutting colliders
     Ref<GameObject> leftWall;

@@ -1,6 +1,13 @@
 #include "RoundSpiral.h"
-#include "platform/time/Time.h"
+#include "HazardClock.h"
 
-void RoundSpiral::Update() {
-    if (pivot) pivot->transform().Rotate(Vector3::up(), 359.0f * rotationSpeed * Time::deltaTime(), Space::Self);
+void RoundSpiral::FixedUpdate() {
+    MovingPiece::FixedUpdate();
+    if (const float share = HazardClock::StepShare(*this); share > 0.0f) Turn(share);
+}
+
+void RoundSpiral::Update() { Turn(HazardClock::FrameShare(*this)); }
+
+void RoundSpiral::Turn(float seconds) {
+    if (pivot) pivot->transform().Rotate(Vector3::up(), 359.0f * rotationSpeed * seconds, Space::Self);
 }

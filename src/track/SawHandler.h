@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/scene/Behaviour.h"
+#include "MovingPiece.h"
 
 // A circular saw sliding to and fro along its local x while its blade (the first child) spins.
-class SawHandler final : public Behaviour {
+class SawHandler final : public MovingPiece {
 public:
     float reach = 0.0f;     // local x of the far end of the travel
     float speed = 1.0f;     // seconds for one pass
@@ -10,5 +10,9 @@ public:
 
 protected:
     void Start() override;   // starts the endless ping-pong of local x
-    void Update() override;  // one blade turn by the scaled frame time
+    void FixedUpdate() override;  // a long frame's share of the blade's turn (HazardClock)
+    void Update() override;       // the rest of the frame's turn
+
+private:
+    void Spin(float seconds);
 };

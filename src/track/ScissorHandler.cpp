@@ -1,6 +1,6 @@
 #include "ScissorHandler.h"
 #include "platform/scene/Debug.h"
-#include "platform/scene/TransformTweens.h"
+#include "HazardTweens.h"
 
 namespace {
 // Blade poses about the blade's z: open at rest, shut at the end of the stroke (degrees).
@@ -26,15 +26,15 @@ void ScissorHandler::RotateBlade(GameObject& blade, float yaw) {
     // Quaternion tweens take the short way; both poses are a 30° turn apart about the blade's z.
     const float span = 10.0f - speed;
     Transform* t = &blade.transform();
-    TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kShut), span * 0.5f)
+    HazardTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kShut), span * 0.5f)
         .SetEase(Ease::InBack)
         .OnComplete([t, span, yaw] {
             // Small calls (a pointer and two numbers) are kept without an allocation; the link is the
             // blade's object, whose transform this is.
-            Tweens::DelayedCall(span / 10.0f, [t, span, yaw] {
-                TransformTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kOpen), 0.3f * span)
+            HazardTweens::DelayedCall(span / 10.0f, [t, span, yaw] {
+                HazardTweens::LocalRotateQuaternion(*t, Quaternion::Euler(0.0f, yaw, kOpen), 0.3f * span)
                     .SetEase(Ease::InOutQuad);
-            }).SetLink(t->gameObject().handle());
+            }, t->gameObject().handle());
         });
 }
 

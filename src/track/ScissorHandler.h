@@ -1,11 +1,11 @@
 #pragma once
+#include "MovingPiece.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Behaviour.h"
 
 // A pair of scissor blades that snap shut and reopen, for ever. The blades carry the cutting colliders;
 // this component only turns them. With `speed` s a stroke (close, hold, reopen) ends 0.9 × (10 − s) s
 // after its cycle starts, and the cycle repeats every 1.2 × (10 − s) s.
-class ScissorHandler final : public Behaviour {
+class ScissorHandler final : public MovingPiece {
 public:
     float speed = 0.0f;  // 0–10 scale, higher is faster; must stay below 10 for positive durations
     float size = 1.0f;   // uniform scale, set once on start

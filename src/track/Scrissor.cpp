@@ -1,5 +1,5 @@
 #include "Scrissor.h"
-#include "platform/scene/TransformTweens.h"
+#include "HazardTweens.h"
 
 namespace {
 constexpr float kOpenAngle = 13.159f;  // degrees about the blades' z
@@ -17,15 +17,15 @@ Routine Scrissor::ScissorCycle() {
         if (a && b) {
             Transform* ta = &a->transform();
             Transform* tb = &b->transform();
-            TransformTweens::LocalRotateQuaternion(*ta, Quaternion::Euler(0.0f, 180.0f, 0.0f), 1.0f / speed)
+            HazardTweens::LocalRotateQuaternion(*ta, Quaternion::Euler(0.0f, 180.0f, 0.0f), 1.0f / speed)
                 .OnComplete([this, speed] {
                     // The blades hang below this object, so the tween (and this call) go with them; a
                     // call holding only this and the speed is kept without an allocation.
                     if (!a || !b) return;
-                    TransformTweens::LocalRotateQuaternion(a->transform(), Quaternion::Euler(0.0f, 180.0f, kOpenAngle), 0.3f / speed);
-                    TransformTweens::LocalRotateQuaternion(b->transform(), Quaternion::Euler(0.0f, 0.0f, kOpenAngle), 0.3f / speed);
+                    HazardTweens::LocalRotateQuaternion(a->transform(), Quaternion::Euler(0.0f, 180.0f, kOpenAngle), 0.3f / speed);
+                    HazardTweens::LocalRotateQuaternion(b->transform(), Quaternion::Euler(0.0f, 0.0f, kOpenAngle), 0.3f / speed);
                 });
-            TransformTweens::LocalRotateQuaternion(*tb, Quaternion::Euler(0.0f, 0.0f, 0.0f), 1.0f / speed);
+            HazardTweens::LocalRotateQuaternion(*tb, Quaternion::Euler(0.0f, 0.0f, 0.0f), 1.0f / speed);
         }
         co_await WaitForSeconds(1.3f / speed);
     }
@@ -36,8 +36,8 @@ void Scrissor::SlideCycle() {
     Transform* slider = transform().GetChild(0);
     const float half = 3.0f / moveSpeed;
     const Ref<Scrissor> self(this);
-    TransformTweens::LocalMoveY(*slider, kSlideTop, half).SetEase(Ease::InOutQuad).OnComplete([self, slider, half] {
-        TransformTweens::LocalMoveY(*slider, 0.0f, half).SetEase(Ease::InOutQuad).OnComplete([self, slider] {
+    HazardTweens::LocalMoveY(*slider, kSlideTop, half).SetEase(Ease::InOutQuad).OnComplete([self, slider, half] {
+        HazardTweens::LocalMoveY(*slider, 0.0f, half).SetEase(Ease::InOutQuad).OnComplete([self, slider] {
             slider->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 0.0f));
             if (self) self->SlideCycle();
         });

@@ -1,10 +1,10 @@
 #pragma once
+#include "MovingPiece.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Behaviour.h"
 
 // Scissors that open and close for ever and, if set, slide their first child up and back along its y.
 // All durations are divided by `moveSpeed`; a cycle reads it afresh.
-class Scrissor final : public Behaviour {
+class Scrissor final : public MovingPiece {
 public:
     Ref<GameObject> a;             // blade turned to (0, 180, 0) when shut
     Ref<GameObject> b;             // blade turned to (0, 0, 0) when shut

@@ -1,4 +1,5 @@
 #include "CutFeedback.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Renderer.h"
@@ -17,7 +18,7 @@ void CutFeedback::Awake() {
 
 void CutFeedback::OnDestroy() {
     for (Flash& f : _flashes) EndFlash(f);
-    if (shaking() && shaken) shaken->transform().SetLocalPosition(_shakeRest);
+    if (shaking() && _shaking) _shaking->transform().SetLocalPosition(_shakeRest);
     _shakeLeft = 0.0f;
     if (agent == this) agent = nullptr;
 }
@@ -49,17 +50,39 @@ void CutFeedback::Spray(const Vector3& at) {
     }
 }
 
+// The action cameras sit beside the main camera under the rig and draw over it while switched on:
+// the one drawn last is the one the player sees. A camera elsewhere (none is, in play) is never moved.
+GameObject* CutFeedback::SeenCamera() const {
+    GameObject* main = shaken.get();
+    if (main == nullptr) return nullptr;
+    const Camera* top = Camera::top();
+    if (top == nullptr) return main;
+    GameObject& seen = top->gameObject();
+    const Transform* rig = main->transform().parent();
+    return &seen == main || (rig != nullptr && seen.transform().parent() == rig) ? &seen : main;
+}
+
 void CutFeedback::StartShake() {
     if (!shaken || shakeDuration <= 0.0f || shakeAmplitude <= 0.0f) return;
-    if (!shaking()) _shakeRest = shaken->transform().localPosition();  // a shake on a shake keeps the first rest
+    FollowSeenCamera();  // a shake on a shake keeps the first rest
     _shakeLeft = shakeDuration;
     _shakeTime = 0.0f;
+}
+
+void CutFeedback::FollowSeenCamera() {
+    GameObject* seen = SeenCamera();
+    if (seen == _shaking.get()) return;
+    if (shaking() && _shaking) _shaking->transform().SetLocalPosition(_shakeRest);
+    _shaking = seen;
+    if (seen != nullptr) _shakeRest = seen->transform().localPosition();
 }
 
 // Two sines a little apart in rate and phase, fading linearly: a jolt that settles, the same every time.
 void CutFeedback::StepShake(float dt) {
     if (!shaking()) return;
-    if (!shaken) {
+    FollowSeenCamera();
+    GameObject* moved = _shaking.get();
+    if (moved == nullptr) {
         _shakeLeft = 0.0f;
         return;
     }
@@ -67,13 +90,14 @@ void CutFeedback::StepShake(float dt) {
     _shakeTime += dt;
     if (_shakeLeft <= 0.0f) {
         _shakeLeft = 0.0f;
-        shaken->transform().SetLocalPosition(_shakeRest);
+        moved->transform().SetLocalPosition(_shakeRest);
+        _shaking = nullptr;
         return;
     }
     const float fade = _shakeLeft / shakeDuration;
     const float phase = kTwoPi * shakeFrequency * _shakeTime;
     const Vector3 offset(std::sin(phase), 0.6f * std::sin(1.37f * phase + 1.1f), 0.0f);
-    shaken->transform().SetLocalPosition(_shakeRest + offset * (shakeAmplitude * fade));
+    moved->transform().SetLocalPosition(_shakeRest + offset * (shakeAmplitude * fade));
 }
 
 void CutFeedback::StartFlash(Renderer& part) {

@@ -11,7 +11,8 @@ class Renderer;
 
 // What the player sees when a hazard cuts the runner: a spray of sparks where the blade met the body,
 // the torn part lit up for a moment, and a small shake of the camera. Visual only: it moves the camera
-// object below the rig (which nothing else moves and only drawing reads), swaps the part's drawn
+// object below the rig that is seen (the main camera, or the swing, motorcycle, wall or end camera
+// drawn over it: nothing else moves their places and only drawing reads them), swaps the part's drawn
 // material for a moment, and draws no random numbers of the game's. A hit that tears several parts in
 // one frame gives one spray and one shake; every torn part flashes.
 //
@@ -28,7 +29,8 @@ public:
     // Scene settings.
     std::vector<Ref<GameObject>> sparkPool;  // spark bursts (particle emitters), used in rotation
     int sparksPerCut = 14;                   // particles of one spray
-    Ref<GameObject> shaken;                  // the camera object the shake moves (the main camera)
+    Ref<GameObject> shaken;                  // the main camera's object; the shake moves it, or whichever
+                                             // camera beside it under the rig is seen on top
     float shakeAmplitude = 0.1f;             // world units at the start of a shake, fading to 0
     float shakeDuration = 0.2f;              // seconds
     float shakeFrequency = 28.0f;            // swings per second
@@ -54,8 +56,10 @@ private:
     };
 
     void Spray(const Vector3& at);
+    GameObject* SeenCamera() const;  // the rig's camera drawn on top, or null without `shaken`
     void StartShake();
     void StepShake(float dt);
+    void FollowSeenCamera();  // the shake moves over when another of the rig's cameras is switched on
     void StartFlash(Renderer& part);
     void EndFlash(Flash& flash);
 
@@ -63,5 +67,6 @@ private:
     int64_t _lastCutFrame = -1;
     float _shakeLeft = 0.0f;  // seconds
     float _shakeTime = 0.0f;  // seconds into the shake
-    Vector3 _shakeRest;       // the shaken object's local position at rest
+    Ref<GameObject> _shaking;  // the camera object the running shake moves
+    Vector3 _shakeRest;        // its local position at rest
 };

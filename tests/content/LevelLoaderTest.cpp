@@ -3,9 +3,11 @@
 #include "LevelFixture.h"
 #include "body/SwingRope.h"
 #include "content/LevelBuildContext.h"
+#include "content/ShadowCasting.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/spline/SplineComputer.h"
@@ -149,6 +151,45 @@ TEST_F(LevelLoaderTest, PickupsCarryTheTagsLayersAndComponentsTheRunnerTests) {
     EXPECT_EQ(boxes[0]->GetComponent<BonusBox>()->myReward, 75);
     EXPECT_FALSE(IsTrigger(*boxes[0])) << "the ball collides with a bonus box";
     EXPECT_NEAR(boxes[0]->transform().position().z, 150.0f, 1e-4f);
+}
+
+// What floats over the road shows where it is by its shadow: a hat one disc from its own height, a
+// bonus box a disc round its foot, a super rope a streak of discs from end to end on the rope's own
+// object (taken, the rope hides its shadow with it), as dark where two overlap as one disc alone.
+TEST_F(LevelLoaderTest, HatsBonusBoxesAndSuperRopesCastShadows) {
+    Spawn(EveryKind());
+    std::vector<GameObject*> ropes, hats, boxes;
+    Tagged(Child(7), "Super Rope", ropes);
+    Tagged(Child(10), "Hat", hats);
+    Tagged(Child(11), "Bonus Box", boxes);
+    ASSERT_EQ(ropes.size(), 1u);
+    ASSERT_EQ(hats.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+
+    std::vector<BlobShadow*> shadows;
+    hats[0]->GetComponents(shadows);
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_NEAR(shadows[0]->offset.y, loader.config().pickupHeight, 1e-5f) << "cast from the hat, not the road";
+    shadows.clear();
+    boxes[0]->GetComponents(shadows);
+    EXPECT_EQ(shadows.size(), 1u);
+
+    shadows.clear();
+    GameObject& rope = *ropes[0];
+    rope.GetComponents(shadows);
+    ASSERT_GE(shadows.size(), 4u);
+    const float length = loader.config().superRopeLength;
+    const Transform& t = rope.transform();
+    const float first = t.TransformPoint(shadows.front()->offset).z - t.position().z;
+    const float last = t.TransformPoint(shadows.back()->offset).z - t.position().z;
+    EXPECT_LT(first, -0.35f * length);
+    EXPECT_GT(last, 0.35f * length);
+    const float a = shadows.front()->opacity;
+    EXPECT_NEAR(1.0f - (1.0f - a) * (1.0f - a), ShadowCasting::kOpacity, 1e-4f);
+    EXPECT_LE(std::abs(t.TransformPoint(shadows[1]->offset).z - t.TransformPoint(shadows[0]->offset).z),
+              shadows[0]->radius) << "neighbours overlap into one streak";
+    rope.SetActive(false);
+    for (const BlobShadow* s : shadows) EXPECT_FALSE(s->isActiveAndEnabled());
 }
 
 TEST_F(LevelLoaderTest, TheGroundTestFindsRoadAndRampsButNotTheGap) {

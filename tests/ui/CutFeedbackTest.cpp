@@ -1,5 +1,6 @@
 #include "content/EffectsConfig.h"
 #include "content/EffectsContent.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
@@ -94,4 +95,45 @@ TEST_F(CutFeedbackTest, DestroyedMidShakeItPutsTheCameraAndThePartBack) {
     EXPECT_EQ(CutFeedback::agent, nullptr);
     EXPECT_EQ(camera->transform().localPosition(), rest);
     EXPECT_EQ(leftLeg->sharedMaterial(), body);
+}
+
+// Under a swing or motorcycle camera (drawn over the main camera) the shake moves the camera that is
+// seen; when that camera goes off mid-shake it is put back and the shake carries on on the main one.
+TEST_F(CutFeedbackTest, TheShakeMovesTheCameraThatIsSeen) {
+    GameObject* swing = nullptr;
+    GameObject* moto = nullptr;
+    const Vector3 swingRest(0.0f, 6.0f, -9.0f);
+    Build([&] {
+        camera->AddComponent<Camera>()->depth = 0;
+        Transform* rig = camera->transform().parent();
+        swing = GameObject::Create("SwingCamera", rig);
+        swing->transform().SetLocalPosition(swingRest);
+        swing->AddComponent<Camera>()->depth = 1;
+        moto = GameObject::Create("MotoCamera", rig);
+        moto->AddComponent<Camera>()->depth = 1;
+        moto->SetActive(false);
+    });
+    feedback->Cut(Vector3(0, 0.5f, 10), leftLeg);
+    float furthest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1);
+        furthest = std::max(furthest, Vector3::Distance(swing->transform().localPosition(), swingRest));
+        EXPECT_EQ(camera->transform().localPosition(), rest) << "the main camera is not seen";
+    }
+    EXPECT_GT(furthest, 0.02f) << "the swing camera shakes";
+
+    swing->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(swing->transform().localPosition(), swingRest) << "put back when it goes off";
+    EXPECT_NE(camera->transform().localPosition(), rest) << "the shake goes on where it is seen";
+    Seconds(0.3f);
+    EXPECT_EQ(camera->transform().localPosition(), rest);
+    EXPECT_EQ(moto->transform().localPosition(), Vector3()) << "never seen, never moved";
+
+    moto->SetActive(true);
+    feedback->Cut(Vector3(0, 0.5f, 11), rightLeg);
+    Frames(2);
+    EXPECT_NE(moto->transform().localPosition(), Vector3()) << "the motorcycle camera shakes";
+    Seconds(0.3f);
+    EXPECT_EQ(moto->transform().localPosition(), Vector3());
 }

@@ -131,8 +131,10 @@ void World::ComponentAttached(GameObject& go, Component& c) {
     // The frame lists have room for every component there is (which hooks a component has is only
     // known once they run), so enabling pooled objects mid-run never grows them. Scenes attach their
     // components while they are built, so the lists grow then.
-    if (++_componentCount > _fixed.entries.capacity()) {
-        const size_t room = std::max<size_t>(2 * _fixed.entries.capacity(), 256);
+    // While a scene is built the lists keep kComponentHeadroom spare, which is what play then uses.
+    const size_t spare = _buildDepth > 0 ? kComponentHeadroom : 0;
+    if (++_componentCount + spare > _fixed.entries.capacity()) {
+        const size_t room = std::max<size_t>(2 * _fixed.entries.capacity(), 2 * kComponentHeadroom);
         for (HookList* list : {&_fixed, &_update, &_late}) {
             list->entries.reserve(room);
             list->pending.reserve(room);

@@ -58,6 +58,10 @@ public:
 
     static constexpr int kPersistentScene = -1;  // objects kept across scene loads
     static constexpr size_t kChildHeadroom = 16;  // see NewObject
+    // Components that play adds to a built scene (falling bones' bodies, a dropped bike, a thrown hat):
+    // while a scene is built the frame lists keep this much room beyond the components there are, so a
+    // scene whose count ends just under the lists' room does not grow them mid-run.
+    static constexpr size_t kComponentHeadroom = 256;
     void DontDestroyOnLoad(GameObject* go);
 
     size_t updateListSize() const { return _update.entries.size(); }
