@@ -628,18 +628,23 @@ void GlRenderer::CollectDraws(const View& view) {
         item.sortingOrder = r->sortingOrder;
         item.sequence = sequence;
         item.depth = depth;
+        const Vector3& f = view.forward;
+        item.nearDepth = Vector3::Dot(bounds.center - view.position, f) -
+                         (std::abs(bounds.extents.x * f.x) + std::abs(bounds.extents.y * f.y) + std::abs(bounds.extents.z * f.z));
         item.variant = LitKey(*m);
         if (_fade.active() && item.queue <= kTransparentQueue && m->GetInt("_FadeWhenOccluding") != 0) {
             item.alpha = _fade.Alpha(*r, filter->sharedMesh->bounds(), model);
         }
         (item.queue > kTransparentQueue || item.alpha < 1.0f ? _transparent : _opaque).push_back(item);
     }
-    auto byQueue = [](const DrawItem& a, const DrawItem& b) {
+    // Opaque pieces near first: a software rasteriser tests depth before it shades, so what a nearer
+    // piece already hides costs next to nothing (the road hides most of the scenery behind it).
+    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.nearDepth != b.nearDepth) return a.nearDepth < b.nearDepth;
         return a.sequence < b.sequence;
-    };
-    std::sort(_opaque.begin(), _opaque.end(), byQueue);
+    });
     std::sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

@@ -90,6 +90,7 @@ private:
         int queue = 2000;
         int sortingOrder = 0;
         float depth = 0.0f;  // along the view, for back-to-front transparent drawing
+        float nearDepth = 0.0f;  // of the bounds' nearest corner, for front-to-back opaque drawing
         uint32_t sequence = 0;  // creation order, so equal keys keep a stable order
         float alpha = 1.0f;     // below 1: an opaque piece faded because it hides the runner
         uint32_t variant = 0;   // the lit program's variant its material needs
