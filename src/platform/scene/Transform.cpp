@@ -32,10 +32,12 @@ void Transform::UpdateWorld() const {
         _worldMatrix = _parent->localToWorldMatrix() * local;
         _worldRotation = _parent->rotation() * _localRotation;
         _worldPosition = Vector3(glm::vec3(_worldMatrix[3]));
+        _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
     } else {
         _worldMatrix = local;
         _worldRotation = _localRotation;
         _worldPosition = _localPosition;
+        _worldScale = _localScale;
     }
     _dirty = false;
 }
@@ -68,7 +70,8 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::lossyScale() const {
-    return _parent != nullptr ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    UpdateWorld();
+    return _worldScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {

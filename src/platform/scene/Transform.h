@@ -102,6 +102,7 @@ private:
     mutable bool _dirty = true;
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale{1.0f, 1.0f, 1.0f};  // the parents' scales times the local one, axis by axis
     mutable glm::mat4 _worldMatrix{1.0f};
     uint64_t _stamp = 0;
     static inline uint64_t s_lastStamp = 0;
