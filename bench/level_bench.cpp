@@ -1,41 +1,37 @@
 // One headless frame of a whole level: the runner, every level object, physics and tweens, measured in
 // the middle of a run of the longest ordinary level, over most of the run of the level with the most
-// swings and pads, in the busiest level of moving hazards, and over the whole run of every level
-// (BM_EachLevel/N: median_us and p95_us per level). The bot's input is timed apart (bot_us).
+// swings and pads, in the busiest level, and over the whole run of every level (BM_EachLevel/N:
+// median_us and p95_us per level). The bot's input is timed apart (bot_us).
 // Allocations are counted, operator new and the blocks Bullet's heap takes from the system heap;
 // frames_allocating says in how many measured frames any happened. A run that does not start is
 // reported, not measured. The motorcycle's frame is measured on group B's last bonus level.
-#include "character/StringCharacter.h"
-#include "platform/store/AutoSave.h"
-#include "platform/time/MainLoop.h"
-#include "platform/time/Time.h"
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <vector>
 #include "app/Bot.h"
 #include "app/Game.h"
 #include "character/StringCharacter.h"
-#include "ui/UIManager.h"
 #include "character/StringCharacterAI.h"
 #include "flow/LevelManager.h"
 #include "flow/SaveKeys.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BulletHeap.h"
 #include "platform/scene/World.h"
+#include "platform/store/AutoSave.h"
 #include "platform/store/PlayerPrefs.h"
-#include <benchmark/benchmark.h>
+#include "platform/time/MainLoop.h"
+#include "platform/time/Time.h"
 #include "support/AllocationCounter.h"
+#include "ui/UIManager.h"
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fmt/format.h>
+#include <ctime>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -186,9 +182,10 @@ void BM_SwingLevelFrame(benchmark::State& state) {
 // follows it, so a regression in any level (and in any part of a run) shows in its median or p95.
 void BM_EachLevel(benchmark::State& state) { PlayLevel(state, static_cast<int>(state.range(0)), 120); }
 
-// The busiest level of moving hazards: traffic, rolling barrels, a push wall, a brick cluster, rotators
-// and slow motion among the cutting hazards (template 38, level 39). Five seconds of warm-up.
-void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 39, 300); }
+// The busiest level: the one whose frames of play cost the most instructions under callgrind (three
+// brick walls that burst, a motorcycle stretch, the final roll; level 33). BM_EachLevel's table says
+// whether another level's median has overtaken it. Five seconds of warm-up.
+void BM_BusiestLevelFrame(benchmark::State& state) { PlayLevel(state, 33, 300); }
 
 // 900 frames after five seconds of warm-up: 15 s of the run, well before its 28 s end.
 BENCHMARK(BM_LevelFrame)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
