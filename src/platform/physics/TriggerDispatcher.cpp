@@ -70,7 +70,7 @@ template <class F>
 void ForEachConvex(const btCollisionObject& o, F&& f) {
     const btCollisionShape* s = o.getCollisionShape();
     if (!s->isCompound()) {
-        f(-1, static_cast<const btConvexShape&>(*s), o.getWorldTransform());
+        if (s->isConvex()) f(-1, static_cast<const btConvexShape&>(*s), o.getWorldTransform());
         return;
     }
     const auto& compound = static_cast<const btCompoundShape&>(*s);
