@@ -211,6 +211,8 @@ void SplineComputer::RebuildImmediate() {
     _checkedTransformVersion = transform().version();
 
     SampleSegments();
+    _ownDistances.clear();
+    _percentsFromOwn = false;
     MeasureDistances();
     FixDegenerateFrames();
     ++_shapeVersion;
@@ -310,6 +312,12 @@ void SplineComputer::MeasureDistances() {
     _distances[0] = 0.0;
     if (local()) {
         const glm::mat3 m(transform().localToWorldMatrix());
+        float scale = 0.0f;
+        if (EvenScale(m, scale)) {
+            MeasureEvenlyScaled(scale);
+            return;
+        }
+        _percentsFromOwn = false;
         for (size_t k = 1; k < count; ++k) {
             const glm::vec3 d = m * static_cast<const glm::vec3&>(Vector3(_samples[k].position - _samples[k - 1].position));
             _distances[k] = _distances[k - 1] + glm::length(d);
@@ -326,6 +334,48 @@ void SplineComputer::MeasureDistances() {
         else _samples[k].percent = static_cast<double>(k) / static_cast<double>(count - 1);
     }
     if (count > 1) _samples[count - 1].percent = 1.0;
+}
+
+// A path whose object grows evenly (the runner's strings, every frame of a growth) is measured again
+// without a square root per sample: a length in the path's own space times the scale is its length in
+// the world, and the percents, which the scale does not change, are worked out once per rebuild.
+void SplineComputer::MeasureEvenlyScaled(float scale) {
+    const size_t count = _samples.size();
+    if (_ownDistances.size() != count) {
+        _ownDistances.resize(count);
+        _ownDistances[0] = 0.0;
+        for (size_t k = 1; k < count; ++k) {
+            _ownDistances[k] = _ownDistances[k - 1] + Vector3::Distance(_samples[k - 1].position, _samples[k].position);
+        }
+        _percentsFromOwn = false;
+    }
+    const double s = scale;
+    for (size_t k = 0; k < count; ++k) _distances[k] = _ownDistances[k] * s;
+    _length = _distances[count - 1];
+    if (_percentsFromOwn) return;
+    const double own = _ownDistances[count - 1];
+    for (size_t k = 0; k < count; ++k) {
+        if (count == 1) _samples[k].percent = 0.0;
+        else if (own > 1e-9) _samples[k].percent = _ownDistances[k] / own;
+        else _samples[k].percent = static_cast<double>(k) / static_cast<double>(count - 1);
+    }
+    if (count > 1) _samples[count - 1].percent = 1.0;
+    _percentsFromOwn = true;
+}
+
+// Whether a transform's turn-and-scale part only turns and scales alike along every axis, and by how
+// much (to a part in 10^5).
+bool SplineComputer::EvenScale(const glm::mat3& m, float& scale) {
+    const float a = glm::length(m[0]), b = glm::length(m[1]), c = glm::length(m[2]);
+    constexpr float kTolerance = 1e-5f;
+    if (!(a > 0.0f) || std::abs(a - b) > kTolerance * a || std::abs(a - c) > kTolerance * a) return false;
+    const float square = a * a;
+    if (std::abs(glm::dot(m[0], m[1])) > kTolerance * square || std::abs(glm::dot(m[0], m[2])) > kTolerance * square ||
+        std::abs(glm::dot(m[1], m[2])) > kTolerance * square) {
+        return false;
+    }
+    scale = a;
+    return true;
 }
 
 // Samples where the curve stands still (coincident points) have no direction of their own: they take

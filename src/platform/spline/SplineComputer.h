@@ -2,6 +2,7 @@
 #include "SplinePoint.h"
 #include "SplineSample.h"
 #include "platform/scene/Behaviour.h"
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <functional>
 #include <vector>
@@ -130,6 +131,8 @@ private:
     void ControlPoints(int segment, Vector3 (&p)[4]) const;
     void SampleSegments();
     void MeasureDistances();
+    void MeasureEvenlyScaled(float scale);
+    static bool EvenScale(const glm::mat3& m, float& scale);
     void Remeasure();
     void FixDegenerateFrames();
     void ToWorld(SplineSample& s) const;
@@ -150,6 +153,10 @@ private:
     std::vector<SplineSample> _samples;
     std::vector<double> _distances;  // world units from the start to each sample
     double _length = 0.0;
+    // A local path's distances in its own space, measured once per rebuild (empty until then): under
+    // a transform that turns and scales evenly, the world distances are these times the scale.
+    std::vector<double> _ownDistances;
+    bool _percentsFromOwn = false;  // the samples' percents are those of _ownDistances
     // Basis weights for each step inside a segment, kept while type and sample rate stay the same.
     struct StepBasis {
         float w[4];

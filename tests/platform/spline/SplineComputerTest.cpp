@@ -145,6 +145,31 @@ TEST_F(SplineComputerTest, LocalSpacePathFollowsItsTransform) {
     EXPECT_NEAR(Dist(path->GetPointPosition(1, SplineComputer::Space::Local), {-10, 0, 0}), 0.0f, 1e-4f);
 }
 
+TEST_F(SplineComputerTest, ALocalPathsLengthsAndPercentsFollowEvenAndUnevenScales) {
+    SplineComputer* path = nullptr;
+    Build([&] {
+        path = GameObject::Create("string")->AddComponent<SplineComputer>();
+        path->space = SplineComputer::Space::Local;
+        path->type = Type::Linear;
+        path->SetPoints(LinePoints({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}), SplineComputer::Space::Local);
+    });
+    struct Step {
+        Vector3 scale;
+        float length;
+        double cornerPercent;  // of the sample where the path turns
+    };
+    // Even, uneven (the first leg stretched), even again: the percents come back with the even scale.
+    const Step steps[] = {{{2, 2, 2}, 40.0f, 0.5}, {{1, 1, 3}, 40.0f, 0.75}, {{3, 3, 3}, 60.0f, 0.5}, {{1, 1, 1}, 20.0f, 0.5}};
+    for (const Step& s : steps) {
+        path->transform().SetLocalScale(s.scale);
+        path->transform().SetRotation(Quaternion::Euler(0, 30, 0));
+        Frames(1);
+        EXPECT_NEAR(path->CalculateLength(), s.length, 1e-3f) << "scale " << s.scale.x << "," << s.scale.y << "," << s.scale.z;
+        const auto& samples = path->samples();
+        EXPECT_NEAR(samples[samples.size() / 2].percent, s.cornerPercent, 1e-5) << "scale " << s.scale.z;
+    }
+}
+
 TEST_F(SplineComputerTest, SizeColourAndNormalFollowTheControlPoints) {
     SplineComputer* path = nullptr;
     Build([&] {
