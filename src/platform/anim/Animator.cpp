@@ -82,18 +82,28 @@ float Animator::normalizedTime() const {
     return len > 0.0f ? _time / len : 0.0f;
 }
 
+// A transition's parameter, found by name once and then by the place it was found at: parameters are
+// only ever added, so the place holds (the name is checked, for a transition copied from elsewhere).
+Animator::Param* Animator::ParameterOf(const Transition& t) {
+    const auto at = static_cast<size_t>(t.parameterIndex);
+    if (t.parameterIndex >= 0 && at < _params.size() && _params[at].name == t.parameter) return &_params[at];
+    Param* p = Find(t.parameter);
+    t.parameterIndex = p != nullptr ? static_cast<int>(p - _params.data()) : -1;
+    return p;
+}
+
 void Animator::CheckTransitions() {
     if (_current < 0) return;
     auto takes = [this](const Transition& t) {
         if (t.exitTime >= 0.0f && normalizedTime() < t.exitTime) return false;
         if (t.parameter.empty()) return t.exitTime >= 0.0f;
-        Param* p = Find(t.parameter);
+        Param* p = ParameterOf(t);
         if (p == nullptr) return false;
         if (p->type == ParamType::Trigger) return p->b;
         return p->b == t.value;
     };
     auto take = [this](const Transition& t) {
-        if (Param* p = Find(t.parameter); p != nullptr && p->type == ParamType::Trigger) p->b = false;
+        if (Param* p = ParameterOf(t); p != nullptr && p->type == ParamType::Trigger) p->b = false;
         Play(t.to);
     };
     for (const Transition& t : _anyState) {

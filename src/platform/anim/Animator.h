@@ -32,6 +32,7 @@ public:
         std::string parameter;     // a bool or trigger that must be set, empty = on exit time
         bool value = true;         // the bool's value that takes it
         float exitTime = -1.0f;    // normalized time after which it may take; -1 = any time
+        mutable int parameterIndex = -1;  // where its parameter was last found among the animator's
     };
     struct State {
         std::string name;
@@ -89,6 +90,7 @@ private:
     void CheckTransitions();
     void FireEvents(float fromSeconds, float toSeconds);
 
+    Param* ParameterOf(const Transition& t);
     std::vector<Param> _params;
     std::vector<State> _states;
     std::vector<Transition> _anyState;
