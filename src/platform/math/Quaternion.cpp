@@ -8,10 +8,20 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(degrees * Mathf::Deg2Rad, static_cast<const glm::vec3&>(n));
 }
 
+namespace {
+// AngleAxis about a unit axis, number for number, without normalising the axis (zero times the sine
+// keeps the sign of the zero that AngleAxis gives).
+Quaternion TurnAbout(float degrees, float ax, float ay, float az) {
+    const float a = degrees * Mathf::Deg2Rad;
+    const float s = std::sin(a * 0.5f);
+    return Quaternion(std::cos(a * 0.5f), ax * s, ay * s, az * s);
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    const Quaternion qx = AngleAxis(x, Vector3::right());
-    const Quaternion qy = AngleAxis(y, Vector3::up());
-    const Quaternion qz = AngleAxis(z, Vector3::forward());
+    const Quaternion qx = TurnAbout(x, 1.0f, 0.0f, 0.0f);
+    const Quaternion qy = TurnAbout(y, 0.0f, 1.0f, 0.0f);
+    const Quaternion qz = TurnAbout(z, 0.0f, 0.0f, 1.0f);
     return qy * qx * qz;
 }
 

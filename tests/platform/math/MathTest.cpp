@@ -38,6 +38,23 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
     ExpectNear(e, {30, 45, 60}, 1e-2f);
 }
 
+TEST(Quaternion, EulerIsItsThreeAxisTurnsBitForBit) {
+    // A run's outcome follows every rotation to the last bit: the shortcut must give AngleAxis's numbers.
+    for (float x = -370.0f; x <= 370.0f; x += 37.3f) {
+        for (float y = -200.0f; y <= 200.0f; y += 41.9f) {
+            for (float z : {-90.0f, -0.0f, 0.0f, 12.5f, 180.0f}) {
+                const Quaternion expected = Quaternion::AngleAxis(y, Vector3::up()) * Quaternion::AngleAxis(x, Vector3::right()) *
+                                            Quaternion::AngleAxis(z, Vector3::forward());
+                const Quaternion q = Quaternion::Euler(x, y, z);
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_EQ(std::signbit(q[i]), std::signbit(expected[i])) << x << " " << y << " " << z;
+                    EXPECT_EQ(q[i], expected[i]) << x << " " << y << " " << z;
+                }
+            }
+        }
+    }
+}
+
 TEST(Quaternion, LookRotationPointsForwardAlongTheDirection) {
     for (Vector3 d : {Vector3(1, 0, 0), Vector3(0, 0, -1), Vector3(1, 1, 1), Vector3(0, 1, 0)}) {
         ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized());
