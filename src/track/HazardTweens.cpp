@@ -1,33 +1,20 @@
 #include "HazardTweens.h"
 #include "HazardClock.h"
-
-namespace {
-Tween Bind(Tween tw, Transform& t) { return tw.SetTarget(&t).SetLink(t.gameObject().handle()); }
-
-template <int Axis>
-Tween LocalAxis(Transform& t, float end, float duration) {
-    Transform* p = &t;
-    auto get = [p] { return p->localPosition()[Axis]; };
-    auto set = [p](float v) {
-        Vector3 pos = p->localPosition();
-        pos[Axis] = v;
-        p->SetLocalPosition(pos);
-    };
-    return Bind(HazardClock::Tweens().To(get, set, end, duration), t);
-}
-}  // namespace
+#include "platform/scene/TransformTweens.h"
 
 Tween HazardTweens::Move(Transform& t, Vector3 end, float duration) {
-    Transform* p = &t;
-    return Bind(HazardClock::Tweens().To([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, end, duration), t);
+    return TransformTweens::Move(t, end, duration, HazardClock::Tweens());
 }
 
-Tween HazardTweens::LocalMoveX(Transform& t, float end, float duration) { return LocalAxis<0>(t, end, duration); }
-Tween HazardTweens::LocalMoveY(Transform& t, float end, float duration) { return LocalAxis<1>(t, end, duration); }
+Tween HazardTweens::LocalMoveX(Transform& t, float end, float duration) {
+    return TransformTweens::LocalMoveX(t, end, duration, HazardClock::Tweens());
+}
+Tween HazardTweens::LocalMoveY(Transform& t, float end, float duration) {
+    return TransformTweens::LocalMoveY(t, end, duration, HazardClock::Tweens());
+}
 
 Tween HazardTweens::LocalRotateQuaternion(Transform& t, Quaternion end, float duration) {
-    Transform* p = &t;
-    return Bind(HazardClock::Tweens().To([p] { return p->localRotation(); }, [p](Quaternion q) { p->SetLocalRotation(q); }, end, duration), t);
+    return TransformTweens::LocalRotateQuaternion(t, end, duration, HazardClock::Tweens());
 }
 
 Tween HazardTweens::Value(float from, float to, float duration, std::function<void(float)> onUpdate, ObjectHandle link) {

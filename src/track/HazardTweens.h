@@ -4,8 +4,8 @@
 #include <functional>
 
 // The tweens the track's moving pieces use, made on HazardClock's service so that a slow frame moves
-// them through its physics steps. The transform presets work as the engine's TransformTweens: each
-// targets its transform and is linked to its object, so it dies silently with the object. Every tween
+// them through its physics steps. The transform presets are the engine's TransformTweens on that
+// service: each targets its transform and is linked to its object, so it dies silently with the object. Every tween
 // here is linked to an object: the service outlives levels, and nothing may run into a gone one.
 struct HazardTweens {
     static Tween Move(Transform& t, Vector3 end, float duration);

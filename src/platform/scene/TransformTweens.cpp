@@ -5,7 +5,7 @@ namespace {
 Tween Bind(Tween tw, Transform& t) { return tw.SetTarget(&t).SetLink(t.gameObject().handle()); }
 
 template <int Axis>
-Tween AxisTween(Transform& t, float end, float duration, bool local) {
+Tween AxisTween(Transform& t, float end, float duration, bool local, TweenService& on = Tweens::Service()) {
     Transform* p = &t;
     auto get = [p, local] { return (local ? p->localPosition() : p->position())[Axis]; };
     auto set = [p, local](float v) {
@@ -17,7 +17,7 @@ Tween AxisTween(Transform& t, float end, float duration, bool local) {
             p->SetPosition(pos);
         }
     };
-    return Bind(Tweens::To(get, set, end, duration), t);
+    return Bind(on.To(get, set, end, duration), t);
 }
 
 template <int Axis>
@@ -33,9 +33,9 @@ Tween ScaleAxis(Transform& t, float end, float duration) {
 }
 }  // namespace
 
-Tween TransformTweens::Move(Transform& t, Vector3 end, float duration) {
+Tween TransformTweens::Move(Transform& t, Vector3 end, float duration, TweenService& on) {
     Transform* p = &t;
-    return Bind(Tweens::To([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, end, duration), t);
+    return Bind(on.To([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, end, duration), t);
 }
 Tween TransformTweens::MoveX(Transform& t, float end, float duration) { return AxisTween<0>(t, end, duration, false); }
 Tween TransformTweens::MoveY(Transform& t, float end, float duration) { return AxisTween<1>(t, end, duration, false); }
@@ -45,8 +45,12 @@ Tween TransformTweens::LocalMove(Transform& t, Vector3 end, float duration) {
     Transform* p = &t;
     return Bind(Tweens::To([p] { return p->localPosition(); }, [p](Vector3 v) { p->SetLocalPosition(v); }, end, duration), t);
 }
-Tween TransformTweens::LocalMoveX(Transform& t, float end, float duration) { return AxisTween<0>(t, end, duration, true); }
-Tween TransformTweens::LocalMoveY(Transform& t, float end, float duration) { return AxisTween<1>(t, end, duration, true); }
+Tween TransformTweens::LocalMoveX(Transform& t, float end, float duration, TweenService& on) {
+    return AxisTween<0>(t, end, duration, true, on);
+}
+Tween TransformTweens::LocalMoveY(Transform& t, float end, float duration, TweenService& on) {
+    return AxisTween<1>(t, end, duration, true, on);
+}
 Tween TransformTweens::LocalMoveZ(Transform& t, float end, float duration) { return AxisTween<2>(t, end, duration, true); }
 
 namespace {
@@ -72,9 +76,9 @@ Tween TransformTweens::LocalRotate(Transform& t, Vector3 endEuler, float duratio
                 t);
 }
 
-Tween TransformTweens::LocalRotateQuaternion(Transform& t, Quaternion end, float duration) {
+Tween TransformTweens::LocalRotateQuaternion(Transform& t, Quaternion end, float duration, TweenService& on) {
     Transform* p = &t;
-    return Bind(Tweens::To([p] { return p->localRotation(); }, [p](Quaternion q) { p->SetLocalRotation(q); }, end, duration), t);
+    return Bind(on.To([p] { return p->localRotation(); }, [p](Quaternion q) { p->SetLocalRotation(q); }, end, duration), t);
 }
 
 Tween TransformTweens::Scale(Transform& t, Vector3 end, float duration) {
