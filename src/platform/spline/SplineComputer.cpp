@@ -328,9 +328,17 @@ void SplineComputer::MeasureDistances() {
         }
     }
     _length = _distances[count - 1];
+    SetPercents(_distances);
+}
+
+// Each sample's share of the way along distances (from the start to each sample), the last exactly 1;
+// evenly spread where the path has no length.
+void SplineComputer::SetPercents(const std::vector<double>& distances) {
+    const size_t count = _samples.size();
+    const double length = distances[count - 1];
     for (size_t k = 0; k < count; ++k) {
         if (count == 1) _samples[k].percent = 0.0;
-        else if (_length > 1e-9) _samples[k].percent = _distances[k] / _length;
+        else if (length > 1e-9) _samples[k].percent = distances[k] / length;
         else _samples[k].percent = static_cast<double>(k) / static_cast<double>(count - 1);
     }
     if (count > 1) _samples[count - 1].percent = 1.0;
@@ -353,13 +361,7 @@ void SplineComputer::MeasureEvenlyScaled(float scale) {
     for (size_t k = 0; k < count; ++k) _distances[k] = _ownDistances[k] * s;
     _length = _distances[count - 1];
     if (_percentsFromOwn) return;
-    const double own = _ownDistances[count - 1];
-    for (size_t k = 0; k < count; ++k) {
-        if (count == 1) _samples[k].percent = 0.0;
-        else if (own > 1e-9) _samples[k].percent = _ownDistances[k] / own;
-        else _samples[k].percent = static_cast<double>(k) / static_cast<double>(count - 1);
-    }
-    if (count > 1) _samples[count - 1].percent = 1.0;
+    SetPercents(_ownDistances);
     _percentsFromOwn = true;
 }
 

@@ -132,6 +132,7 @@ private:
     void SampleSegments();
     void MeasureDistances();
     void MeasureEvenlyScaled(float scale);
+    void SetPercents(const std::vector<double>& distances);
     static bool EvenScale(const glm::mat3& m, float& scale);
     void Remeasure();
     void FixDegenerateFrames();
