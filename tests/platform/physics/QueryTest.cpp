@@ -194,14 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A strip of long, thin quads, the way the road is built: the simulation skips a mesh's triangles that
 // cannot touch a body, and a body on a quad's diagonal, at a corner or across a seam must still rest on it.
-struct StripRestCase {
-    const char* name;
-    Vector3 start;  // in the strip's own space, 1.5 above the surface
-    float restHeight;
-};
-class MeshStripRestTest : public PhysicsTest, public ::testing::WithParamInterface<StripRestCase> {};
-
-TEST_P(MeshStripRestTest, ABodyRestsOnTheStripWhereverItLands) {
+namespace {
+// Four quads 7 wide and 1 long along z, from z 0 to 4, at y 0.
+std::shared_ptr<Mesh> RoadStrip() {
     auto strip = std::make_shared<Mesh>();
     for (int i = 0; i <= 4; ++i) {
         strip->vertices.push_back(Vector3(-3.5f, 0, static_cast<float>(i)));
@@ -211,6 +206,19 @@ TEST_P(MeshStripRestTest, ABodyRestsOnTheStripWhereverItLands) {
         const uint32_t a0 = 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
         strip->triangles.insert(strip->triangles.end(), {a0, b0, a1, b0, b1, a1});
     }
+    return strip;
+}
+}  // namespace
+
+struct StripRestCase {
+    const char* name;
+    Vector3 start;  // in the strip's own space, 1.5 above the surface
+    float restHeight;
+};
+class MeshStripRestTest : public PhysicsTest, public ::testing::WithParamInterface<StripRestCase> {};
+
+TEST_P(MeshStripRestTest, ABodyRestsOnTheStripWhereverItLands) {
+    const std::shared_ptr<Mesh> strip = RoadStrip();
     GameObject* floor = Spawn("Floor", Vector3(2, 1, 0));
     floor->transform().SetRotation(Quaternion::Euler(0, 30, 0));  // edges off the world axes
     floor->AddComponent<MeshCollider>()->sharedMesh = strip;
@@ -236,15 +244,7 @@ TEST_P(MeshStripRestTest, ABodyRestsOnTheStripWhereverItLands) {
 // Spheres that reach the strip only past its sides or ends, or across a quad's diagonal from the
 // triangle beside it, still find it; spheres just clear of it do not.
 TEST_F(PhysicsTest, ASphereFindsAMeshStripWhereverItReachesIt) {
-    auto strip = std::make_shared<Mesh>();
-    for (int i = 0; i <= 4; ++i) {
-        strip->vertices.push_back(Vector3(-3.5f, 0, static_cast<float>(i)));
-        strip->vertices.push_back(Vector3(3.5f, 0, static_cast<float>(i)));
-    }
-    for (uint32_t i = 0; i < 4; ++i) {
-        const uint32_t a0 = 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
-        strip->triangles.insert(strip->triangles.end(), {a0, b0, a1, b0, b1, a1});
-    }
+    const std::shared_ptr<Mesh> strip = RoadStrip();
     GameObject* floor = Spawn("Floor", Vector3(2, 1, 0));
     floor->transform().SetRotation(Quaternion::Euler(10, 30, 5));
     floor->AddComponent<MeshCollider>()->sharedMesh = strip;
